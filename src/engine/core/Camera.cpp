@@ -1,20 +1,34 @@
 #include "engine/core/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 
 namespace pf {
 
+namespace {
+// Enabled cameras in the order they came on: when the main one goes, the oldest
+// remaining one takes over instead of leaving the game without a view.
+std::vector<Camera*>& EnabledCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
 Camera* Camera::main() { return main_; }
 
 void Camera::OnEnable() {
+    EnabledCameras().push_back(this);
     if (!main_) main_ = this;
 }
 
 void Camera::OnDisable() {
-    if (main_ == this) main_ = nullptr;
+    auto& cameras = EnabledCameras();
+    std::erase(cameras, this);
+    if (main_ == this) main_ = cameras.empty() ? nullptr : cameras.front();
 }
 
 float Camera::aspect() const { return aspectOverride > 0 ? aspectOverride : Screen::aspect(); }

@@ -135,7 +135,8 @@ void SequenceRunner::ResumeFrame() {
     size_t n = tasks_.size();  // sequences started during this pass wait for the next
     for (size_t i = 0; i < n; ++i) {
         SequenceTask& t = *tasks_[i];
-        if (Ready(t)) Resume(t);
+        // A wait condition may stop its own sequence (by deactivating the owner, say).
+        if (Ready(t) && !t.stopped) Resume(t);
     }
     if (dirty_) Compact();
 }

@@ -1,10 +1,15 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 
 namespace pf {
+
+namespace {
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+}  // namespace
 
 Mat4 Transform::localToWorldMatrix() const {
     Mat4 local = glm::translate(Mat4(1.f), localPosition) * glm::mat4_cast(localRotation) *
@@ -22,10 +27,19 @@ Quat Transform::rotation() const {
     return parent_ ? parent_->rotation() * localRotation : localRotation;
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+Vec3 Transform::lossyScale() const {
+    if (!parent_) return localScale;
+    // The world matrix with the world rotation taken out. Multiplying the scales down the
+    // chain would pair a turned child's axes with the wrong parent axes.
+    glm::mat3 m = glm::mat3_cast(glm::inverse(rotation())) * glm::mat3(localToWorldMatrix());
+    return {m[0][0], m[1][1], m[2][2]};
+}
 
 void Transform::SetPosition(Vec3 world) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Vec3 local = parent_ ? parent_->InverseTransformPoint(world) : world;
+    // Under a parent scaled to zero no local value reaches `world`; keep the current one
+    // instead of storing NaN that would outlive the parent's scale coming back.
+    if (Finite(local)) localPosition = local;
 }
 
 void Transform::SetRotation(Quat world) {
@@ -59,7 +73,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent && (newParent == this || newParent->IsChildOf(*this))) return;
     Vec3 wp = position();
     Quat wr = rotation();
-    Vec3 ws = lossyScale();
+    Mat4 world = localToWorldMatrix();
     bool wasActive = owner_.activeInHierarchy();
     Detach();
     parent_ = newParent;
@@ -67,9 +81,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
-        Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.f);
-        localScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                          ps.z != 0 ? ws.z / ps.z : ws.z);
+        // Solve the scale in the new parent's frame, so a turned, unevenly scaled parent
+        // keeps the child's extent on the right axes (exact whenever no shear is needed).
+        Mat4 parentWorld = parent_ ? parent_->localToWorldMatrix() : Mat4(1.f);
+        glm::mat3 local = glm::mat3(glm::inverse(parentWorld) * world);
+        glm::mat3 unrotated = glm::mat3_cast(glm::inverse(localRotation)) * local;
+        Vec3 scale{unrotated[0][0], unrotated[1][1], unrotated[2][2]};
+        if (Finite(scale)) localScale = scale;
     }
     owner_.HierarchyActiveChanged(wasActive);
 }

@@ -1,0 +1,136 @@
+#include "app/Bot.h"
+
+#include <cmath>
+
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/PointerInput.h"
+#include "match/GameManager.h"
+#include "pieces/PlayerController.h"
+
+namespace pf {
+
+namespace {
+constexpr int kDragFrames = 8;
+// After a cancelled drag the bot tries again once everything has rested this long.
+constexpr double kRetryAfter = 1.5;
+}  // namespace
+
+void Bot::BeforeFrame() {
+    if (kind_ == BotKind::None) return;
+    GameManager& gm = *m_.gm;
+    const bool myTurn = gm.CurrentGamestatus == GameStatus::Playing && gm.currentPlayerTurn == 1;
+    if (!myTurn) {
+        shotIssued_ = false;
+        idleSince_ = -1;
+        return;
+    }
+    const bool quiet = gm.steady && gm.isSwitched && !m_.input->isPressed() && !m_.input->hasPendingEvents();
+    if (shotIssued_) {
+        // The turn normally passes soon after a launch; if it does not, the drag was
+        // too short and the turn is still ours.
+        if (!quiet) {
+            idleSince_ = -1;
+        } else if (idleSince_ < 0) {
+            idleSince_ = Time::time;
+        } else if (Time::time - idleSince_ > kRetryAfter) {
+            shotIssued_ = false;
+        }
+        return;
+    }
+    if (!quiet) return;
+    PlayerController* piece = nullptr;
+    Vec3 drag{0.f};
+    if (!Plan(piece, drag)) return;
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    Vec3 s = cam->WorldToScreenPoint(piece->transform().position());
+    Vec2 from(s.x, s.y);
+    Vec2 to = SolveEnd(*piece, from, drag);
+    to = glm::clamp(to, Vec2(1.f), Vec2(float(Screen::width - 1), float(Screen::height - 1)));
+    m_.input->Drag(from, to, kDragFrames);
+    shotIssued_ = true;
+    idleSince_ = -1;
+    ++shots_;
+}
+
+bool Bot::Plan(PlayerController*& piece, Vec3& drag) {
+    GameManager& gm = *m_.gm;
+    std::vector<PlayerController*> mine;
+    for (auto* p : gm.PlayerPieces())
+        if (p->enabled() && p->turnMarkerShown()) mine.push_back(p);
+    std::vector<PlayerController*> theirs;
+    for (auto* p : gm.AllPieces())
+        if (p->isAI) theirs.push_back(p);
+    if (mine.empty()) return false;
+    const float maxDrag = gm.MaxForceMagnitude;
+
+    if (kind_ == BotKind::Random || theirs.empty()) {
+        piece = mine[size_t(Random::Range(0, int(mine.size())))];
+        const float angle = Random::Range(0.f, 6.2831853f);
+        drag = Vec3(std::cos(angle), 0, std::sin(angle)) * Random::Range(0.f, maxDrag * 1.2f);
+        return true;
+    }
+    // Go for the king half the time, otherwise the nearest computer piece; shoot
+    // with the player's piece closest to it.
+    PlayerController* target = nullptr;
+    if (Random::Range(0, 2) == 0)
+        for (auto* t : theirs)
+            if (t->IsKing()) target = t;
+    if (!target) {
+        float best = 1e30f;
+        for (auto* t : theirs)
+            for (auto* p : mine) {
+                float d = glm::distance(Flat(t->transform().position()), Flat(p->transform().position()));
+                if (d < best) {
+                    best = d;
+                    target = t;
+                }
+            }
+    }
+    float best = 1e30f;
+    for (auto* p : mine) {
+        float d = glm::distance(Flat(target->transform().position()), Flat(p->transform().position()));
+        if (d < best) {
+            best = d;
+            piece = p;
+        }
+    }
+    Vec3 dir = Flat(target->transform().position() - piece->transform().position());
+    if (glm::length(dir) < 1e-4f) dir = kForward;
+    dir = glm::normalize(dir);
+    const float noise = glm::radians(Random::Range(-7.f, 7.f));
+    dir = Vec3(dir.x * std::cos(noise) - dir.z * std::sin(noise), 0, dir.x * std::sin(noise) + dir.z * std::cos(noise));
+    drag = dir * maxDrag * Random::Range(0.6f, 1.0f);
+    return true;
+}
+
+Vec2 Bot::SolveEnd(const PlayerController& piece, Vec2 from, Vec3 drag) const {
+    // The piece flies along StartPosition - EndPosition, so the end maps to start - drag.
+    const Vec3 start = piece.MapPointer(from);
+    const Vec2 goal(start.x - drag.x, start.z - drag.z);
+    Vec2 s = from;
+    for (int i = 0; i < 8; ++i) {
+        auto f = [&](Vec2 p) {
+            Vec3 v = piece.MapPointer(p);
+            return Vec2(v.x, v.z);
+        };
+        Vec2 value = f(s);
+        Vec2 err = goal - value;
+        if (glm::length(err) < 1e-3f) break;
+        const float h = 1.f;
+        Vec2 dx = (f(s + Vec2(h, 0)) - value) / h;
+        Vec2 dy = (f(s + Vec2(0, h)) - value) / h;
+        float det = dx.x * dy.y - dy.x * dx.y;
+        if (std::abs(det) < 1e-9f) break;
+        // Solve [dx dy] * step = err.
+        Vec2 step((err.x * dy.y - dy.x * err.y) / det, (dx.x * err.y - err.x * dx.y) / det);
+        s += step;
+    }
+    return s;
+}
+
+}  // namespace pf

@@ -1,0 +1,50 @@
+#include "app/GameScene.h"
+
+#include "economy/AuthoredDefaultsContent.h"
+#include "engine/content/ContentDir.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/PointerInput.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "levels/ArenaContent.h"
+#include "match/GameManager.h"
+#include "pieces/OpponentAI.h"
+#include "pieces/PiecePrefabs.h"
+
+namespace pf {
+
+GameContent GameContent::Load(ContentDir& dir) {
+    LoadAuthoredDefaults(dir);
+    LoadPieceTables(dir);
+    LoadArenaTables(dir);
+    GameContent c;
+    c.match = MatchContent::Load(dir);
+    c.opponent = OpponentContent::Load(dir);
+    return c;
+}
+
+MatchScene BuildMatchScene(Scene& scene, const GameContent& content) {
+    MatchScene m;
+    m.scene = &scene;
+    m.physics = &scene.AddSystem<PhysicsWorld>();
+    m.input = &scene.AddSystem<PointerInput>();
+    RegisterPiecePrefabs(scene.prefabs());
+
+    GameObject* cam = scene.Create("Main Camera");
+    m.camera = cam->AddComponent<Camera>();
+
+    GameObject* ai = scene.Create("OpponentAI");
+    m.ai = ai->AddComponent<OpponentAI>();
+    content.opponent.ApplyTo(*m.ai);
+    m.ai->targetTrans = scene.Create("AiTargetMarker");
+
+    GameObject* gm = scene.Create("GameManager");
+    m.gm = gm->AddComponent<GameManager>();
+    content.match.ApplyTo(*m.gm);
+    m.gm->CloneParent = scene.Create("CloneParent");
+    m.gm->LevelsGameScreenleveltransform = scene.Create("LevelsGameScreen");
+    return m;
+}
+
+}  // namespace pf

@@ -1,0 +1,37 @@
+#pragma once
+// Assembles the game scene: physics and input systems, the camera, the match
+// controller, the opponent and the piece templates.
+
+#include "match/MatchContent.h"
+#include "pieces/PieceContent.h"
+
+namespace pf {
+
+class Camera;
+class ContentDir;
+class GameManager;
+class OpponentAI;
+class PhysicsWorld;
+class PointerInput;
+class Scene;
+
+// Every authored table, loaded and checked before anything saved is touched.
+struct GameContent {
+    MatchContent match;
+    OpponentContent opponent;
+    // Throws ContentError naming the file and the place of the first problem.
+    static GameContent Load(ContentDir& dir);
+};
+
+struct MatchScene {
+    Scene* scene = nullptr;
+    PhysicsWorld* physics = nullptr;
+    PointerInput* input = nullptr;
+    Camera* camera = nullptr;
+    GameManager* gm = nullptr;
+    OpponentAI* ai = nullptr;
+};
+
+MatchScene BuildMatchScene(Scene& scene, const GameContent& content);
+
+}  // namespace pf

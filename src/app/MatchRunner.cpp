@@ -1,0 +1,101 @@
+#include "app/MatchRunner.h"
+
+#include <cmath>
+
+#include "economy/SaveKeys.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "levels/ArenaBuilder.h"
+#include "levels/ArenaTables.h"
+#include "match/GameManager.h"
+#include "match/Globals.h"
+#include "pieces/OpponentAI.h"
+#include "pieces/PieceTables.h"
+
+namespace pf {
+
+MatchRunner::MatchRunner(MatchScene& scene, RunnerOptions options) : m_(scene), options_(options) {
+    MatchHooks::Install(this);
+}
+
+MatchRunner::~MatchRunner() { MatchHooks::Install(nullptr); }
+
+void MatchRunner::Begin() { StartRound(); }
+
+void MatchRunner::StartRound() {
+    GameManager& gm = *m_.gm;
+    OpponentAI& ai = *m_.ai;
+    // Whatever the last round left pending ends with it.
+    gm.StopAllSequences();
+    gm.CancelInvoke();
+    ai.StopAllSequences();
+    ai.shotSequence = {};
+    Time::timeScale = 1;
+
+    const int layouts = int(ArenaTables::Get().LevelPrefab.size());
+    const int layout = options_.layout >= 0 ? options_.layout : (layouts > 0 ? rounds % layouts : 0);
+    save::LastSelectedSpawnPosition.Set(layout);
+    save::LastSelectedMapItem.Set(0);
+    save::LastSelectedMapSize.Set(options_.mapSize);
+    ai.forcedRank = options_.rank;
+    PieceTables::Get().extraScaleForKing = 0;
+    PieceTables::Get().extraScaleForQueenA = 0;
+
+    Globals.isFirstLevel = true;
+    Globals.CurrentLevel = 1;
+    gm.CurrentGamestatus = GameStatus::Start;
+    gm.steady = false;
+    gm.isSwitched = true;
+    gm.lastFire = 1;
+    gm.lastShootPlayerController = {};
+    gm.BridgrLevelStart();
+    ArenaParts arena = BuildArena(*m_.scene, arenaCenter, options_.mapSize, &gm.LevelsGameScreenleveltransform->transform());
+    gm.WaterObject = arena.water;
+    // The opponent's line test starts from above the island.
+    ai.transform().SetPosition(arenaCenter + Vec3(0, 5, 0));
+    gm.StartGameBridge(arenaCenter);
+    roundStart_ = Time::time;
+    roundOpen_ = true;
+}
+
+void MatchRunner::ApplyCameraRow(const Levelcamera& row) {
+    Camera* cam = m_.camera;
+    if (!cam) return;
+    cam->fieldOfView = row.fieldOfView;
+    cam->nearClipPlane = row.nearClip;
+    cam->farClipPlane = row.farClip;
+    // Behind the player's side, looking down at the island's centre.
+    const float pitch = glm::radians(0.5f * (row.MinXRot + row.MaxXRot));
+    const float d = row.startViewDistance;
+    Transform& t = cam->transform();
+    t.SetPosition(arenaCenter + Vec3(0, d * std::sin(pitch), -d * std::cos(pitch)));
+    t.LookAt(arenaCenter);
+}
+
+void MatchRunner::RoundChanging() {
+    if (!roundOpen_) return;
+    if (m_.gm->isWin)
+        ++playerWins;
+    else
+        ++computerWins;
+    FinishRound(true);
+}
+
+void MatchRunner::FinishRound(bool decided) {
+    roundOpen_ = false;
+    if (!decided) ++undecided;
+    ++rounds;
+    if (!done()) StartRound();
+}
+
+void MatchRunner::AfterFrame() {
+    if (roundOpen_ && Time::time - roundStart_ > options_.roundTimeout) {
+        Log::Warning(Str("round ", rounds + 1, " undecided after ", options_.roundTimeout, " game seconds"));
+        FinishRound(false);
+    }
+}
+
+}  // namespace pf

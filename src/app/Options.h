@@ -1,0 +1,33 @@
+#pragma once
+// Command line of the pawnfall program.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pf {
+
+struct Options {
+    std::string dataDir;     // saved settings and logs; empty: the per-user default
+    std::string contentDir;  // authored tables; empty: the data/ built or installed with us
+    std::optional<uint64_t> seed;
+    bool headless = false;
+    int64_t frames = -1;     // > 0: stop after this many frames
+    float frameTime = 1.f / 60.f;  // headless frame length
+    // The direct match entry.
+    bool match = false;
+    int layout = -1;
+    int rank = -1;
+    int matches = 1;
+    int mapSize = 0;
+    std::string bot;         // "", "aim" or "random"
+    std::string eventsFile;  // one JSON object per line
+};
+
+// Parses argv; on --help or an error prints and returns the exit status to use.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+// The content directory to use when none was given.
+std::string DefaultContentDir(const char* argv0);
+
+}  // namespace pf

@@ -1,0 +1,58 @@
+#pragma once
+// Saved player settings: a small typed key/value store in one SQLite file (prefs.db).
+//
+// Durability. Every Set is its own committed transaction before it returns (write-through),
+// in WAL mode with synchronous=NORMAL:
+//   - A crash of this process (including SIGKILL) never loses a Set that returned and never
+//     corrupts the file: the commit has been handed to the OS with write(), and the kernel keeps
+//     it whether or not the process lives on.
+//   - On power loss or an OS crash, the last Sets before the failure (those since the last WAL
+//     sync at a checkpoint) may be rolled back, but the file stays consistent. synchronous=FULL
+//     would close that window at the cost of an fsync on every Set (milliseconds, a visible
+//     hitch on a phone-class disk), which settings are not worth.
+//
+// Reads come from an in-memory mirror loaded at Open and updated only after a commit succeeds,
+// so a failed write (disk full, locked, read-only) leaves the old value visible and the game
+// goes on. This process must be the only writer of the file.
+//
+// Saved data is untrusted: a file that is not a database or fails its quick check is renamed
+// aside to prefs.db.corrupt-<unix time> (with its -wal/-shm), reported, and a fresh store is
+// started. A row whose type tag or value cannot be read reads as the default and is left as it
+// is until the game sets that key.
+//
+// Values stored under another type read as the default. Keys are case-sensitive. Before Open
+// (and after Close), Gets return the default and Sets are ignored with one warning.
+// All functions may be called from any thread.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace pf {
+
+class PlayerPrefs {
+  public:
+    // Opens (creating the folder and file if needed) dir/prefs.db, closing any store already
+    // open. Returns false when no store could be opened; the game then runs on defaults.
+    static bool Open(const std::filesystem::path& dir);
+    static void Close();
+    static bool IsOpen();
+
+    // $XDG_DATA_HOME/pawnfall/, else $HOME/.local/share/pawnfall/.
+    static std::filesystem::path DefaultDirectory();
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static bool HasKey(std::string_view key);
+
+    static void SetInt(std::string_view key, int value);
+    // NaN is refused (SQLite would store it as NULL, so it could not be read back).
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+
+    // Path of the open file, empty when closed.
+    static std::filesystem::path FilePath();
+};
+
+}  // namespace pf

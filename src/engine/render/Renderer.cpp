@@ -1,0 +1,524 @@
+// Index
+//   [SECTION] Set-up and tear-down
+//   [SECTION] Frame
+//   [SECTION] Meshes
+//   [SECTION] Blob shadows
+//   [SECTION] Ribbons: lines and trails
+//   [SECTION] Particles and text
+//   [SECTION] Read-back and overlays
+
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Interpolator.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderError.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/ShaderSource.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/render/Window.h"
+
+namespace pf {
+
+struct Renderer::MeshDraw {
+    const MeshRenderer* renderer;
+    Mat4 model;
+    const GpuMeshCache::Entry* gpu;
+    SubMesh subMesh;
+    const Material* material;
+    float depth;
+    bool visible;  // false: outside the view, kept for its shadow
+};
+
+namespace {
+
+using Planes = std::array<Vec4, 6>;
+
+Planes FrustumPlanes(const Mat4& m) {
+    auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    Planes p = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (Vec4& v : p) v /= std::max(glm::length(Vec3(v)), 1e-12f);
+    return p;
+}
+
+bool SphereVisible(const Planes& planes, Vec3 c, float r) {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+    return true;
+}
+
+float MaxScale(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+}  // namespace
+
+// [SECTION] Set-up and tear-down ------------------------------------------------------
+
+Renderer::Renderer(Scene& scene, Window& window)
+    : scene_(scene), window_(window), context_(window.contextToken()) {
+    meshShader_ = Shader("mesh", window.gles(), ShaderSource::MeshVertex(), ShaderSource::MeshFragment());
+    spriteShader_ = Shader("sprite", window.gles(), ShaderSource::SpriteVertex(), ShaderSource::SpriteFragment());
+    const Shader& m = meshShader_;
+    mu_ = {m.Location("uModel"),       m.Location("uNormalMatrix"), m.Location("uViewProj"),
+           m.Location("uWave"),        m.Location("uBaseColor"),    m.Location("uEmissive"),
+           m.Location("uSurface"),     m.Location("uUseVertexColor"), m.Location("uCameraPos"),
+           m.Location("uLightDir"),    m.Location("uLightColor"),   m.Location("uAmbientSky"),
+           m.Location("uAmbientGround"), m.Location("uFogColor"),   m.Location("uFog")};
+    spriteViewProj_ = spriteShader_.Location("uViewProj");
+    spriteFont_ = spriteShader_.Location("uFont");
+
+    font_ = Font::Load(Font::kDefaultPath);
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->atlasWidth(), font_->atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font_->atlas().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        ReleaseGpu();
+        throw RenderError(Str("render: GL error 0x", std::hex, e, " while setting up"));
+    }
+}
+
+Renderer::~Renderer() {
+    if (!context_.expired()) ReleaseGpu();
+}
+
+void Renderer::ReleaseGpu() {
+    meshShader_.Release();
+    spriteShader_.Release();
+    meshes_.Release();
+    shadowBatch_.Release();
+    worldBatch_.Release();
+    topBatch_.Release();
+    sceneTarget_.Release();
+    frameTarget_.Release();
+    if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+    fontTexture_ = 0;
+}
+
+void Renderer::FixedStep(Scene& scene, float) {
+    for (Interpolator* ip : RenderList<Interpolator>::items())
+        if (&ip->scene() == &scene) ip->Sample();
+}
+
+Mat4 Renderer::RenderMatrix(const Transform& t) {
+    Mat4 m = t.localToWorldMatrix();
+    Interpolator* ip = t.gameObject().GetComponentInParent<Interpolator>();
+    if (!ip || !ip->isActiveAndEnabled()) return m;
+    Vec3 p;
+    Quat q;
+    if (!ip->PoseAt(scene_.interpolation(), p, q)) return m;
+    const Transform& it = ip->transform();
+    Mat4 live = glm::translate(Mat4(1.f), it.position()) * glm::mat4_cast(it.rotation());
+    Mat4 drawn = glm::translate(Mat4(1.f), p) * glm::mat4_cast(q);
+    return drawn * glm::inverse(live) * m;
+}
+
+// [SECTION] Frame ---------------------------------------------------------------------
+
+void Renderer::Render() {
+    if (context_.expired()) return;
+    stats_ = {};
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    PixelRect area = window_.playArea();
+    float scale = window_.renderScale();
+    int iw = std::max(1, int(std::lround(float(area.width) * scale)));
+    int ih = std::max(1, int(std::lround(float(area.height) * scale)));
+    int samples = iw == area.width && ih == area.height ? window_.msaaSamples() : 0;
+    if (!sceneTarget_.Ensure(iw, ih, samples) || !frameTarget_.Ensure(area.width, area.height, 0)) return;
+
+    Vec3 bg = backgroundColor();
+    sceneTarget_.Bind();
+    glViewport(0, 0, iw, ih);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(bg.x, bg.y, bg.z, 1.f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    Camera* cam = Camera::main();
+    if (cam && &cam->scene() == &scene_ && cam->isActiveAndEnabled()) DrawScene(*cam);
+
+    sceneTarget_.BlitTo(frameTarget_.framebuffer(), {0, 0, area.width, area.height});
+    stats_.drawCalls++;
+
+    if (!overlays_.empty()) {
+        frameTarget_.Bind();
+        glViewport(0, 0, area.width, area.height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        auto overlays = overlays_;  // an overlay may remove itself
+        for (auto& [id, fn] : overlays) fn(area.width, area.height);
+    }
+
+    // The bars around the play area take the background colour.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window_.drawableWidth(), window_.drawableHeight());
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(bg.x, bg.y, bg.z, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    frameTarget_.BlitTo(0, area);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        if (stats_.glErrors++ == 0 && frames_ < 10) Log::Error(Str("render: GL error 0x", std::hex, e));
+    }
+    if (++frames_ % 240 == 0) meshes_.Sweep();
+}
+
+void Renderer::DrawScene(Camera& cam) {
+    Mat4 view = cam.viewMatrix();
+    viewProj_ = cam.projectionMatrix() * view;
+    const Transform& ct = cam.transform();
+    cameraPos_ = ct.position();
+    cameraRight_ = ct.right();
+    cameraUp_ = ct.up();
+    cameraForward_ = ct.forward();
+    orthographic_ = cam.orthographic;
+    Planes planes = FrustumPlanes(viewProj_);
+
+    // Gather: one draw per visible sub-mesh.
+    std::vector<MeshDraw> opaque, transparent;
+    for (MeshRenderer* r : RenderList<MeshRenderer>::items()) {
+        if (&r->scene() != &scene_ || !r->mesh || r->mesh->indices.empty()) continue;
+        Mat4 model = RenderMatrix(r->transform());
+        const Bounds& b = r->mesh->bounds();
+        Vec3 center = Vec3(model * Vec4(b.center(), 1.f));
+        bool visible = SphereVisible(planes, center, glm::length(b.extents()) * MaxScale(model));
+        if (!visible) {
+            stats_.meshesCulled++;
+            if (!r->shadowBlob) continue;
+        }
+        const GpuMeshCache::Entry& gpu = meshes_.Get(r->mesh);
+        float depth = glm::dot(center - cameraPos_, cameraForward_);
+        for (int i = 0; i < r->mesh->subMeshCount(); ++i) {
+            SubMesh sm = r->mesh->subMesh(i);
+            if (sm.indexCount == 0) continue;
+            const Material& mat = r->MaterialFor(i);
+            (mat.transparent() ? transparent : opaque).push_back({r, model, &gpu, sm, &mat, depth, visible});
+        }
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    frontFace_ = 0;
+
+    DrawMeshes(opaque, view);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+
+    shadowBatch_.Clear();
+    BuildShadows(opaque);
+    BuildShadows(transparent);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.f, -2.f);
+    DrawSprites(shadowBatch_, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+    DrawMeshes(transparent, view);
+
+    worldBatch_.Clear();
+    topBatch_.Clear();
+    BuildLines();
+    BuildTrails();
+    BuildParticles();
+    BuildTexts();
+    DrawSprites(worldBatch_, true);
+    DrawSprites(topBatch_, false);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+// [SECTION] Meshes --------------------------------------------------------------------
+
+void Renderer::DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view) {
+    if (draws.empty()) return;
+    meshShader_.Use();
+    glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, &viewProj_[0][0]);
+    glUniform3fv(mu_.cameraPos, 1, &cameraPos_[0]);
+    Vec3 toLight = -glm::normalize(lighting.direction);
+    glUniform3fv(mu_.lightDir, 1, &toLight[0]);
+    Vec3 lightColor = lighting.color * lighting.intensity;
+    glUniform3fv(mu_.lightColor, 1, &lightColor[0]);
+    glUniform3fv(mu_.ambientSky, 1, &lighting.ambientSky[0]);
+    glUniform3fv(mu_.ambientGround, 1, &lighting.ambientGround[0]);
+    glUniform3fv(mu_.fogColor, 1, &fog.color[0]);
+    if (fog.enabled && fog.end > fog.start)
+        glUniform4f(mu_.fog, fog.start, 1.f / (fog.end - fog.start), fog.height, std::max(fog.heightFalloff, 0.f));
+    else
+        glUniform4f(mu_.fog, 0, 0, 0, 0);
+    float now = float(Time::unscaledTime);
+
+    bool culling = true;
+    unsigned vao = 0;
+    for (const MeshDraw& d : draws) {
+        if (!d.visible) continue;
+        const Material& mat = *d.material;
+        glUniformMatrix4fv(mu_.model, 1, GL_FALSE, &d.model[0][0]);
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix3fv(mu_.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        glUniform4fv(mu_.baseColor, 1, &mat.baseColor[0]);
+        glUniform3fv(mu_.emissive, 1, &mat.emissive[0]);
+        glUniform4f(mu_.surface, mat.specular, std::max(mat.shininess, 1.f), mat.rim, mat.unlit ? 1.f : 0.f);
+        glUniform1f(mu_.useVertexColor, mat.vertexColors ? 1.f : 0.f);
+        float k = mat.waveLength > 1e-3f ? 6.2831853f / mat.waveLength : 0.f;
+        glUniform4f(mu_.wave, mat.waveAmplitude, k, mat.waveSpeed, now);
+
+        // The view mirrors z, so outward faces usually reach the screen clockwise; a
+        // mirrored object flips them back.
+        int front = glm::determinant(glm::mat3(view * d.model)) < 0 ? GL_CW : GL_CCW;
+        if (front != frontFace_) glFrontFace(GLenum(frontFace_ = front));
+        if (mat.doubleSided == culling) {
+            culling = !mat.doubleSided;
+            culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        }
+        if (d.gpu->vao != vao) glBindVertexArray(vao = d.gpu->vao);
+        glDrawElements(GL_TRIANGLES, GLsizei(d.subMesh.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(size_t(d.subMesh.firstIndex) * sizeof(uint32_t)));
+        stats_.drawCalls++;
+        stats_.meshesDrawn++;
+        stats_.triangles += d.subMesh.indexCount / 3;
+    }
+    glBindVertexArray(0);
+    if (!culling) glEnable(GL_CULL_FACE);
+}
+
+// [SECTION] Blob shadows --------------------------------------------------------------
+
+void Renderer::BuildShadows(const std::vector<MeshDraw>& draws) {
+    const MeshRenderer* last = nullptr;
+    for (const MeshDraw& d : draws) {
+        const MeshRenderer* r = d.renderer;
+        if (!r->shadowBlob || r == last) continue;  // once per renderer, not per sub-mesh
+        last = r;
+        const Bounds& b = r->mesh->bounds();
+        Vec3 center = Vec3(d.model * Vec4(b.center(), 1.f));
+        std::optional<float> ground =
+            shadows.groundProbe ? shadows.groundProbe(center) : std::optional<float>(shadows.groundHeight);
+        if (!ground) continue;
+        float halfHeight = b.extents().y * glm::length(Vec3(d.model[1]));
+        float height = center.y - halfHeight - *ground;
+        if (height < -halfHeight) continue;  // sunk below the ground
+        float fade = shadows.fadeHeight > 0 ? 1.f - std::max(height, 0.f) / shadows.fadeHeight : 1.f;
+        if (fade <= 0) continue;
+        float radius = r->shadowRadius > 0
+                           ? r->shadowRadius
+                           : std::max(b.extents().x * glm::length(Vec3(d.model[0])),
+                                      b.extents().z * glm::length(Vec3(d.model[2]))) * 1.3f;
+        radius *= 1.f + 0.4f * (1.f - fade);  // a higher object casts a wider, fainter blob
+        Vec3 c(center.x, *ground + 0.01f, center.z);
+        shadowBatch_.Billboard(c, {radius, 0, 0}, {0, 0, radius}, Vec4(shadows.color, shadows.strength * fade),
+                               SpriteKind::Shadow);
+    }
+}
+
+// [SECTION] Ribbons: lines and trails -------------------------------------------------
+
+void Renderer::BuildRibbon(SpriteBatch& batch, const std::vector<Vec3>& pts, const std::vector<float>& widths,
+                           const std::vector<Vec4>& colors) {
+    size_t n = pts.size();
+    if (n < 2) return;
+    std::vector<Vec3> sides(n);
+    Vec3 lastSide = cameraRight_;
+    for (size_t i = 0; i < n; ++i) {
+        Vec3 tangent = pts[std::min(i + 1, n - 1)] - pts[i == 0 ? 0 : i - 1];
+        Vec3 toEye = orthographic_ ? -cameraForward_ : cameraPos_ - pts[i];
+        Vec3 side = glm::cross(tangent, toEye);
+        float len = glm::length(side);
+        // Seen end-on the side is undefined; keep the previous one.
+        side = len > 1e-6f ? side / len : lastSide;
+        lastSide = side;
+        sides[i] = side * (widths[i] * 0.5f);
+    }
+    Vec2 solid(float(SpriteKind::Solid), 1.f);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        batch.Quad({pts[i] - sides[i], {0, 0}, colors[i], Vec4(0.f), solid},
+                   {pts[i] + sides[i], {1, 0}, colors[i], Vec4(0.f), solid},
+                   {pts[i + 1] + sides[i + 1], {1, 1}, colors[i + 1], Vec4(0.f), solid},
+                   {pts[i + 1] - sides[i + 1], {0, 1}, colors[i + 1], Vec4(0.f), solid});
+    }
+}
+
+void Renderer::BuildLines() {
+    std::vector<Vec3> pts;
+    std::vector<float> widths;
+    std::vector<Vec4> colors;
+    for (LineRenderer* l : RenderList<LineRenderer>::items()) {
+        if (&l->scene() != &scene_ || l->points.size() < 2) continue;
+        pts = l->points;
+        if (!l->useWorldSpace) {
+            Mat4 m = RenderMatrix(l->transform());
+            for (Vec3& p : pts) p = Vec3(m * Vec4(p, 1.f));
+        }
+        // Width and colour follow the distance along the line.
+        std::vector<float> along(pts.size(), 0.f);
+        for (size_t i = 1; i < pts.size(); ++i) along[i] = along[i - 1] + glm::distance(pts[i - 1], pts[i]);
+        float total = along.back() > 0 ? along.back() : 1.f;
+        widths.resize(pts.size());
+        colors.resize(pts.size());
+        for (size_t i = 0; i < pts.size(); ++i) {
+            float t = along.back() > 0 ? along[i] / total : float(i) / float(pts.size() - 1);
+            widths[i] = Lerp(l->startWidth, l->endWidth, t);
+            colors[i] = glm::mix(l->startColor, l->endColor, t);
+        }
+        BuildRibbon(worldBatch_, pts, widths, colors);
+    }
+}
+
+void Renderer::BuildTrails() {
+    std::vector<Vec3> pts;
+    std::vector<float> widths;
+    std::vector<Vec4> colors;
+    double now = Time::time;
+    for (TrailRenderer* tr : RenderList<TrailRenderer>::items()) {
+        if (&tr->scene() != &scene_) continue;
+        tr->Advance(Vec3(RenderMatrix(tr->transform())[3]), now);
+        std::vector<TrailRenderer::Point> points = tr->Points();
+        if (points.size() < 2) continue;
+        pts.clear();
+        widths.clear();
+        colors.clear();
+        // Oldest first in the list; the ribbon runs from the head back.
+        for (auto it = points.rbegin(); it != points.rend(); ++it) {
+            float t = tr->time > 0 ? Clamp01(float(now - it->time) / tr->time) : 0.f;
+            pts.push_back(it->position);
+            widths.push_back(Lerp(tr->startWidth, tr->endWidth, t));
+            colors.push_back(glm::mix(tr->startColor, tr->endColor, t));
+        }
+        BuildRibbon(worldBatch_, pts, widths, colors);
+    }
+}
+
+// [SECTION] Particles and text --------------------------------------------------------
+
+void Renderer::BuildParticles() {
+    for (ParticleSystem* ps : RenderList<ParticleSystem>::items()) {
+        if (&ps->scene() != &scene_) continue;
+        bool confetti = ps->look == ParticleLook::Confetti;
+        for (const Particle& p : ps->particles()) {
+            Vec4 color = ps->ColorOf(p);
+            float half = ps->SizeOf(p) * 0.5f;
+            if (color.w <= 0.004f || half <= 0) continue;
+            float c = std::cos(p.rotation), s = std::sin(p.rotation);
+            Vec3 right = (cameraRight_ * c + cameraUp_ * s) * half;
+            Vec3 up = (cameraUp_ * c - cameraRight_ * s) * half;
+            if (confetti) {
+                // A paper square tumbling: its apparent width flutters as it turns.
+                float flutter = std::cos(p.rotation * 1.7f + p.phase * 6.2831853f);
+                right *= 0.25f + 0.75f * std::abs(flutter);
+                up *= 0.6f;
+            }
+            worldBatch_.Billboard(p.position, right, up, color, confetti ? SpriteKind::Solid : SpriteKind::SoftDot);
+        }
+    }
+}
+
+void Renderer::BuildTexts() {
+    for (TextMesh* tm : RenderList<TextMesh>::items()) {
+        if (&tm->scene() != &scene_ || tm->text.empty() || tm->color.w <= 0) continue;
+        const TextLayout& layout = tm->LayoutFor(*font_);
+        if (layout.quads.empty()) continue;
+        Mat4 m = RenderMatrix(tm->transform());
+        Vec3 origin(m[3]);
+        float size = tm->fontSize * glm::length(Vec3(m[0]));
+        Vec3 right = tm->faceCamera ? cameraRight_ : glm::normalize(Vec3(m[0]));
+        Vec3 up = tm->faceCamera ? cameraUp_ : glm::normalize(Vec3(m[1]));
+        float midY = (layout.min.y + layout.max.y) * 0.5f;
+        float edge = tm->outlineWidth > 0 ? font_->OutlineThreshold(tm->outlineWidth) : 1.f;
+        Vec2 params(float(SpriteKind::Text), edge);
+        Vec4 fill = tm->color, outline = tm->outlineColor;
+        SpriteBatch& batch = tm->alwaysOnTop ? topBatch_ : worldBatch_;
+        auto at = [&](float x, float y) { return origin + right * (x * size) + up * ((y - midY) * size); };
+        for (const GlyphQuad& q : layout.quads) {
+            batch.Quad({at(q.min.x, q.max.y), q.uvTopLeft, fill, outline, params},
+                       {at(q.max.x, q.max.y), {q.uvBottomRight.x, q.uvTopLeft.y}, fill, outline, params},
+                       {at(q.max.x, q.min.y), q.uvBottomRight, fill, outline, params},
+                       {at(q.min.x, q.min.y), {q.uvTopLeft.x, q.uvBottomRight.y}, fill, outline, params});
+        }
+    }
+}
+
+void Renderer::DrawSprites(SpriteBatch& batch, bool depthTest) {
+    if (batch.empty()) return;
+    depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    spriteShader_.Use();
+    glUniformMatrix4fv(spriteViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glUniform1i(spriteFont_, 0);
+    batch.Draw();
+    stats_.drawCalls++;
+    stats_.spriteQuads += batch.quadCount();
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+// [SECTION] Read-back and overlays ----------------------------------------------------
+
+Image Renderer::ReadFrame() const {
+    Image img;
+    if (context_.expired() || !frameTarget_.framebuffer()) return img;
+    img.width = frameTarget_.width();
+    img.height = frameTarget_.height();
+    img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget_.framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // The presented frame is opaque whatever alpha the blending left behind.
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    return img;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    Image img = ReadFrame();
+    std::string error;
+    if (img.empty()) error = Str(path, ": no frame has been rendered yet");
+    else if (img.WritePng(path, &error)) return true;
+    Log::Error(Str("screenshot: ", error));
+    return false;
+}
+
+int Renderer::AddOverlay(Overlay overlay) {
+    overlays_.push_back({nextOverlay_, std::move(overlay)});
+    return nextOverlay_++;
+}
+
+void Renderer::RemoveOverlay(int id) {
+    std::erase_if(overlays_, [id](auto& o) { return o.first == id; });
+}
+
+}  // namespace pf

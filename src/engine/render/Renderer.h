@@ -1,0 +1,151 @@
+#pragma once
+// Draws a scene through Camera::main() into the window's play area. Add it to the
+// scene after the physics system (it samples Interpolators after each fixed step), and
+// call Render() after Scene::Frame, then Window::Present():
+//
+//   Window window;
+//   auto& renderer = scene.AddSystem<Renderer>(scene, window);
+//   while (window.PollEvents()) { scene.Frame(dt); renderer.Render(); window.Present(); }
+//
+// A frame: opaque meshes -> blob shadows -> transparent meshes (far to near) -> lines,
+// trails, particles, text -> text marked always-on-top -> overlays (the UI) at full
+// play-area resolution -> the window. The finished frame stays readable
+// (ReadFrame, SaveScreenshot) until the next Render.
+// The window must outlive the renderer's use; destroy the scene before the window
+// where possible (GPU objects are freed only while the context lives).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Font.h"
+#include "engine/render/GpuMeshCache.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SpriteBatch.h"
+
+namespace pf {
+
+class Window;
+class Camera;
+class Transform;
+
+struct Lighting {
+    Vec3 direction = glm::normalize(Vec3(0.35f, -1.f, 0.5f));  // the way the light travels
+    Vec3 color{1.f, 0.96f, 0.9f};
+    float intensity = 0.85f;
+    Vec3 ambientSky{0.62f, 0.68f, 0.8f};  // ambient on surfaces facing up
+    Vec3 ambientGround{0.4f, 0.37f, 0.36f};  // and facing down
+};
+
+struct Fog {
+    bool enabled = true;
+    Vec3 color{0.63f, 0.82f, 0.94f};
+    float start = 25;  // distance from the camera where fog begins
+    float end = 90;    // and where it is complete
+    float height = 0;  // at and below this height the fog is full strength...
+    float heightFalloff = 0.08f;  // ...thinning by this rate per unit above it
+};
+
+struct BlobShadows {
+    float groundHeight = 0;  // the ground plane, unless groundProbe says otherwise
+    // Height of the ground under a world point, or none (over a void: no shadow).
+    std::function<std::optional<float>(Vec3)> groundProbe;
+    Vec3 color{0.1f, 0.12f, 0.22f};
+    float strength = 0.4f;   // opacity at the centre when resting on the ground
+    float fadeHeight = 3;    // gone when the object's bottom is this high above the ground
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshesDrawn = 0;
+    int meshesCulled = 0;
+    size_t triangles = 0;
+    size_t spriteQuads = 0;
+    int glErrors = 0;  // GL errors raised during the last frame
+};
+
+class Renderer : public SceneSystem {
+public:
+    // Needs the window's context current; throws RenderError or FontError.
+    Renderer(Scene& scene, Window& window);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    Lighting lighting;
+    Fog fog;
+    BlobShadows shadows;
+    std::optional<Vec3> background;  // clear colour and bars; none: the fog colour
+
+    void FixedStep(Scene& scene, float step) override;
+    void Render();
+
+    // The last rendered frame at play-area size (overlays included).
+    Image ReadFrame() const;
+    // False (and a logged error naming the file) when it cannot be written.
+    bool SaveScreenshot(const std::string& path);
+
+    // Drawn after the scene with the play-area framebuffer bound, the viewport set to
+    // (0, 0, width, height), depth test and culling off, straight alpha blending on.
+    using Overlay = std::function<void(int width, int height)>;
+    int AddOverlay(Overlay overlay);
+    void RemoveOverlay(int id);
+
+    // World matrix a transform is drawn with this frame: blended between fixed steps
+    // when it or a parent has an Interpolator.
+    Mat4 RenderMatrix(const Transform& transform);
+
+    const Font& font() const { return *font_; }
+    std::shared_ptr<const Font> sharedFont() const { return font_; }
+    unsigned fontTexture() const { return fontTexture_; }  // single channel, linear filtering
+    const RenderStats& stats() const { return stats_; }
+    Window& window() const { return window_; }
+    Vec3 backgroundColor() const { return background.value_or(fog.color); }
+
+private:
+    struct MeshDraw;
+    void DrawScene(Camera& camera);
+    void DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view);
+    void BuildShadows(const std::vector<MeshDraw>& draws);
+    void BuildRibbon(SpriteBatch& batch, const std::vector<Vec3>& points, const std::vector<float>& widths,
+                     const std::vector<Vec4>& colors);
+    void BuildLines();
+    void BuildTrails();
+    void BuildParticles();
+    void BuildTexts();
+    void DrawSprites(SpriteBatch& batch, bool depthTest);
+    void ReleaseGpu();
+
+    Scene& scene_;
+    Window& window_;
+    std::weak_ptr<void> context_;
+    std::shared_ptr<const Font> font_;
+    unsigned fontTexture_ = 0;
+    Shader meshShader_, spriteShader_;
+    struct MeshUniforms {
+        int model, normalMatrix, viewProj, wave, baseColor, emissive, surface, useVertexColor, cameraPos, lightDir,
+            lightColor, ambientSky, ambientGround, fogColor, fog;
+    } mu_{};
+    int spriteViewProj_ = -1, spriteFont_ = -1;
+    GpuMeshCache meshes_;
+    SpriteBatch shadowBatch_, worldBatch_, topBatch_;
+    RenderTarget sceneTarget_, frameTarget_;
+    std::vector<std::pair<int, Overlay>> overlays_;
+    int nextOverlay_ = 1;
+    RenderStats stats_;
+    int64_t frames_ = 0;
+
+    // Per frame, while drawing.
+    Mat4 viewProj_{1.f};
+    Vec3 cameraPos_{0.f}, cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0}, cameraForward_{0, 0, 1};
+    bool orthographic_ = false;
+    int frontFace_ = 0;
+};
+
+}  // namespace pf

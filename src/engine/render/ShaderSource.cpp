@@ -1,0 +1,151 @@
+#include "engine/render/ShaderSource.h"
+
+namespace pf::ShaderSource {
+
+const char* MeshVertex() {
+    return R"glsl(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform vec4 uWave;  // amplitude, wave number, speed, time
+
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vColor;
+
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = uNormalMatrix * aNormal;
+    if (uWave.x > 0.0) {
+        // Two crossing swells; the normal follows their slope (the surface faces up).
+        float t = uWave.z * uWave.w;
+        float p1 = uWave.y * world.x + t;
+        float p2 = uWave.y * 0.8 * world.z - 1.3 * t + 1.7;
+        world.y += uWave.x * 0.5 * (sin(p1) + sin(p2));
+        float dx = uWave.x * 0.5 * uWave.y * cos(p1);
+        float dz = uWave.x * 0.5 * uWave.y * 0.8 * cos(p2);
+        n = vec3(-dx, 1.0, -dz);
+    }
+    vWorldPos = world.xyz;
+    vNormal = n;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)glsl";
+}
+
+const char* MeshFragment() {
+    return R"glsl(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vColor;
+
+uniform vec4 uBaseColor;
+uniform vec3 uEmissive;
+uniform vec4 uSurface;  // specular, shininess, rim, unlit
+uniform float uUseVertexColor;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;  // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+uniform vec4 uFog;  // start, 1 / (end - start), base height, height falloff
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    vec4 base = uBaseColor * mix(vec4(1.0), vColor, uUseVertexColor);
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = uCameraPos - vWorldPos;
+    float dist = length(toEye);
+    vec3 v = toEye / max(dist, 1e-4);
+    vec3 color = base.rgb;
+    if (uSurface.w < 0.5) {
+        float ndl = dot(n, uLightDir);
+        // Wrapped diffuse keeps the shadowed side soft rather than black.
+        float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        vec3 h = normalize(uLightDir + v);
+        float spec = uSurface.x * pow(max(dot(n, h), 0.0), uSurface.y) * step(0.0, ndl);
+        float rim = uSurface.z * pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
+        color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec + uAmbientSky * rim;
+    }
+    color += uEmissive;
+    float fog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) * exp(-uFog.w * max(vWorldPos.y - uFog.z, 0.0));
+    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+}
+)glsl";
+}
+
+const char* SpriteVertex() {
+    return R"glsl(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
+layout(location = 4) in vec2 aParams;  // kind, text outline threshold
+
+uniform mat4 uViewProj;
+
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vOutline;
+out vec2 vParams;
+
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vOutline = aOutline;
+    vParams = aParams;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)glsl";
+}
+
+const char* SpriteFragment() {
+    return R"glsl(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vOutline;
+in vec2 vParams;
+
+uniform sampler2D uFont;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    // Sampled and differentiated for every kind: derivatives need uniform control flow.
+    float dist = texture(uFont, vUv).r;
+    float aa = max(fwidth(dist) * 0.7, 1e-4);
+    float radial = length(vUv * 2.0 - 1.0);
+    vec4 c = vColor;
+    float kind = vParams.x;
+    if (kind > 2.5) {
+        // Blob shadow: dark in the middle, fading to nothing at the rim.
+        float f = clamp(1.0 - radial, 0.0, 1.0);
+        c.a *= f * f * (3.0 - 2.0 * f);
+    } else if (kind > 1.5) {
+        float fill = smoothstep(0.5 - aa, 0.5 + aa, dist);
+        float edge = vParams.y;
+        if (edge < 0.5) {
+            float outer = smoothstep(edge - aa, edge + aa, dist);
+            c = vec4(mix(vOutline.rgb, vColor.rgb, fill), mix(vOutline.a, vColor.a, fill) * outer);
+        } else {
+            c.a *= fill;
+        }
+    } else if (kind > 0.5) {
+        c.a *= 1.0 - smoothstep(0.55, 1.0, radial);
+    }
+    if (c.a < 0.004) discard;
+    fragColor = c;
+}
+)glsl";
+}
+
+}  // namespace pf::ShaderSource

@@ -1,0 +1,224 @@
+#pragma once
+// The spine of a match: game status, the team lists, the turn cycle, the per-frame
+// win and steady tests, piece removal, the round decisions, and the flick force and
+// damping tables the pieces and the opponent read.
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "match/MatchTables.h"
+
+namespace pf {
+
+class GameObject;
+class Rigidbody;
+class PlayerController;
+class ObjectPool;
+
+enum class GameStatus { Start = 0, Playing = 1, Rewind = 2, Over = 3 };
+
+struct AITeamClass {
+    std::vector<Ref<Rigidbody>> AiTeam;  // the side's piece bodies in spawn order
+};
+
+class GameManager : public Component {
+public:
+    static inline GameManager* instance = nullptr;
+
+    // [SECTION] State
+    GameStatus CurrentGamestatus = GameStatus::Start;
+    std::vector<AITeamClass> PlayerTeam1;   // one per computer side; index = side
+    std::vector<Ref<Rigidbody>> PlayerTeam2;  // player's pawns in board order, king last
+    Ref<GameObject> AiBoss;
+    Ref<GameObject> PlayerBoss;
+
+    // [SECTION] Turn state
+    int currentPlayerTurn = 0;  // 1: the player shoots; k + 2 once side k was asked
+    bool steady = false;
+    float StopSpeed = 0.05f;
+    bool isSwitched = true;
+    float TurnChangeDelay = 0.7f;
+    float playerStartTurnDelay = 2;
+    float aiStartTurnDelay = 2;
+    float PlayerTurnProbablity = 0.7f;
+    float ZopomInDelay = 1;
+    float ShieldStartDelay = 0.5f;
+    bool isAiFirstTurn = false;
+    bool isAITurn = false;
+
+    // [SECTION] Shot bookkeeping
+    Ref<PlayerController> SelectedPlayerController;
+    bool isplayertouchDown = false;
+    bool isMouseDown = false;
+    Ref<PlayerController> lastShootPlayerController;
+    Ref<PlayerController> PlayerSide;
+    Ref<PlayerController> OpponentSide;
+    int lastFire = 1;  // 1 at start, 99 after a player shot, the side after a computer shot
+
+    // [SECTION] Flick tuning
+    float TrajectoryMultiplayer = 1;
+    float PerspectiveTrajectoryMultiplayer = 1;
+    float OrthographicTrajectoryMultiplayer = 1;
+    bool isOrthographicView = false;
+    float MaxTrajectorymagnitude = 10;
+    float MinimumForceMagnitude = 0;
+    float MaxForceMagnitude = 10;
+    float maxStreachingMagnitude = 0.5f;
+    float CriticalAdditionalPower = 20;
+    float LineThiknessFactor = 1;
+    float LineLengthFactor = 1;
+    float BonusExtraForceMultiplier = 2;
+    std::vector<DragClass> DragForce;
+    std::vector<DragAmountClass> DragAmount;
+    std::vector<DragAmountClass> AIDragAmount;
+
+    // [SECTION] Arena links
+    Ref<GameObject> CloneParent;                     // every arena piece lives under it
+    Ref<GameObject> WaterObject;
+    Ref<GameObject> LevelsGameScreenleveltransform;  // arena decorations
+    std::vector<CameraSettingclass> Levels;
+    int StoneModelIndex = 0;
+    std::string PlayerPrefab = "PlayerPrefab";
+    std::string PlayerPrefabBoss = "PlayerPrefabBoss";
+    std::string AiPrefab = "AiPrefab";
+    std::string AiPrefabBoss = "AiPrefabBoss";
+    std::string AIDestroyEffect = "AIDestroyEffect";
+    std::string PlayerDestroyEffect = "PlayerDestroyEffect";
+    std::string PlayerDestroyParticles = "PlayerDestroyParticles";
+    std::string AIDestroyParticles = "AIDestroyParticles";
+    std::string PreviousLeveledStoneExtraEffect = "PreviousLeveledStoneExtraEffect";
+    std::string SizeUpText_Prefab = "SizeUpText";
+    std::string PointsUpGameobject = "PointsUpText";
+    std::string PowerShieldParticle = "PowerShieldParticle";
+    std::string PowerSwordParticle = "PowerSwordParticle";
+    std::unique_ptr<ObjectPool> HitParticlePool;
+    std::unique_ptr<ObjectPool> SizeUpParticlePool;
+    std::vector<Ref<GameObject>> DeactivatedObject;  // hidden this shot; move-back shows them again
+    Vec4 Playerlightningcolor{1, 1, 1, 1};
+    Vec4 Ailightningcolor{1, 0.9f, 0.6f, 1};
+    Vec4 ObstacleLightUpColor{1, 1, 1, 1};
+
+    // [SECTION] Round outcome
+    bool isWin = false;
+    std::string WinnerText;
+
+    // [SECTION] Constructor defaults of the tuning the other subsystems use
+    bool isOrbitCameraOn = true;
+    bool isAutoRotationOn = true;
+    float ScaleFactor = 1;
+    float TextScaleFactor = 1;
+    Vec3 PointsUpOffset{0, 0.5f, 0};
+    float PointsUpOffsetScale = 1.5f;
+    float TextScaleFactorCritical = 1.2f;
+    float playerDestroyAfter = 10;
+    float ScaleDelay = 0.1f;
+    float ScaleSizeUpDelay = 0.1f;
+    float ScaleDelayDestroyer = 1.1f;
+    float lightningTime = 0.5f;
+    float playerlightningTime = 0.5f;
+    float SlowMotion = 0.5f;
+    float HoldTimeForDead = 1;
+    float SlomotonIntensity = 0.4f;
+    float SlowMotionTimeOut = 4;
+    float ODSlomotonIntensity = 0.4f;
+    float ODSlowMotionTimeOut = 4;
+    float gameOverDelay = 1;
+    float gameOverRoundDelay = 1;
+    float gameOverPlayereDestroyEffectDelayDirect = 1;
+    float gameOverPlayereDestroyEffectDelayG4 = 1;
+    float gameOverRoundChangingDelayG4 = 3;
+    float LastCloneRemoverDelay = 2;
+    float LastCloneRemoveeffectoverDelay = 2;
+    float NewLevelSpawnDelay = 2;
+    float EnvironmentSetUpDelay = 4;
+    float TransitionDelay4 = 1;
+    Vec3 NewRoundPlayerSpawnOffset{0.f};
+    float RoundStoneScaletime = 1;
+    float RoundStoneScaleDowntime = 1;
+    float RoundStoneStartScalemultiplayer = 0.5f;
+    float PreviousLeveledStoneExtraEffectScaleMjultiplayer = 2;
+    float LevelWinKingUpTime = 1;
+    float jumpUpY = 2;
+    float KingUpY = 2;
+    float PlayerMass = 2;
+    float PlayerVibratingEffectMagnitude = 0.02f;
+    float FullWinparticledelay = 1;
+    float BonusLevelObjectScaleTime = 1;
+    float ExtranPawnPopUpDelay = 1;
+    float ExtraPawnDelay = 0.5f;
+    bool PointEffect = false;
+    float crownEffectDelayLevelWinDiamonds = 1;
+    float crownEffectDelayforRoundWin = 1;
+    float crownEffectDelayforFinalRoundWinAI = 1;
+
+    // [SECTION] Lifecycle
+    GameManager();
+    ~GameManager() override;
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // [SECTION] Turn cycle
+    void SwitchTurn(int rewind);
+    void FirstPlayerTurn();
+    void SwitchFirstAiTurn();
+    void FirstPlayerTurnRewind();
+    Sequence IESwitchTurn2(float delay);
+    Sequence IESwitchTurnRewind(float delay);
+    Sequence IESwitchTurn();
+    Sequence ZoomOurForSwitchTurnSequence();
+    void ZoomOurForSwitchTurn();
+    Sequence DelayedPower0Activate();
+    void StandUpAllPlayer();
+    void UpdateAIPlayer();
+
+    // [SECTION] Pieces leaving play and round decisions
+    void RemovePlayerFromList(Rigidbody* body, int aiteamindex);
+    Sequence WinTeamcheckSequence(int aiTeamindex);
+    void WinTeamcheck(int aiTeamindex);
+    void WinTeam1Direct();
+    void WinTeam2();
+    void WinTeam1();
+
+    // [SECTION] Force and damping look-ups
+    float giveMeDragForce(int Clevec, int plevel) const;
+    float giveMeDragAmount(int Clevec, int plevel) const;
+    float giveMeFireDragAmount(int Clevec, int plevel) const;
+    float giveMeAIDragAmount(int Clevec, int plevel) const;
+    float giveMeAIFireDragAmount(int Clevec, int plevel) const;
+    void SetPlayersDragAmountWhileFire();
+    void SetAIDragAmountWhileFire();
+
+    // [SECTION] Level start
+    void BridgrLevelStart();
+    Sequence StartGameBridgeSequence(Vec3 offsets);
+    void StartGameBridge(Vec3 offsets);
+    void sortingAIBasedOnlevel();
+    void sortingPlayerBasedOnlevel();
+
+    // Every piece of both sides that still exists, computer sides first.
+    std::vector<PlayerController*> AllPieces() const;
+    std::vector<PlayerController*> PlayerPieces() const;
+    std::vector<PlayerController*> AiPieces(int side) const;
+    // Speed above which a body is not at rest: StopSpeed x |(1, 1, 1)|.
+    float RestSpeed() const;
+
+private:
+    void SetControllersEnabled(const std::vector<PlayerController*>& pieces, bool on);
+    void LoseSteps(bool withTrophy);
+    void ShowTurnMarkers();
+    bool SteadyTest() const;
+    int RoundTarget() const;
+    PlayerController* SpawnPiece(const std::string& prefab, Vec3 position, Quat rotation, int level, bool ai,
+                                 int side, int skin);
+    void BuildComputerSides(Vec3 offsets, int layout, Vec3 placementOffset);
+
+    std::vector<nlohmann::json> lastSpawnTrace_;  // the computer sides as built, for the trace
+};
+
+}  // namespace pf

@@ -1,0 +1,25 @@
+#pragma once
+// The game-event trace: one JSON object per event with the frame, the game time and
+// the event name, handed to a sink (the program writes them one per line). The
+// names and fields are read by tooling; keep them stable.
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace pf {
+
+class PlayerController;
+
+class MatchEvents {
+public:
+    using Sink = std::function<void(const nlohmann::json&)>;
+    static void SetSink(Sink sink);
+    static bool enabled();
+    // Adds "frame", "t" and "ev" to the fields and hands the object to the sink.
+    static void Emit(const char* ev, nlohmann::json fields = nlohmann::json::object());
+    // {"id", "level", "king"} of a piece.
+    static nlohmann::json Piece(const PlayerController& piece);
+};
+
+}  // namespace pf

@@ -1,0 +1,32 @@
+#include "match/MatchHooks.h"
+
+#include <algorithm>
+
+#include "economy/SaveKeys.h"
+#include "levels/ArenaTables.h"
+#include "pieces/PieceTables.h"
+
+namespace pf {
+
+namespace {
+MatchHooks g_defaults;
+MatchHooks* g_hooks = &g_defaults;
+}  // namespace
+
+MatchHooks& MatchHooks::Get() { return *g_hooks; }
+void MatchHooks::Install(MatchHooks* hooks) { g_hooks = hooks ? hooks : &g_defaults; }
+
+int MatchHooks::totalShielAmount() const { return save::totalShielAmount.Get(); }
+
+int MatchHooks::GiveMeRoundDetailIndex(int level) const {
+    const auto& rounds = ArenaTables::Get().roundsPerLevel;
+    if (rounds.empty()) return 1;
+    return rounds[size_t(std::clamp(level - 1, 0, int(rounds.size()) - 1))];
+}
+
+int MatchHooks::ScoreCurrentLevel() const { return std::clamp(save::CurrentLevel.Get(), 1, 500); }
+void MatchHooks::AddWinCount() { save::WinCount.Set(save::WinCount.Get() + 1); }
+int MatchHooks::DiamondValue() const { return save::DiamondValue.Get(); }
+int MatchHooks::giveMeKillCoin(int level) const { return PieceTables::At(PieceTables::Get().killCoins, level); }
+
+}  // namespace pf

@@ -1,0 +1,96 @@
+#pragma once
+// What the match calls in the subsystems around it: the HUD, the gameplay camera,
+// the screens, the round-end flow, the shot recorder, the economy, analytics and
+// haptics. Each has a plain default here so a headless match runs on its own; the
+// subsystems install their implementations as they are built.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace pf {
+
+class GameObject;
+class PlayerController;
+struct Levelcamera;
+
+// A piece of the home board formation: where it stands and its level.
+struct BoardPiece {
+    Vec3 position{0.f};
+    Quat rotation = QuatIdentity();
+    int level = 1;
+};
+
+class MatchHooks {
+public:
+    virtual ~MatchHooks() = default;
+
+    // HUD
+    virtual void TurnOnPowers(int /*index*/) {}
+    virtual void TurnOffPowers(int /*index*/) {}
+    virtual void TurnOffAllIndicator() {}
+    virtual void TurnOffAllPowers() {}
+    virtual void RefreshCoinText() {}
+    virtual int totalShielAmount() const;
+    virtual void ShowWinnerText(const std::string& /*text*/) {}
+
+    // Gameplay camera
+    virtual void CameraZoomInOutBasedOnRequirementAdditional(float /*step*/) {}
+    virtual void StartTrack() {}
+    virtual void StartCameraMove() {}
+    virtual void ToggleT1() {}
+    virtual void AnimationCamera() {}
+    virtual void LevelWinCamera() {}
+    virtual void TrackShooter(PlayerController* /*shooter*/) {}
+    virtual void ApplyCameraRow(const Levelcamera& /*row*/) {}
+    // Clears the camera's tracked pair when it holds `piece` or is incomplete.
+    virtual void ForgetTracked(GameObject* /*piece*/) {}
+
+    // Round end and level flow
+    virtual int GiveMeRoundDetailIndex(int level) const;  // rounds to win in a level
+    virtual void ClearOtherPlayer2() {}
+    virtual void ClearOtherPlayer1() {}
+    virtual void RoundChanging() {}
+    virtual void LevelWinDiamondbasedonRemainPlayer() {}
+    virtual void RoundWinCrownEffectWithDelay() {}
+    virtual void RoundWinCrownEffectWithDelayAI() {}
+    virtual void WinAIRoundMatch() {}
+    virtual void SavePlayersData() {}
+    virtual void PowerShootDeActivated(PlayerController* /*piece*/) {}
+    virtual void TurnOffSwordAfterPlayerTurn() {}
+    virtual void TurnoffShieldAfterAITurn() {}
+    virtual float AiTurnBackToorignalDelay() const { return 0.5f; }
+
+    // Shot recorder
+    virtual void RefreshItems() {}
+    virtual void StartRecord() {}
+
+    // Economy and board
+    virtual int ScoreCurrentLevel() const;  // the saved game level
+    virtual void AddWinCount();
+    virtual int DiamondValue() const;
+    virtual int giveMeKillCoin(int level) const;
+    virtual void AddExtraSharkPoints() {}
+    virtual void diamondUpEffect(Vec3 /*position*/) {}
+    // Break-apart fragments of a cut or smashed piece.
+    virtual void InstantiateParts(Vec3 /*position*/, int /*level*/, int /*side*/, const std::vector<Vec4>& /*colors*/) {}
+    virtual void ChangePlayerObjectScale(int /*index*/, int /*kingFlag*/) {}
+    virtual void ChangePlayerObject(int /*index*/, int /*level*/) {}
+    virtual void RemoveBoardPiece(int /*index*/) {}
+    // The board formation in order, king last; empty plays the first level's places.
+    virtual std::vector<BoardPiece> BoardPieces() const { return {}; }
+    virtual void HideBoard() {}
+
+    // Analytics and haptics
+    virtual void ProgressionEvent(const std::string& /*status*/, const std::string& /*text*/) {}
+    virtual void LightHaptic() {}
+    virtual void MediumHaptic() {}
+    virtual void HardShake() {}
+
+    // The hooks in use; never null.
+    static MatchHooks& Get();
+    static void Install(MatchHooks* hooks);  // null puts the defaults back
+};
+
+}  // namespace pf

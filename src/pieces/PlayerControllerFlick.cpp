@@ -1,0 +1,219 @@
+// The flick: press, drag and release of the player's pieces, the launch, the aim
+// line of the computer's shooter, and the rest-watch sequences after a launch.
+
+#include <cmath>
+
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/PointerEventData.h"
+#include "engine/physics/Layers.h"
+#include "pieces/PieceLayers.h"
+#include "engine/physics/Rigidbody.h"
+#include "match/GameManager.h"
+#include "match/Globals.h"
+#include "match/MatchEvents.h"
+#include "match/MatchHooks.h"
+#include "pieces/OpponentAI.h"
+#include "pieces/PlayerController.h"
+
+namespace pf {
+
+namespace {
+Vec3 Unit(Vec3 v) {
+    float len = glm::length(v);
+    return len > 1e-9f ? v / len : Vec3(0.f);
+}
+}  // namespace
+
+Vec3 PlayerController::MapPointer(Vec2 screen) const {
+    Camera* cam = Camera::main();
+    if (!cam) return Vec3(0.f);
+    Vec3 v;
+    if (gm() && gm()->isOrthographicView) {
+        v = cam->ScreenToWorldPoint({screen.x, screen.y, 0.f});
+    } else {
+        v = cam->ScreenToWorldPoint({screen.x, screen.y, cam->farClipPlane}) -
+            cam->ScreenToWorldPoint({screen.x, screen.y, cam->nearClipPlane});
+    }
+    v.y = 0;
+    return v;
+}
+
+bool PlayerController::AcceptsInput() const {
+    GameManager* g = gm();
+    return g && enabled() && g->steady && !isAI && g->CurrentGamestatus == GameStatus::Playing;
+}
+
+void PlayerController::GetStartPos(Vec2 screen) {
+    StartPosition = MapPointer(screen);
+    aimStart = aimEnd = transform().position();
+    if (GameManager* g = gm()) g->isMouseDown = true;
+}
+
+void PlayerController::OnPointerDown(const PointerEventData& e) {
+    if (!AcceptsInput() || !turnMarkerShown()) return;
+    GameManager* g = gm();
+    if (!PlayerSkinObjectStreatching) PlayerSkinObjectStreatching = Slot(kSkinHolderSlot);
+    IsSelected = true;
+    GetStartPos(e.position);
+    g->SelectedPlayerController = this;
+    g->isplayertouchDown = true;
+    g->DeactivatedObject.clear();
+    MatchHooks::Get().SavePlayersData();
+    if (Globals.isSwordPower) {
+        swordActivate = true;
+        isSwordPowerdhot = true;
+    }
+    MatchHooks::Get().TurnOffPowers(1);
+}
+
+void PlayerController::OnPointerDrag(const PointerEventData& e) {
+    if (!AcceptsInput()) return;
+    GameManager* g = gm();
+    if (!PlayerSkinObjectStreatching) PlayerSkinObjectStreatching = Slot(kSkinHolderSlot);
+    if (StartPosition == Vec3(0.f)) GetStartPos(e.position);
+    if (!g->SelectedPlayerController) g->SelectedPlayerController = this;
+    EndPosition = MapPointer(e.position);
+    g->isMouseDown = true;
+
+    Direction = StartPosition - EndPosition;
+    const float L = glm::length(Direction);
+    const float Lt = std::min(L, g->MaxTrajectorymagnitude);
+    const Vec3 here = transform().position();
+    const Vec3 dir = Unit(Direction);
+    Vec3 aim = here + dir * (Lt + AimMAXMagnitude) * g->TrajectoryMultiplayer;
+    aim.y = here.y;
+
+    // Only the visuals are pulled back; the body stays put.
+    const Vec3 pulled = here - dir * std::min(Lt, g->maxStreachingMagnitude);
+    if (PlayerSkinObjectStreatching) PlayerSkinObjectStreatching->transform().SetPosition(pulled);
+    if (PlayerCloakSkinObjectStreatching) PlayerCloakSkinObjectStreatching->transform().SetPosition(pulled);
+
+    aimStart = here;
+    aimEnd = L > g->MinimumForceMagnitude ? aim : here;
+    aimVisible = true;
+    if (glm::length(Flat(aim - here)) > 1e-6f) transform().SetRotation(LookRotation(Flat(aim - here)));
+}
+
+void PlayerController::OnPointerUp(const PointerEventData&) {
+    aimVisible = false;
+    if (!AcceptsInput()) return;
+    GameManager* g = gm();
+    impactsDuringTurn = 0;
+    g->isplayertouchDown = false;
+    if (PlayerSkinObjectStreatching)
+        PlayerSkinObjectStreatching->transform().SetPosition(transform().position());
+    if (PlayerCloakSkinObjectStreatching)
+        PlayerCloakSkinObjectStreatching->transform().SetPosition(transform().position());
+
+    Direction = StartPosition - EndPosition;
+    const float L = glm::length(Direction);
+    if (L > g->MinimumForceMagnitude) {
+        Launch(L);
+    } else {
+        MatchHooks::Get().TurnOnPowers(1);
+        swordActivate = false;
+    }
+    ShowShooterHighlight(false);
+    g->isMouseDown = false;
+    g->lastFire = 99;
+    StartPosition = Vec3(0.f);
+    g->lastShootPlayerController = this;
+}
+
+void PlayerController::Launch(float L) {
+    GameManager* g = gm();
+    MatchHooks::Get().StartRecord();
+    float a = std::min(L, g->MaxForceMagnitude);
+    if (IsCritical) {
+        IsCriticaltext = true;
+        a += g->CriticalAdditionalPower;
+    } else {
+        IsCriticaltext = false;
+    }
+    g->PlayerSide = this;
+    g->SetPlayersDragAmountWhileFire();
+    const int column = gameObject().CompareTag("Player2Boss") ? 5 : CurrentLevel;
+    const float D = g->giveMeDragForce(Globals.CurrentLevel, column);
+    const float S = SpeedMultiplier();
+    Rigidbody* body = rb();
+    const Vec3 force = Unit(Direction) * a * D * body->mass * S;
+    body->AddForce(force, ForceMode::Force);
+    MatchEvents::Emit("launch", {{"team", "player"},
+                                 {"piece", pieceId},
+                                 {"level", CurrentLevel},
+                                 {"king", IsKing()},
+                                 {"force", {force.x, force.y, force.z}}});
+    if (OpponentAI::Instance) OpponentAI::Instance->lastShootIndex = 99;
+    if (isPowerdhot) StartSequence(needsTobackOrignalturnOn());
+    if (isSwordPowerdhot) {
+        Time::timeScale = g->SlowMotion;
+        StartSequence(needsTobackSwordShot());
+    }
+    Globals.isplayerturnover = true;
+    g->isSwitched = false;
+    g->ZoomOurForSwitchTurn();
+}
+
+bool PlayerController::IsResting() const {
+    GameManager* g = gm();
+    const Rigidbody* body = rb();
+    return !g || !body || glm::length(body->velocity()) <= g->RestSpeed();
+}
+
+Sequence PlayerController::needsTobackOrignalturnOn() {
+    co_await Wait(0.4f);
+    while (!IsResting()) co_await Wait(Time::deltaTime * 2);
+    co_await Wait(MatchHooks::Get().AiTurnBackToorignalDelay());
+    MatchHooks::Get().PowerShootDeActivated(this);
+}
+
+Sequence PlayerController::needsTobackSwordShot() {
+    co_await Wait(0.4f);
+    while (!IsResting()) co_await Wait(Time::deltaTime * 2);
+    co_await Wait(MatchHooks::Get().AiTurnBackToorignalDelay());
+    isSwordPowerdhot = false;
+    Time::timeScale = 1;
+}
+
+Sequence PlayerController::ShowAIAimAnimation(Vec3 endpos, Vec3 cross) {
+    OpponentAI* ai = OpponentAI::Instance;
+    GameManager* g = gm();
+    if (!ai || !g) co_return;
+    const int n = std::max(1, Random::Range(ai->AimloopsMin, ai->AimloopsMax));
+    const Vec3 step = cross / float(n);
+    const float k = g->TrajectoryMultiplayer / float(n);
+    aimStart = transform().position();
+    aimVisible = true;
+    if (GameObject* skin = Slot(kSkinHolderSlot)) skin->transform().SetRotation(EulerDegrees({0, 180, 0}));
+    for (int i = 1; i <= n; ++i) {
+        const Vec3 here = transform().position();
+        Vec3 P = here + (endpos + step * float(n - i)) * (k * float(i));
+        P.y = here.y;
+        aimStart = here;
+        aimEnd = P;
+        if (glm::length(Flat(P - here)) > 1e-6f) transform().SetRotation(LookRotation(Flat(P - here)));
+        co_await Wait(Time::deltaTime * ai->holdtimeAimAISpeed);
+    }
+}
+
+void PlayerController::TurnOffAIAim() { aimVisible = false; }
+
+void PlayerController::SetIgnoreLayer() {
+    IsSelected = false;
+    IsCriticaltext = false;
+    gameObject().layer = kIgnoreRaycastLayer;
+    GameManager* g = gm();
+    if (!g) return;
+    if (isAI) {
+        int rank = OpponentAI::Instance ? OpponentAI::Instance->CurrentAIRankingLevel : 0;
+        rb()->drag = g->giveMeAIDragAmount(rank, CurrentLevel);
+    } else {
+        rb()->drag = g->giveMeDragAmount(Globals.CurrentLevel, CurrentLevel);
+    }
+}
+
+}  // namespace pf
