@@ -20,7 +20,7 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tol, const char* what) {
 }
 
 class CameraMapping : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         savedW_ = Screen::width;
         savedH_ = Screen::height;

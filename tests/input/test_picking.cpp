@@ -23,7 +23,7 @@ using Lines = std::vector<std::string>;
 
 // Writes "name:down", "name:drag", "name:up" to a shared log and keeps the event data.
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(Lines* log) : log_(log) {}
     void OnPointerDown(const PointerEventData& e) override { Note("down", e, onDown); }
     void OnPointerDrag(const PointerEventData& e) override { Note("drag", e, onDrag); }
@@ -32,7 +32,7 @@ public:
     std::vector<PointerEventData> events;
     std::function<void()> onDown, onDrag;
 
-private:
+  private:
     void Note(const char* what, const PointerEventData& e, const std::function<void()>& then) {
         log_->push_back(gameObject().name + ":" + what);
         events.push_back(e);
@@ -42,7 +42,7 @@ private:
 };
 
 class Picking : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         savedW_ = Screen::width;
@@ -91,8 +91,8 @@ TEST_F(Picking, PressChoosesTheNearestPieceUnderThePointer) {
         const char* expected;
     } cases[] = {
         {{0.6f, 0, 0}, "near:down"},
-        {{-0.5f, 0, 0}, "middle:down"},   // beside the near piece, the middle one's face behind it
-        {{1.5f, 1.5f, 6}, "far:down"},    // only the big far piece reaches this corner
+        {{-0.5f, 0, 0}, "middle:down"},  // beside the near piece, the middle one's face behind it
+        {{1.5f, 1.5f, 6}, "far:down"},   // only the big far piece reaches this corner
     };
     for (const Case& c : cases) {
         log.clear();
@@ -187,7 +187,10 @@ TEST_F(Picking, PieceGoneWhileHeldGetsNothingMore) {
         GameObject* piece = Piece("piece", {0, 0, 0});
         piece->transform().SetParent(&holder->transform());
         Ref<GameObject> ref = piece;
-        if (how == Gone::DestroyedInItsOwnPress) Rec(piece).onDown = [&] { scene.Destroy(ref.Get()); };
+        if (how == Gone::DestroyedInItsOwnPress) {
+            Rec(piece).onDown = [&] { scene.Destroy(ref.Get()); };
+            piece->AddComponent<Recorder>(&log);  // a second listener hears nothing either
+        }
         if (how == Gone::DeactivatedInDrag) Rec(piece).onDrag = [&] { ref->SetActive(false); };
 
         input.Press(On({0, 0, 0}));

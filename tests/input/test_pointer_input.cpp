@@ -15,14 +15,14 @@ namespace pf {
 namespace {
 
 class PointerState : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Time::Reset(); }
     void Step() { scene.Frame(1 / 60.f); }
 
     // Button 0 down/held/up as one string, e.g. "D H -" for pressed this frame and held.
     std::string Buttons(int button = 0) const {
-        return std::string(input.GetMouseButtonDown(button) ? "D" : "-") + (input.GetMouseButton(button) ? "H" : "-") +
-               (input.GetMouseButtonUp(button) ? "U" : "-");
+        return std::string(input.GetMouseButtonDown(button) ? "D" : "-") +
+               (input.GetMouseButton(button) ? "H" : "-") + (input.GetMouseButtonUp(button) ? "U" : "-");
     }
 
     Scene scene;
@@ -73,6 +73,7 @@ TEST_F(PointerState, OnlyTheFirstFingerDrivesThePointer) {
     // The mouse cannot take over a press held by a finger, nor end it.
     input.Press({500, 500});
     input.Release();
+    input.Enqueue({PointerEventType::Down, {500, 500}, kMousePointerId, 1});
     Step();
     EXPECT_TRUE(input.isPressed());
     EXPECT_EQ(input.pointerPosition(), Vec2(120, 90));
@@ -154,7 +155,8 @@ TEST_F(PointerState, ScriptedDragPlaysOverFrames) {
         positions.push_back(input.pointerPosition());
         buttons.push_back(Buttons());
     }
-    EXPECT_EQ(positions, (std::vector<Vec2>{{100, 100}, {100, 200}, {100, 300}, {100, 400}, {100, 400}, {100, 400}}));
+    EXPECT_EQ(positions,
+              (std::vector<Vec2>{{100, 100}, {100, 200}, {100, 300}, {100, 400}, {100, 400}, {100, 400}}));
     EXPECT_EQ(buttons, (std::vector<std::string>{"DH-", "-H-", "-H-", "-H-", "--U", "---"}));
     EXPECT_FALSE(input.hasPendingEvents());
 
@@ -175,7 +177,7 @@ TEST(PointerWindow, WindowPointsFlipToBottomLeftPixels) {
     struct Case {
         Vec2 window, size, screen;
     } cases[] = {
-        {{0, 0}, {1080, 1920}, {0, 1920}},     // top-left corner
+        {{0, 0}, {1080, 1920}, {0, 1920}},  // top-left corner
         {{1080, 1920}, {1080, 1920}, {1080, 0}},
         {{270, 480}, {540, 960}, {540, 960}},  // logical half-size window on a 2x drawable
         {{100, 900}, {540, 960}, {200, 120}},

@@ -33,7 +33,7 @@ SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID
 }
 
 class SdlFeed : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         savedW_ = Screen::width;
@@ -65,7 +65,8 @@ TEST_F(SdlFeed, MouseMapsToBottomLeftPixels) {
     motion.motion.x = 50;
     motion.motion.y = 960;
     input.FeedSdlEvent(motion);
-    input.FeedSdlEvent(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 50, 960, SDL_TOUCH_MOUSEID));  // mirrored
+    input.FeedSdlEvent(
+        MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 50, 960, SDL_TOUCH_MOUSEID));  // mirrored
     Step();
     EXPECT_EQ(input.pointerPosition(), Vec2(50, 0));
     EXPECT_TRUE(input.isPressed()) << "a release mirrored from a touch is not the mouse's";

@@ -6,8 +6,11 @@
 
 namespace prefs_crash {
 
+// Built by appending: "k" + std::to_string(i) trips a false -Wrestrict in g++ 12 at -O3.
 inline std::string Key(long i) {
-    return "k" + std::to_string(i);
+    std::string key(1, 'k');
+    key += std::to_string(i);
+    return key;
 }
 inline int IntValue(long i) {
     return int(i * 7 - 3);
@@ -16,7 +19,9 @@ inline float FloatValue(long i) {
     return float(i) * 0.5f + 0.25f;
 }
 inline std::string StringValue(long i) {
-    return "value-" + std::to_string(i);
+    std::string value = "value-";
+    value += std::to_string(i);
+    return value;
 }
 
 // Overwritten on every step, so replacing an existing row is also exercised.

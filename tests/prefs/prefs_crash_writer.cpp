@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
         }
         PlayerPrefs::SetInt(prefs_crash::kLastKey, int(i));
         // One write() per line: a line in the pipe is all or nothing, even when killed.
-        std::string line = std::to_string(i) + "\n";
+        std::string line = std::to_string(i);
+        line.push_back('\n');
         if (write(STDOUT_FILENO, line.data(), line.size()) != ssize_t(line.size())) return 3;
     }
 }

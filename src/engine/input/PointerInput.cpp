@@ -18,11 +18,17 @@ void PointerInput::Schedule(const RawPointerEvent& event, int64_t due) {
 
 // After a script, the next input waits for the frame after its release so the two
 // never share a frame; dues never go backwards, so the queue stays in order.
-int64_t PointerInput::NextDue() const { return std::max(pump_, nextFree_); }
+int64_t PointerInput::NextDue() const {
+    return std::max(pump_, nextFree_);
+}
 
-Vec2 PointerInput::LatestPosition() const { return queue_.empty() ? position_ : queue_.back().event.position; }
+Vec2 PointerInput::LatestPosition() const {
+    return queue_.empty() ? position_ : queue_.back().event.position;
+}
 
-void PointerInput::Enqueue(const RawPointerEvent& event) { Schedule(event, NextDue()); }
+void PointerInput::Enqueue(const RawPointerEvent& event) {
+    Schedule(event, NextDue());
+}
 
 Vec2 PointerInput::FromWindowPoint(Vec2 windowPoint, Vec2 windowSize) {
     float sx = windowSize.x > 0 ? float(Screen::width) / windowSize.x : 1.f;
@@ -30,9 +36,15 @@ Vec2 PointerInput::FromWindowPoint(Vec2 windowPoint, Vec2 windowSize) {
     return {windowPoint.x * sx, float(Screen::height) - windowPoint.y * sy};
 }
 
-void PointerInput::Press(Vec2 screen) { Enqueue({PointerEventType::Down, screen}); }
-void PointerInput::MoveTo(Vec2 screen) { Enqueue({PointerEventType::Move, screen}); }
-void PointerInput::Release() { Enqueue({PointerEventType::Up, LatestPosition()}); }
+void PointerInput::Press(Vec2 screen) {
+    Enqueue({PointerEventType::Down, screen});
+}
+void PointerInput::MoveTo(Vec2 screen) {
+    Enqueue({PointerEventType::Move, screen});
+}
+void PointerInput::Release() {
+    Enqueue({PointerEventType::Up, LatestPosition()});
+}
 
 void PointerInput::Drag(Vec2 from, Vec2 to, int frames) {
     frames = std::max(frames, 1);
@@ -67,10 +79,12 @@ void PointerInput::EarlyUpdate(Scene& scene) {
 void PointerInput::Apply(Scene& scene, const RawPointerEvent& e) {
     const bool mouse = e.pointerId == kMousePointerId;
     const bool primary = held_[0] && e.pointerId == primaryId_;
+    // The mouse moves the pointer unless a finger holds the press.
+    const bool mouseMoves = mouse && (!held_[0] || primaryId_ == kMousePointerId);
     switch (e.type) {
         case PointerEventType::Down:
             if (mouse && e.button != 0) {
-                MovePointer(e.position);
+                if (mouseMoves) MovePointer(e.position);
                 if (e.button > 0 && e.button < kMouseButtons && !held_[e.button])
                     held_[e.button] = down_[e.button] = true;
                 return;
@@ -82,12 +96,12 @@ void PointerInput::Apply(Scene& scene, const RawPointerEvent& e) {
             BeginPress(scene, e.pointerId, e.position);
             return;
         case PointerEventType::Move:
-            // Hovering moves the mouse pointer; a finger only counts while it is the primary one.
-            if (primary || (mouse && !held_[0])) MovePointer(e.position);
+            // A finger only counts while it is the primary one.
+            if (primary || mouseMoves) MovePointer(e.position);
             return;
         case PointerEventType::Up:
             if (mouse && e.button != 0) {
-                MovePointer(e.position);
+                if (mouseMoves) MovePointer(e.position);
                 if (e.button > 0 && e.button < kMouseButtons && held_[e.button]) {
                     held_[e.button] = false;
                     up_[e.button] = true;
@@ -124,8 +138,12 @@ void PointerInput::MovePointer(Vec2 to) {
 bool PointerInput::GetMouseButtonDown(int button) const {
     return button >= 0 && button < kMouseButtons && down_[button];
 }
-bool PointerInput::GetMouseButtonUp(int button) const { return button >= 0 && button < kMouseButtons && up_[button]; }
-bool PointerInput::GetMouseButton(int button) const { return button >= 0 && button < kMouseButtons && held_[button]; }
+bool PointerInput::GetMouseButtonUp(int button) const {
+    return button >= 0 && button < kMouseButtons && up_[button];
+}
+bool PointerInput::GetMouseButton(int button) const {
+    return button >= 0 && button < kMouseButtons && held_[button];
+}
 
 // [SECTION] Routing -------------------------------------------------------------------
 
@@ -181,7 +199,8 @@ GameObject* PointerInput::Receiver(const RaycastHit& hit) {
     GameObject& owner = hit.collider->gameObject();
     if (!hit.rigidbody) return &owner;
     for (const auto& c : owner.components())
-        if (!dynamic_cast<const Collider*>(c.get()) && !dynamic_cast<const Rigidbody*>(c.get())) return &owner;
+        if (!dynamic_cast<const Collider*>(c.get()) && !dynamic_cast<const Rigidbody*>(c.get()))
+            return &owner;
     return &hit.rigidbody->gameObject();
 }
 

@@ -37,17 +37,15 @@ union SDL_Event;
 
 namespace pf {
 
-class Collider;
-class Rigidbody;
 struct RaycastHit;
 
 enum class PointerEventType { Down, Move, Up, Cancel };
 
 struct RawPointerEvent {
     PointerEventType type = PointerEventType::Move;
-    Vec2 position{0.f};  // pixels, origin bottom-left
+    Vec2 position{0.f};                   // pixels, origin bottom-left
     int64_t pointerId = kMousePointerId;  // finger id for touches
-    int button = 0;  // mouse only: 0 left, 1 right, 2 middle
+    int button = 0;                       // mouse only: 0 left, 1 right, 2 middle
 };
 
 // What the primary pointer's press landed on. None while no press is held (and not
@@ -55,7 +53,7 @@ struct RawPointerEvent {
 enum class PressTarget { None, Ui, Object, Nothing };
 
 class PointerInput : public SceneSystem {
-public:
+  public:
     static constexpr int kMouseButtons = 3;
 
     // Set by the UI toolkit: true when a widget under the point takes the press.
@@ -101,7 +99,7 @@ public:
     // The object receiving the press; null when none or once it was dropped.
     GameObject* pressedObject() const;
 
-private:
+  private:
     using Hook = void (Component::*)(const PointerEventData&);
     struct Scheduled {
         RawPointerEvent event;
@@ -121,7 +119,7 @@ private:
     void Send(Hook hook);
 
     std::deque<Scheduled> queue_;
-    int64_t pump_ = 0;  // index of the next EarlyUpdate
+    int64_t pump_ = 0;      // index of the next EarlyUpdate
     int64_t nextFree_ = 0;  // first pump free of scripted events
 
     bool held_[kMouseButtons] = {};

@@ -20,10 +20,14 @@ Vec2 WindowSize(uint32_t windowId) {
 
 int ButtonIndex(uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -67,7 +71,8 @@ void PointerInput::FeedSdlEvent(const SDL_Event& event) {
             // A release outside an unfocused window never arrives; don't leave a piece held.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Enqueue({PointerEventType::Cancel});
             return;
-        default: return;
+        default:
+            return;
     }
 }
 

@@ -19,8 +19,10 @@ struct Pose {
     Vec3 position{0.f};
     Quat rotation = QuatIdentity();
 
+    // Not renormalised: Bullet accepts near-unit rotations, and an identity factor
+    // then leaves the other side bit for bit unchanged.
     Pose operator*(const Pose& local) const {
-        return {position + rotation * local.position, glm::normalize(rotation * local.rotation)};
+        return {position + rotation * local.position, rotation * local.rotation};
     }
     Pose Inverse() const {
         Quat inv = glm::conjugate(rotation);

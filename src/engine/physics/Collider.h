@@ -32,6 +32,7 @@ class Rigidbody;
 
 class Collider : public Component {
 public:
+    Collider();
     ~Collider() override;
 
     bool isTrigger = false;

@@ -4,15 +4,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PhysicsTag.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace pf {
 namespace {
 
-struct Combined {
-    float staticFriction, dynamicFriction, bounce;
-};
-
-Combined Combine(const Collider* a, const Collider* b) {
+ContactSolver::Combined Combine(const Collider* a, const Collider* b) {
     const PhysicMaterial& ma = a->material;
     const PhysicMaterial& mb = b->material;
     return {PhysicMaterial::Combine(ma.staticFriction, mb.staticFriction, ma.frictionCombine, mb.frictionCombine),
@@ -20,25 +17,30 @@ Combined Combine(const Collider* a, const Collider* b) {
             PhysicMaterial::Combine(ma.bounciness, mb.bounciness, ma.bounceCombine, mb.bounceCombine)};
 }
 
-btVector3 PointVelocity(const btCollisionObject* o, const btVector3& point) {
-    const btRigidBody* rb = btRigidBody::upcast(o);
-    return rb ? rb->getVelocityInLocalPoint(point - rb->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+}  // namespace
+
+btVector3 ContactSolver::PointVelocity(const btCollisionObject* o, const btVector3& point) {
+    const btRigidBody* b = btRigidBody::upcast(o);
+    if (!b) return btVector3(0, 0, 0);
+    const btVector3 r = point - b->getCenterOfMassPosition();
+    auto* tag = static_cast<const PhysicsTag*>(o->getUserPointer());
+    if (!tag || !tag->body || !tag->dynamic) return b->getVelocityInLocalPoint(r);
+    const Rigidbody* rb = tag->body;
+    return ToBt(rb->restVelocity_) + ToBt(rb->restAngularVelocity_).cross(r);
 }
 
-bool Sliding(const btPersistentManifold& m, const btManifoldPoint& p) {
+bool ContactSolver::Sliding(const btPersistentManifold& m, const btManifoldPoint& p) {
     btVector3 rel = PointVelocity(m.getBody0(), p.getPositionWorldOnA()) -
                     PointVelocity(m.getBody1(), p.getPositionWorldOnB());
     btVector3 tangential = rel - p.m_normalWorldOnB * rel.dot(p.m_normalWorldOnB);
     return tangential.length2() > PhysicMaterial::kStaticSpeed * PhysicMaterial::kStaticSpeed;
 }
 
-void Apply(const btPersistentManifold& m, btManifoldPoint& p, const Combined& c) {
+void ContactSolver::Apply(const btPersistentManifold& m, btManifoldPoint& p, const Combined& c) {
     p.m_combinedRestitution = c.bounce;
     p.m_combinedFriction =
         c.staticFriction == c.dynamicFriction || Sliding(m, p) ? c.dynamicFriction : c.staticFriction;
 }
-
-}  // namespace
 
 btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                    int numManifolds, btTypedConstraint** constraints, int numConstraints,

@@ -18,8 +18,15 @@ public:
                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
                         btDispatcher* dispatcher) override;
 
+    struct Combined {
+        float staticFriction, dynamicFriction, bounce;
+    };
+
 private:
     void ApplyMaterials(btPersistentManifold& m) const;
+    static btVector3 PointVelocity(const btCollisionObject* o, const btVector3& point);
+    static bool Sliding(const btPersistentManifold& m, const btManifoldPoint& p);
+    static void Apply(const btPersistentManifold& m, btManifoldPoint& p, const Combined& c);
 
     const DynamicsWorld* world_ = nullptr;
 };

@@ -13,6 +13,10 @@ namespace {
 
 const PhysicsTag* TagOf(const btCollisionObject* o) { return static_cast<const PhysicsTag*>(o->getUserPointer()); }
 
+// How near a point counts for starting a pair. A point the solver pushed on has
+// touched, even if the step began with a gap (a fast body caught just before impact).
+float Closeness(const btManifoldPoint& p) { return p.getAppliedImpulse() > 0.f ? 0.f : p.getDistance(); }
+
 }  // namespace
 
 // [SECTION] Pair set ------------------------------------------------------------------
@@ -64,13 +68,13 @@ void ContactTracker::Update(DynamicsWorld& world) {
         if (!t0 || !t1) continue;
         const bool trigger = t0->trigger || t1->trigger;
         if (!t0->compound() && !t1->compound()) {
-            float d = m->getContactPoint(0).getDistance();
-            for (int k = 1; k < n; ++k) d = std::min(d, m->getContactPoint(k).getDistance());
+            float d = Closeness(m->getContactPoint(0));
+            for (int k = 1; k < n; ++k) d = std::min(d, Closeness(m->getContactPoint(k)));
             AddEntry(t0->Part(0), t1->Part(0), trigger, m, -1, d);
         } else {
             for (int k = 0; k < n; ++k) {
                 const btManifoldPoint& p = m->getContactPoint(k);
-                AddEntry(t0->Part(p.m_index0), t1->Part(p.m_index1), trigger, m, k, p.getDistance());
+                AddEntry(t0->Part(p.m_index0), t1->Part(p.m_index1), trigger, m, k, Closeness(p));
             }
         }
     }

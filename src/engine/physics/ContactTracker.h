@@ -34,8 +34,8 @@ struct ContactEvent {
 
 class ContactTracker {
 public:
-    // Within this distance (m) two shapes start touching; they stay touching while
-    // Bullet keeps any contact point between them.
+    // Within this distance (m), or once the solver pushes them apart, two shapes
+    // start touching; they stay touching while Bullet keeps any contact point.
     static constexpr float kTouchDistance = 1e-3f;
 
     // After a step: the new pair set, then the events, raised at once.

@@ -69,6 +69,7 @@ class DynamicsWorld;
 class PairFilter;
 struct ContactEvent;
 struct WorldFrame;
+struct Pose;
 
 class PhysicsWorld final : public SceneSystem {
 public:
@@ -118,7 +119,10 @@ private:
     void FollowBody(Rigidbody* rb);
     void ApplyMassAndKind(Rigidbody* rb);
     void ApplyConstraints(Rigidbody* rb);
+    void Remember(Rigidbody* rb);
     void DetectTeleport(Rigidbody* rb);
+    Pose BodyObjectPose(const Rigidbody* rb) const;
+    static Pose BodyPose(const Rigidbody* rb, const Pose& object);
     void Teleport(Rigidbody* rb, Vec3 position, Quat rotation);
     void IntegrateForces(Rigidbody* rb, float dt);
     void ClearPending(Rigidbody* rb);
@@ -138,8 +142,8 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<PairFilter> filter_;  // outlives the broadphase that calls it
     std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<PairFilter> filter_;
     std::unique_ptr<ContactSolver> solver_;
     std::unique_ptr<DynamicsWorld> world_;
     std::unique_ptr<btCollisionShape> emptyShape_;

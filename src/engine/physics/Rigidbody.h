@@ -64,6 +64,7 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
 public:
+    Rigidbody();
     ~Rigidbody() override;
 
     float mass = 1.f;  // kg; values under 1e-7 count as 1e-7
@@ -99,6 +100,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class ContactTracker;
+    friend class ContactSolver;
 
     PhysicsWorld* world_ = nullptr;
     bool registered_ = false;
@@ -148,6 +150,10 @@ private:
     bool movedThisStep_ = false;   // kinematic moved by MovePosition/MoveRotation
     bool activeThisStep_ = false;  // was simulated in the last step
     Vec3 stepVelocity_{0.f};       // velocity entering the last step's contact solve
+    // Velocity before the last step's forces: whether a contact slides (static or
+    // dynamic friction) is judged on this, not on this step's push.
+    Vec3 restVelocity_{0.f};
+    Vec3 restAngularVelocity_{0.f};
 };
 
 }  // namespace pf

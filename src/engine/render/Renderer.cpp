@@ -213,10 +213,15 @@ void Renderer::DrawScene(Camera& cam) {
         }
         const GpuMeshCache::Entry& gpu = meshes_.Get(r->mesh);
         float depth = glm::dot(center - cameraPos_, cameraForward_);
-        for (int i = 0; i < r->mesh->subMeshCount(); ++i) {
+        // Neighbouring sub-meshes that share a material go in one draw.
+        int count = r->mesh->subMeshCount();
+        for (int i = 0; i < count;) {
             SubMesh sm = r->mesh->subMesh(i);
-            if (sm.indexCount == 0) continue;
             const Material& mat = r->MaterialFor(i);
+            int j = i + 1;
+            for (; j < count && &r->MaterialFor(j) == &mat; ++j) sm.indexCount += r->mesh->subMesh(j).indexCount;
+            i = j;
+            if (sm.indexCount == 0) continue;
             (mat.transparent() ? transparent : opaque).push_back({r, model, &gpu, sm, &mat, depth, visible});
         }
     }
@@ -229,6 +234,8 @@ void Renderer::DrawScene(Camera& cam) {
     glDisable(GL_BLEND);
     frontFace_ = 0;
 
+    // Near to far, so the depth test spares the pixel work hidden behind what is drawn first.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
     DrawMeshes(opaque, view);
 
     glEnable(GL_BLEND);

@@ -1,0 +1,137 @@
+// PhysicsWorld queries: rays, lines and sphere overlaps.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/DynamicsWorld.h"
+#include "engine/physics/PhysicsTag.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace pf {
+namespace {
+
+const PhysicsTag* TagOf(const btCollisionObject* o) { return static_cast<const PhysicsTag*>(o->getUserPointer()); }
+
+bool InMask(const Collider* c, uint32_t mask) { return (mask & LayerMask::Bit(c->gameObject().layer)) != 0; }
+
+// Closest hit, filtered per collider (a compound body's parts can sit on other layers).
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
+        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const PhysicsTag* tag = TagOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (!tag || (tag->trigger && !triggers)) return false;
+        if (tag->collider) return InMask(tag->collider, mask);
+        return tag->parts && !tag->parts->empty();
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const PhysicsTag* tag = TagOf(r.m_collisionObject);
+        Collider* c = tag->Part(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        if (!c || !InMask(c, mask)) return m_closestHitFraction;
+        hit = c;
+        body = tag->body;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
+    uint32_t mask;
+    bool triggers;
+    Collider* hit = nullptr;
+    Rigidbody* body = nullptr;
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const btCollisionObject* probe, uint32_t mask) : probe(probe), mask(mask) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const PhysicsTag* tag = TagOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (!tag || tag->trigger) return false;
+        if (tag->collider) return InMask(tag->collider, mask);
+        return tag->parts && !tag->parts->empty();
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0.f) return 0;
+        const bool probeFirst = w0->getCollisionObject() == probe;
+        const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        const PhysicsTag* tag = TagOf(other);
+        if (!tag) return 0;
+        Collider* c = tag->Part(probeFirst ? index1 : index0);
+        if (c && InMask(c, mask) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+
+    const btCollisionObject* probe;
+    uint32_t mask;
+    std::vector<Collider*> found;
+};
+
+// Where a ray leaves a box, or -1 when it misses it.
+float ExitDistance(Vec3 origin, Vec3 dir, Vec3 mn, Vec3 mx) {
+    float t0 = 0.f, t1 = kInfinity;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(dir[i]) < 1e-12f) {
+            if (origin[i] < mn[i] || origin[i] > mx[i]) return -1.f;
+            continue;
+        }
+        float a = (mn[i] - origin[i]) / dir[i];
+        float b = (mx[i] - origin[i]) / dir[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return -1.f;
+    }
+    return t1;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                           bool hitTriggers) const {
+    hit = RaycastHit{};
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0.f) || std::isnan(maxDistance)) return false;
+    Prepare();
+    const Vec3 dir = direction / length;
+    float reach = maxDistance;
+    if (!std::isfinite(reach)) {
+        // A ray with no end stops where the world's objects end.
+        btVector3 mn, mx;
+        broadphase_->getBroadphaseAabb(mn, mx);
+        reach = ExitDistance(origin, dir, ToVec3(mn) - Vec3(1.f), ToVec3(mx) + Vec3(1.f));
+        if (reach <= 0.f) return false;
+    }
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
+    RayCallback cb(from, to, layerMask, hitTriggers);
+    world_->rayTest(from, to, cb);
+    if (!cb.hasHit() || !cb.hit) return false;
+    hit.collider = cb.hit;
+    hit.rigidbody = cb.body;
+    hit.point = ToVec3(cb.m_hitPointWorld);
+    hit.normal = ToVec3(cb.m_hitNormalWorld.safeNormalize());
+    hit.distance = cb.m_closestHitFraction * reach;
+    return true;
+}
+
+bool PhysicsWorld::Linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask) const {
+    return Raycast(start, end - start, hit, glm::length(end - start), layerMask, false);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, uint32_t layerMask) const {
+    if (!(radius > 0.f)) return {};
+    Prepare();
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    OverlapCallback cb(&probe, layerMask);
+    world_->contactTest(&probe, cb);
+    return std::move(cb.found);
+}
+
+}  // namespace pf
