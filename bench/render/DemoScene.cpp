@@ -54,7 +54,7 @@ GameObject* Puck(Scene& scene, Vec3 pos, bool red, int value) {
     g->transform().localPosition = pos + Vec3(0, 0.15f, 0);
     auto* mr = g->AddComponent<MeshRenderer>(MeshFactory::Cylinder(0.42f, 0.3f, getenv("SEG") ? atoi(getenv("SEG")) : 40, 0.07f, getenv("BEV") ? atoi(getenv("BEV")) : 3),
                                              std::vector<Material>{Surface(side, 0.3f, 0.25f), Surface(top, 0.3f, 0.2f)});
-    mr->shadowBlob = true;
+    mr->shadowBlob = !Off("shadow");
     g->AddComponent<Interpolator>();
 
     GameObject* label = scene.Create("label", &g->transform());
@@ -119,7 +119,7 @@ void DemoScene::Build(Scene& scene, Renderer& renderer, int pucks) {
                 Vec3 p = c + Vec3(std::cos(a) * r, 0, std::sin(a) * r);
                 if (glm::length(Flat(p - c)) > (team == 0 ? 4.0f : 3.6f)) p = c + Flat(p - c) * 0.5f;
                 GameObject* g = Puck(scene, p, team == 0, values[(placed * 7 + ring) % 7]);
-                if (placed == 0) {
+                if (placed == 0 && !Off("crown")) {
                     GameObject* crown = scene.Create("crown", &g->transform());
                     crown->transform().localPosition = {0, 0.33f, 0};
                     Material gold = Surface({1.f, 0.8f, 0.25f}, 0.8f, 0.3f);
@@ -142,6 +142,7 @@ void DemoScene::Build(Scene& scene, Renderer& renderer, int pucks) {
     trail->startWidth = 0.5f;
     trail->time = 0.5f;
 
+    if (Off("fx")) return;
     GameObject* aim = scene.Create("aim");
     auto* line = aim->AddComponent<LineRenderer>();
     line->points = {{0, 0.35f, -1.2f}, {0.6f, 0.35f, 1.2f}, {1.0f, 0.35f, 3.0f}};

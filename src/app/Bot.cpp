@@ -49,7 +49,7 @@ void Bot::BeforeFrame() {
     if (!cam) return;
     Vec3 s = cam->WorldToScreenPoint(piece->transform().position());
     Vec2 from(s.x, s.y);
-    Vec2 to = SolveEnd(*piece, from, drag);
+    Vec2 to = SolveDragEnd(*piece, from, drag);
     to = glm::clamp(to, Vec2(1.f), Vec2(float(Screen::width - 1), float(Screen::height - 1)));
     m_.input->Drag(from, to, kDragFrames);
     shotIssued_ = true;
@@ -108,7 +108,7 @@ bool Bot::Plan(PlayerController*& piece, Vec3& drag) {
     return true;
 }
 
-Vec2 Bot::SolveEnd(const PlayerController& piece, Vec2 from, Vec3 drag) const {
+Vec2 SolveDragEnd(const PlayerController& piece, Vec2 from, Vec3 drag) {
     // The piece flies along StartPosition - EndPosition, so the end maps to start - drag.
     const Vec3 start = piece.MapPointer(from);
     const Vec2 goal(start.x - drag.x, start.z - drag.z);

@@ -12,6 +12,10 @@ class PlayerController;
 
 enum class BotKind { None, Aim, Random };
 
+// The screen point to drag to from `from` (the press on `piece`) so that the pull,
+// in the flick's pointer mapping, is `drag`: the piece then flies along `drag`.
+Vec2 SolveDragEnd(const PlayerController& piece, Vec2 from, Vec3 drag);
+
 class Bot {
 public:
     Bot(MatchScene& scene, BotKind kind) : m_(scene), kind_(kind) {}
@@ -22,8 +26,6 @@ public:
 
 private:
     bool Plan(PlayerController*& piece, Vec3& drag);
-    // The screen point whose drag mapping differs from `from`'s by `drag`.
-    Vec2 SolveEnd(const PlayerController& piece, Vec2 from, Vec3 drag) const;
 
     MatchScene& m_;
     BotKind kind_;

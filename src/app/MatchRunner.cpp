@@ -14,6 +14,8 @@
 #include "match/Globals.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PieceTables.h"
+#include "pieces/PlayerController.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace pf {
 
@@ -94,6 +96,16 @@ void MatchRunner::FinishRound(bool decided) {
 void MatchRunner::AfterFrame() {
     if (roundOpen_ && Time::time - roundStart_ > options_.roundTimeout) {
         Log::Warning(Str("round ", rounds + 1, " undecided after ", options_.roundTimeout, " game seconds"));
+        // Say what held it up: status, turn, and every piece still in play.
+        const GameManager& gm = *m_.gm;
+        Log::Warning(Str("  status ", int(gm.CurrentGamestatus), " turn ", gm.currentPlayerTurn, " steady ", gm.steady,
+                         " switched ", gm.isSwitched));
+        for (PlayerController* p : gm.AllPieces()) {
+            const Vec3 pos = p->transform().position();
+            Log::Warning(Str("  piece ", p->pieceId, " ai ", p->isAI, " level ", p->CurrentLevel, " at (", pos.x, ", ",
+                             pos.y, ", ", pos.z, ") speed ", glm::length(p->rb()->velocity()), " active ",
+                             p->gameObject().activeInHierarchy(), " enabled ", p->enabled()));
+        }
         FinishRound(false);
     }
 }

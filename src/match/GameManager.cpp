@@ -93,8 +93,11 @@ void GameManager::ShowTurnMarkers() {
     if (currentPlayerTurn == 1) {
         for (auto* p : AllPieces())
             if (p->isAI) p->ShowTurnMarker(false);
+        // A touch on a piece that has gone since counts as no touch, or no marker
+        // would ever show again.
         PlayerController* selected = SelectedPlayerController.Get();
-        for (auto* p : PlayerPieces()) p->ShowTurnMarker(!isplayertouchDown || p == selected);
+        const bool touching = isplayertouchDown && selected;
+        for (auto* p : PlayerPieces()) p->ShowTurnMarker(!touching || p == selected);
     } else if (currentPlayerTurn > 1) {
         for (auto* p : PlayerPieces()) p->ShowTurnMarker(false);
     }
@@ -375,6 +378,11 @@ void GameManager::BridgrLevelStart() {
             scene().Destroy(&c->gameObject());
     Globals.CurrentRoundCount = 0;
     Globals.WinRoundCount = 0;
+    // A touch left over from the last round (released while pieces still moved) must
+    // not carry into this one.
+    SelectedPlayerController = {};
+    isplayertouchDown = false;
+    isMouseDown = false;
     PlayerTeam1.clear();
     PlayerTeam2.clear();
     MatchHooks::Get().ProgressionEvent("start", " V2Start " + std::to_string(Globals.CurrentLevel));

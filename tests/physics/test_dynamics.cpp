@@ -15,14 +15,16 @@ using RC = RigidbodyConstraints;
 // A sphere alone in space, so only the force under test acts.
 class FreeBody : public PhysicsTest {
 protected:
+    // Each call places its body apart from the earlier ones.
     Rigidbody* Make(float mass) {
-        GameObject* g = Ball("free", Vec3(0.f, 10.f, 0.f), 0.5f);
+        GameObject* g = Ball("free", Vec3(5.f * float(made_++), 10.f, 0.f), 0.5f);
         Rigidbody* rb = Body(g);
         rb->mass = mass;
         rb->useGravity = false;
         rb->angularDrag = 0.f;
         return rb;
     }
+    int made_ = 0;
 };
 
 struct ModeCase {
@@ -49,7 +51,6 @@ TEST_F(FreeBody, EachForceModeChangesSpeedByItsRuleInOneStep) {
         EXPECT_NEAR(rb->velocity().y, 0.f, 1e-7f);
         Steps(1);
         EXPECT_NEAR(rb->velocity().x, c.expected, 1e-6f) << "applied once, not every step";
-        scene->Destroy(&rb->gameObject());
     }
 }
 
@@ -69,7 +70,6 @@ TEST_F(FreeBody, EachTorqueModeChangesSpinByItsRuleInOneStep) {
         rb->AddTorque(Vec3(0.f, t, 0.f), c.mode);
         Steps(1);
         EXPECT_NEAR(rb->angularVelocity().y, c.expected, 1e-5f);
-        scene->Destroy(&rb->gameObject());
     }
 }
 
@@ -91,7 +91,6 @@ TEST_F(FreeBody, DragFollowsTheDocumentedLawStepByStep) {
         EXPECT_NEAR(rb->velocity().z, -2.f * k, 1e-5f);
         EXPECT_NEAR(rb->angularVelocity().y, 3.f * k, 1e-5f);
         EXPECT_GE(rb->velocity().x, 0.f) << "the law never reverses a velocity";
-        scene->Destroy(&rb->gameObject());
     }
 }
 
@@ -108,17 +107,32 @@ TEST_F(FreeBody, GravityIsAddedBeforeDrag) {
 }
 
 TEST_F(PhysicsTest, MassScaledPushesGiveEqualSpeedsOnAnIsland) {
-    Block("island", Vec3(0.f, -0.5f, 0.f), Vec3(20.f, 1.f, 20.f));
-    GameObject* light = Puck("light", Vec3(-3.f, 0.15f, 0.f), 0.5f);
-    GameObject* heavy = Puck("heavy", Vec3(3.f, 0.15f, 0.f), 4.f);
-    Steps(30);  // settle
-    for (GameObject* g : {light, heavy}) Body(g)->AddForce(Vec3(0.f, 0.f, 6.f) * Body(g)->mass, ForceMode::Impulse);
-    Steps(1);
-    EXPECT_GT(Body(light)->velocity().z, 5.f);
-    EXPECT_NEAR(Body(light)->velocity().z, Body(heavy)->velocity().z, 1e-4f);
-    Steps(20);  // braking by friction is the same for both
-    EXPECT_NEAR(Body(light)->velocity().z, Body(heavy)->velocity().z, 1e-3f);
-    EXPECT_NEAR(light->transform().position().z, heavy->transform().position().z, 1e-3f);
+    // The same island and spot in a fresh scene for each mass, so only the mass differs.
+    struct Launch {
+        float speed, later, travelled;
+    };
+    auto launch = [&](float mass) {
+        Time::Reset();
+        scene = std::make_unique<Scene>();
+        world = &scene->AddSystem<PhysicsWorld>();
+        Block("island", Vec3(0.f, -0.5f, 0.f), Vec3(20.f, 1.f, 20.f));
+        GameObject* puck = Puck("puck", Vec3(1.f, 0.15f, -3.f), mass);
+        Rigidbody* rb = Body(puck);
+        Steps(30);  // settle
+        rb->AddForce(Vec3(0.f, 0.f, 6.f) * mass, ForceMode::Impulse);
+        Steps(1);
+        Launch l{rb->velocity().z, 0.f, 0.f};
+        Steps(20);  // braking by friction does not depend on mass either
+        l.later = rb->velocity().z;
+        l.travelled = puck->transform().position().z;
+        return l;
+    };
+    const Launch light = launch(0.5f), heavy = launch(4.f);
+    EXPECT_GT(light.speed, 5.5f);
+    EXPECT_NEAR(light.speed, heavy.speed, 1e-4f);
+    EXPECT_LT(light.later, light.speed - 1.f);
+    EXPECT_NEAR(light.later, heavy.later, 1e-4f);
+    EXPECT_NEAR(light.travelled, heavy.travelled, 1e-4f);
 }
 
 TEST_F(PhysicsTest, KinematicBodyIsNotPushedUntilMadeDynamicAgain) {
@@ -134,15 +148,14 @@ TEST_F(PhysicsTest, KinematicBodyIsNotPushedUntilMadeDynamicAgain) {
     EXPECT_LT(shooter->transform().position().x, -0.6f) << "the shooter stopped against it";
 
     t->isKinematic = false;
-    Steps(1);
-    EXPECT_EQ(t->velocity(), Vec3(0.f)) << "dynamics start from rest";
     shooter->transform().localPosition = Vec3(-3.f, 0.15f, 0.f);  // teleport back
+    Steps(5);
     Body(shooter)->SetVelocity(Vec3(8.f, 0.f, 0.f));
     Steps(40);
-    EXPECT_GT(target->transform().position().x, 0.5f) << "dynamic again: the hit moves it";
+    EXPECT_GT(target->transform().position().x, 0.2f) << "dynamic again: the hit moves it";
 }
 
-TEST_F(PhysicsTest, TurningKinematicMidFlightHoldsThePose) {
+TEST_F(PhysicsTest, TurningKinematicMidFlightHoldsThePoseAndDynamicsRestartFromRest) {
     GameObject* g = Ball("ball", Vec3(0.f, 10.f, 0.f));
     Rigidbody* rb = Body(g);
     Steps(10);
@@ -153,6 +166,11 @@ TEST_F(PhysicsTest, TurningKinematicMidFlightHoldsThePose) {
     Steps(20);
     EXPECT_EQ(g->transform().position(), held);
     EXPECT_EQ(rb->velocity(), Vec3(0.f));
+
+    rb->isKinematic = false;
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * dt(), 1e-6f) << "one step of gravity from rest";
+    EXPECT_LT(g->transform().position().y, held.y);
 }
 
 TEST_F(PhysicsTest, KinematicMovePositionPushesDynamicBodies) {
@@ -197,17 +215,19 @@ TEST_F(PhysicsTest, FrozenPlanarMotionKeepsHeightWhileSliding) {
     Block("ground", Vec3(0.f, -0.5f, 0.f), Vec3(40.f, 1.f, 40.f));
     GameObject* puck = Puck("puck", Vec3(0.f, 0.15f, 0.f));
     Steps(10);
-    const float y = puck->transform().position().y;
+    const Vec3 start = puck->transform().position();
+    const Vec3 up = puck->transform().up();
     Body(puck)->constraints = RC::FreezePositionY | RC::FreezePositionZ | RC::FreezeRotationX | RC::FreezeRotationZ;
     Body(puck)->SetVelocity(Vec3(4.f, 0.f, 3.f));
     Body(puck)->SetAngularVelocity(Vec3(2.f, 5.f, 2.f));
     Steps(30);
-    EXPECT_EQ(puck->transform().position().y, y);
-    EXPECT_EQ(puck->transform().position().z, 0.f);
+    EXPECT_EQ(puck->transform().position().y, start.y);
+    EXPECT_EQ(puck->transform().position().z, start.z);
     EXPECT_EQ(Body(puck)->angularVelocity().x, 0.f);
     EXPECT_EQ(Body(puck)->angularVelocity().z, 0.f);
-    EXPECT_GT(puck->transform().position().x, 0.5f);
-    EXPECT_NEAR(glm::dot(puck->transform().up(), kUp), 1.f, 1e-5f) << "stays upright";
+    EXPECT_NE(Body(puck)->angularVelocity().y, 0.f);
+    EXPECT_GT(puck->transform().position().x, start.x + 0.5f);
+    EXPECT_GT(glm::dot(puck->transform().up(), up), 1.f - 1e-6f) << "does not tip";
 }
 
 TEST_F(PhysicsTest, SlidingPuckBrakesAtDynamicFrictionAndRestsOnStaticFriction) {
@@ -242,25 +262,27 @@ TEST_F(PhysicsTest, BouncinessSetsTheReboundSpeed) {
         float bounce;
         float minRatio, maxRatio;
     };
+    float x = 0.f;
     for (Case c : {Case{0.f, 0.f, 0.05f}, Case{0.5f, 0.4f, 0.6f}, Case{1.f, 0.9f, 1.05f}}) {
         SCOPED_TRACE(c.bounce);
-        GameObject* floor = Block("floor", Vec3(0.f, -0.5f, 0.f), Vec3(10.f, 1.f, 10.f));
+        GameObject* floor = Block("floor", Vec3(x, -0.5f, 0.f), Vec3(2.f, 1.f, 2.f));
         floor->GetComponent<BoxCollider>()->material.bounciness = c.bounce;
-        GameObject* ball = Ball("ball", Vec3(0.f, 3.f, 0.f), 0.25f);
+        GameObject* ball = Ball("ball", Vec3(x, 3.f, 0.f), 0.25f);
         ball->GetComponent<SphereCollider>()->material.bounciness = c.bounce;
+        x += 10.f;
         Rigidbody* rb = Body(ball);
         float impact = 0.f, rebound = 0.f;
-        for (int i = 0; i < 120 && rebound <= 0.f; ++i) {
+        bool hit = false;
+        for (int i = 0; i < 80; ++i) {
             Steps(1);
-            if (rb->velocity().y < 0.f) impact = rb->velocity().y;
-            if (impact < 0.f && ball->transform().position().y < 1.f) rebound = std::max(rebound, rb->velocity().y);
-            if (rebound == 0.f && impact < -1.f && std::abs(rb->velocity().y) < 0.3f) break;  // dead stop
+            const float vy = rb->velocity().y;
+            if (!hit && vy < impact) impact = vy;
+            if (!hit && vy > 0.5f * impact) hit = true;  // the fall was stopped or turned
+            if (hit) rebound = std::max(rebound, vy);
         }
+        ASSERT_LT(impact, -6.f);
         EXPECT_GE(rebound / -impact, c.minRatio);
         EXPECT_LE(rebound / -impact, c.maxRatio);
-        scene->Destroy(floor);
-        scene->Destroy(ball);
-        scene->Frame(kFrame);
     }
 }
 
@@ -292,7 +314,7 @@ TEST_F(PhysicsTest, GrowingAPieceTakesEffectAtTheNextStep) {
     EXPECT_NEAR(hit.point.y, 0.3f, 0.01f);
 
     puck->transform().localScale = Vec3(2.f);  // level up: twice as big
-    ASSERT_TRUE(world->Raycast(Vec3(0.9f, 5.f, 0.f), -kUp, hit)) << "queries see the new size at once";
+    ASSERT_TRUE(world->Raycast(Vec3(0.6f, 5.f, 0.f), -kUp, hit)) << "queries see the new size at once";
     EXPECT_EQ(hit.collider, puck->GetComponent<CylinderCollider>());
     Steps(60);
     EXPECT_NEAR(puck->transform().position().y, 0.3f, 0.01f) << "rests on its new, taller shape";

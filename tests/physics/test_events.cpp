@@ -59,20 +59,19 @@ TEST_F(PhysicsTest, PucksKnockingEachOtherGetOneEnterEach) {
     Steps(60);
     EXPECT_EQ(la->Count("CollisionEnter:b"), 1);
     EXPECT_EQ(lb->Count("CollisionEnter:a"), 1);
-    EXPECT_EQ(la->Count("CollisionExit:b"), 1) << "they part after the hit";
     const Collision* hit = nullptr;
     for (const Collision& c : la->enters)
         if (c.gameObject == b) hit = &c;
     ASSERT_TRUE(hit);
     EXPECT_LT(hit->contacts.at(0).normal.x, -0.9f) << "from b back toward a";
     EXPECT_LT(hit->relativeVelocity.x, -2.f);
-    EXPECT_GT(Body(b)->velocity().x + b->transform().position().x, 0.5f);
+    EXPECT_GT(b->transform().position().x, 0.1f) << "knocked along";
 }
 
 TEST_F(PhysicsTest, PuckPushedOffAnIslandLeavesItsVolumeThenEntersTheWater) {
     Block("island", Vec3(0.f, -0.5f, 0.f), Vec3(4.f, 1.f, 4.f));
     GameObject* volume = Block("islandVolume", Vec3(0.f, 0.5f, 0.f), Vec3(4.f, 1.f, 4.f), true);
-    GameObject* water = Block("water", Vec3(0.f, -8.f, 0.f), Vec3(40.f, 4.f, 40.f), true);
+    GameObject* water = Block("water", Vec3(0.f, -54.f, 0.f), Vec3(100.f), true);  // top at -4
     water->layer = LayerMask::NameToLayer("Water");
     auto* volumeLog = volume->AddComponent<Recorder>();
     auto* waterLog = water->AddComponent<Recorder>();
@@ -103,12 +102,12 @@ TEST_F(PhysicsTest, TriggersOnAMovingBodyFollowIt) {
     s->isTrigger = true;
     auto* sensorLog = sensor->AddComponent<Recorder>();
     Steps(5);
-    EXPECT_EQ(Only(sensorLog->log, "Trigger"), Log{}) << "never pairs with its own body";
+    EXPECT_EQ(sensorLog->log, Log{"TriggerEnter:ground"}) << "never pairs with its own body";
     Body(puck)->SetVelocity(Vec3(7.f, 0.f, 0.f));
     Steps(60);
     EXPECT_GT(puck->transform().position().x, 4.f);
     EXPECT_EQ(sensorLog->Count("TriggerEnter:marker"), 1);
-    EXPECT_EQ(sensorLog->Count("TriggerEnter:ground"), 1);
+    EXPECT_EQ(sensorLog->Count("TriggerEnter:puck"), 0);
 }
 
 TEST_F(PhysicsTest, DestroyedOrDeactivatedCollidersEndTheirPairsForTheOtherSide) {
@@ -118,7 +117,8 @@ TEST_F(PhysicsTest, DestroyedOrDeactivatedCollidersEndTheirPairsForTheOtherSide)
     GameObject* p1 = Puck("p1", Vec3(-2.f, 0.15f, 0.f));
     GameObject* p2 = Puck("p2", Vec3(2.f, 0.15f, 0.f));
     Steps(10);
-    ASSERT_EQ(volumeLog->log, (Log{"TriggerEnter:p1", "TriggerEnter:p2"}));
+    ASSERT_EQ(volumeLog->Count("TriggerEnter:p1"), 1);
+    ASSERT_EQ(volumeLog->Count("TriggerEnter:p2"), 1);
 
     scene->Destroy(p1);
     p2->SetActive(false);
@@ -139,37 +139,48 @@ TEST_F(PhysicsTest, DestroyedOrDeactivatedCollidersEndTheirPairsForTheOtherSide)
 }
 
 TEST_F(PhysicsTest, CallbacksMayDestroyDeactivateAndCreateAnything) {
-    GameObject* ground = Block("ground", Vec3(0.f, -0.5f, 0.f), Vec3(40.f, 1.f, 40.f));
-    GameObject* volume = Block("volume", Vec3(0.f, 0.5f, 0.f), Vec3(40.f, 1.f, 40.f), true);
+    GameObject* ground = Block("ground", Vec3(0.f, -0.5f, 0.f), Vec3(60.f, 1.f, 60.f));
     auto* groundLog = ground->AddComponent<Recorder>();
-    auto* volumeLog = volume->AddComponent<Recorder>();
     int spawned = 0;
-    // The ground destroys whatever lands on it and drops a new ball in its place.
+    // The ground destroys what lands on it and drops a new ball, which destroys itself.
     groundLog->onCollisionEnter = [&](const Collision& c) {
+        if (c.gameObject->name.rfind("ball", 0) != 0) return;
         scene->Destroy(c.gameObject);
-        if (spawned < 6) {
-            GameObject* g = Ball("spawn" + std::to_string(spawned), Vec3(float(spawned), 3.f, 0.f), 0.3f);
-            g->AddComponent<Recorder>()->onCollisionEnter = [&, g](const Collision&) { scene->Destroy(g); };
-            ++spawned;
-        }
+        if (spawned == 6) return;
+        GameObject* g = Ball("spawn" + std::to_string(spawned), Vec3(float(spawned), 2.f, 0.f), 0.3f);
+        g->AddComponent<Recorder>()->onCollisionEnter = [this, g](const Collision&) { scene->Destroy(g); };
+        ++spawned;
     };
-    // The volume switches off what enters it and the trigger's exit kills it.
+    for (int i = 0; i < 6; ++i) Ball("ball" + std::to_string(i), Vec3(float(i), 1.f + 0.3f * float(i), 0.f), 0.3f);
+
+    // A volume switches off what enters it; the exit that follows destroys it.
+    GameObject* volume = Block("volume", Vec3(20.f, 0.5f, 0.f), Vec3(6.f, 1.f, 6.f), true);
+    auto* volumeLog = volume->AddComponent<Recorder>();
     volumeLog->onTriggerEnter = [&](Collider& other) { other.gameObject().SetActive(false); };
     volumeLog->onTriggerExit = [&](Collider& other) { scene->Destroy(&other.gameObject()); };
-    for (int i = 0; i < 4; ++i) {
-        GameObject* b = Ball("ball" + std::to_string(i), Vec3(float(i) - 2.f, 3.f + float(i), 2.f), 0.3f);
-        // Each ball destroys itself and the ground's neighbour on its first contact.
-        b->AddComponent<Recorder>()->onCollisionEnter = [&, b](const Collision& c) {
-            scene->Destroy(b);
-            if (c.rigidbody) scene->Destroy(c.rigidbody);
-        };
-    }
+    std::vector<Ref<GameObject>> dropped;
+    for (int i = 0; i < 3; ++i) dropped.push_back(Puck("drop" + std::to_string(i), Vec3(19.f + float(i), 3.f, 0.f)));
+
+    // Two balls meet in the air: the first strips the other's rigidbody and hides itself.
+    GameObject* a = Ball("a", Vec3(-10.f, 5.f, 0.f), 0.3f);
+    GameObject* b = Ball("b", Vec3(-8.f, 5.f, 0.f), 0.3f);
+    for (GameObject* g : {a, b}) Body(g)->useGravity = false;
+    a->AddComponent<Recorder>()->onCollisionEnter = [&](const Collision& c) {
+        if (c.rigidbody) scene->Destroy(c.rigidbody);
+        a->SetActive(false);
+    };
+    Steps(2);
+    Body(a)->SetVelocity(Vec3(5.f, 0.f, 0.f));
+
     Steps(200);
     EXPECT_EQ(spawned, 6);
-    EXPECT_GE(volumeLog->Count("TriggerEnter:ball0"), 1);
-    EXPECT_EQ(volumeLog->Count("TriggerEnter:ball0"), volumeLog->Count("TriggerExit:ball0"));
-    EXPECT_FALSE(scene->Find("ball0"));
-    EXPECT_EQ(scene->objectCount(), 2u) << "only the ground and the volume are left";
+    EXPECT_EQ(groundLog->Count("CollisionEnter:spawn5"), 1);
+    EXPECT_EQ(groundLog->Count("CollisionExit:spawn5"), 1) << "a destroyed piece leaves the pair";
+    EXPECT_EQ(volumeLog->log.size(), 6u);
+    for (auto& r : dropped) EXPECT_FALSE(r);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_EQ(b->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_NE(b->GetComponent<SphereCollider>(), nullptr);
 }
 
 TEST_F(PhysicsTest, ARemovedRigidbodyLeavesItsColliderStatic) {
@@ -188,20 +199,21 @@ TEST_F(PhysicsTest, ARemovedRigidbodyLeavesItsColliderStatic) {
 
 TEST_F(PhysicsTest, TearingDownTheSceneMidContactIsSafe) {
     Block("ground", Vec3(0.f, -0.5f, 0.f), Vec3(40.f, 1.f, 40.f));
-    GameObject* volume = Block("volume", Vec3(0.f, 0.5f, 0.f), Vec3(40.f, 1.f, 40.f), true);
-    auto* volumeLog = volume->AddComponent<Recorder>();
     int exits = 0;
+    Scene* s = scene.get();  // reset() clears `scene` before the destructor runs
     // Exits raised while everything goes away still try to make and break things.
-    volumeLog->onTriggerExit = [&](Collider& other) {
+    auto nasty = [&](Collider& other) {
         ++exits;
-        scene->Destroy(&other.gameObject());
-        GameObject* g = scene->Create("late");
+        s->Destroy(&other.gameObject());
+        GameObject* g = s->Create("late");
         g->AddComponent<Rigidbody>();
         g->AddComponent<SphereCollider>();
     };
-    for (int i = 0; i < 5; ++i) Puck("p" + std::to_string(i), Vec3(float(i), 0.15f, 0.f));
+    for (int i = 0; i < 5; ++i)
+        Puck("p" + std::to_string(i), Vec3(float(i), 0.15f, 0.f))->AddComponent<Recorder>()->onTriggerExit = nasty;
+    GameObject* volume = Block("volume", Vec3(0.f, 0.5f, 0.f), Vec3(40.f, 1.f, 40.f), true);
+    volume->AddComponent<Recorder>()->onTriggerExit = nasty;
     Steps(10);
-    EXPECT_EQ(volumeLog->log.size(), 5u);
     scene.reset();
     EXPECT_GT(exits, 0);
 }

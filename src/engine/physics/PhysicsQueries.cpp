@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -20,7 +22,10 @@ bool InMask(const Collider* c, uint32_t mask) { return (mask & LayerMask::Bit(c-
 // Closest hit, filtered per collider (a compound body's parts can sit on other layers).
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
-        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
+        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {
+        // Bullet's default ray-versus-convex test is off by up to the shape margin.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const PhysicsTag* tag = TagOf(static_cast<btCollisionObject*>(proxy->m_clientObject));

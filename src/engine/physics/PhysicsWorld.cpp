@@ -46,6 +46,10 @@ btVector3 Factors(uint32_t constraints, uint32_t xBit) {
 
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // A new contact between curved and flat faces starts with several points, not
+    // GJK's one: a sliding puck then rests on its whole base instead of rocking on one
+    // rim point and sinking.
+    config_->setConvexConvexMultipointIterations(3, 3);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     filter_ = std::make_unique<PairFilter>();
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -60,6 +64,7 @@ PhysicsWorld::PhysicsWorld() {
     info.m_numIterations = 10;
     info.m_splitImpulse = 1;
     info.m_splitImpulsePenetrationThreshold = 0.f;  // every penetration is pushed out without velocity
+    info.m_erp2 = 0.8f;                             // most of it within one step
     gDeactivationTime = kSleepTime;
     emptyShape_ = std::make_unique<btEmptyShape>();
     contacts_ = std::make_unique<ContactTracker>();

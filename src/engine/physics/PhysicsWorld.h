@@ -18,8 +18,10 @@
 // Solver settings, chosen for small stacks of sliding pucks:
 //   - sequential impulses, 10 iterations, warm starting; friction along the sliding
 //     direction, so a sliding puck brakes straight;
-//   - split impulse for every penetration: overlap is pushed out without adding
-//     velocity, so resting pucks do not pop up or jitter;
+//   - split impulse for every penetration, 80% of it per step: overlap is pushed
+//     out without adding velocity, so resting pucks do not pop up or jitter;
+//   - new convex contacts start with several points (perturbed GJK), so a puck
+//     sliding on an island rests on its whole base instead of rocking and sinking;
 //   - contacts persist while the shapes stay within Bullet's breaking distance (2%
 //     of the smaller shape's size); they count as touching once within 1 mm;
 //   - continuous collision for fast bodies: a body that moves more than its

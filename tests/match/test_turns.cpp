@@ -1,0 +1,94 @@
+// Who shoots next: the player, then each computer side with pieces left, in order,
+// then the player again.
+
+#include <gtest/gtest.h>
+
+#include "MatchFixture.h"
+#include "levels/ArenaTables.h"
+#include "match/GameManager.h"
+#include "pieces/OpponentAI.h"
+#include "pieces/PlayerController.h"
+
+namespace pf::matchtest {
+namespace {
+
+using match_turns = MatchFixture;
+
+// Until the trace holds `count` turns or the round ends; the player's turns are spent
+// on short shots that touch nothing.
+void PlayTurns(MatchFixture& f, size_t count) {
+    int side = 1;
+    while (f.Turns().size() < count && !f.RoundOver()) {
+        const size_t before = f.Turns().size();
+        const bool playersTurn = f.m.gm->CurrentGamestatus == GameStatus::Playing && f.m.gm->currentPlayerTurn == 1;
+        if (playersTurn && f.RunUntilPlayerCanShoot()) {
+            f.ShortShot(side);
+            side = -side;
+        }
+        if (!f.RunUntil([&] { return f.Turns().size() > before || f.RoundOver(); }, 1800)) {
+            ADD_FAILURE() << "no turn came after " << before << " turns";
+            return;
+        }
+    }
+}
+
+TEST_F(match_turns, FollowTheSidesInOrderAndComeBackToThePlayer) {
+    struct Case {
+        const char* name;
+        int layout;
+        std::vector<std::string> turns;
+    };
+    const Case cases[] = {
+        {"one side alternates with the player", 0, {"player", "ai0", "player", "ai0", "player"}},
+        {"two sides take their turns in order", 2, {"player", "ai0", "ai1", "player", "ai0", "ai1", "player"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot(7);
+        m.ai->MaxMAgnitude = 1;  // feeble computer shots: nothing leaves the island
+        Start(c.layout);
+        PlayTurns(*this, c.turns.size());
+        EXPECT_EQ(Turns(), c.turns);
+        EXPECT_FALSE(RoundOver());
+    }
+}
+
+TEST_F(match_turns, ASideWithoutPiecesIsPassedOverInTheSameSwitch) {
+    m.ai->MaxMAgnitude = 1;
+    Start(2);
+    ASSERT_TRUE(RunUntilPlayerCanShoot());
+    // Side 0 loses its king; a second later it is out of the round with its pawns.
+    PlayerController* king = SideKing(0);
+    ASSERT_NE(king, nullptr);
+    PushOff(*king, {-1, 0, 0.4f});
+    RunSeconds(1.5);
+    ASSERT_TRUE(m.ai->PlayerTeam[0].aiTeams.empty());
+    ASSERT_FALSE(RoundOver());
+
+    ASSERT_TRUE(RunUntilPlayerCanShoot());
+    const size_t before = Turns().size();
+    ShortShot();
+    PlayTurns(*this, before + 3);
+    EXPECT_EQ(Turns(), (std::vector<std::string>{"player", "ai1", "player", "ai1"}));
+}
+
+TEST_F(match_turns, WithNoComputerSideEverySwitchGivesThePlayerTheTurn) {
+    // A layout whose only side stays out: the island holds the player's pieces alone.
+    ArenaTables::Get().LevelPrefab[0].sides[0].active = false;
+    Start(0);
+    ASSERT_TRUE(RunUntil([&] { return !Turns().empty(); }, 600));
+    EXPECT_EQ(Turns(), std::vector<std::string>{"player"});
+    EXPECT_TRUE(m.ai->PlayerTeam.empty());
+    // Nobody to beat: the round is the player's at once.
+    Frames(1);
+    ASSERT_TRUE(RoundOver());
+    EXPECT_TRUE(m.gm->isWin);
+    for (int i = 0; i < 3; ++i) {
+        m.gm->SwitchTurn(0);
+        EXPECT_EQ(m.gm->currentPlayerTurn, 1);
+    }
+    EXPECT_EQ(Events("launch").size(), 0u);
+}
+
+}  // namespace
+}  // namespace pf::matchtest
