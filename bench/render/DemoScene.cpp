@@ -52,7 +52,7 @@ GameObject* Puck(Scene& scene, Vec3 pos, bool red, int value) {
     Vec3 top = red ? Vec3(0.98f, 0.52f, 0.47f) : Vec3(0.45f, 0.68f, 0.98f);
     GameObject* g = scene.Create(red ? "red" : "blue");
     g->transform().localPosition = pos + Vec3(0, 0.15f, 0);
-    auto* mr = g->AddComponent<MeshRenderer>(MeshFactory::Cylinder(0.42f, 0.3f, getenv("SEG") ? atoi(getenv("SEG")) : 40, 0.07f, getenv("BEV") ? atoi(getenv("BEV")) : 3),
+    auto* mr = g->AddComponent<MeshRenderer>(MeshFactory::Cylinder(0.42f, 0.3f, getenv("SEG") ? atoi(getenv("SEG")) : 32, 0.07f, getenv("BEV") ? atoi(getenv("BEV")) : 2),
                                              std::vector<Material>{Surface(side, 0.3f, 0.25f), Surface(top, 0.3f, 0.2f)});
     mr->shadowBlob = !Off("shadow");
     g->AddComponent<Interpolator>();
@@ -91,7 +91,7 @@ void DemoScene::Build(Scene& scene, Renderer& renderer, int pucks) {
     sea.waveAmplitude = 0.12f;
     sea.waveLength = 5;
     sea.waveSpeed = 1.2f;
-    if(!Off("water")) water->AddComponent<MeshRenderer>(MeshFactory::Grid(140, 140, 56, 56), sea);
+    if(!Off("water")) water->AddComponent<MeshRenderer>(MeshFactory::Grid(140, 140, 40, 40), sea);
 
     const Vec3 home{0, 0, -1.2f}, away{0, 0, 8.2f};
     if(!Off("island")){Island(scene, home, 4.6f);

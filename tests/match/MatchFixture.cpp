@@ -100,6 +100,13 @@ bool MatchFixture::RunUntilPlayerCanShoot(int maxFrames) {
         if (gm.CurrentGamestatus != GameStatus::Playing || gm.currentPlayerTurn != 1 || !gm.steady ||
             !gm.isSwitched || m.input->isPressed() || m.input->hasPendingEvents())
             return false;
+        // One shot per turn: the game takes a second pull while the turn switch waits.
+        size_t lastTurn = 0, lastLaunch = 0;
+        for (size_t i = 0; i < events.size(); ++i) {
+            if (events[i]["ev"] == "turn" && events[i]["who"] == "player") lastTurn = i + 1;
+            if (events[i]["ev"] == "launch" && events[i]["team"] == "player") lastLaunch = i + 1;
+        }
+        if (lastLaunch > lastTurn) return false;
         for (auto* p : gm.PlayerPieces())
             if (p->turnMarkerShown()) return true;
         return false;
@@ -148,8 +155,18 @@ void MatchFixture::ShortShot(int side) {
     Flick(*piece, Vec3(0, 0, float(side)) * (m.gm->MinimumForceMagnitude + 0.1f));
 }
 
+bool MatchFixture::PlayUntil(const std::function<bool()>& done, int maxFrames) {
+    int side = 1;
+    for (int frame = 0; frame < maxFrames && !done() && !RoundOver(); ++frame)
+        if (RunUntilPlayerCanShoot(1)) {
+            ShortShot(side);
+            side = -side;
+        }
+    return done();
+}
+
 void MatchFixture::PushOff(PlayerController& piece, Vec3 dir, float speed) {
-    piece.rb()->SetVelocity(glm::normalize(Flat(dir)) * speed + Vec3(0, 2.5f, 0));
+    piece.rb()->SetVelocity(glm::normalize(Flat(dir)) * speed + Vec3(0, 3.f, 0));
 }
 
 void MatchFixture::PushOutward(PlayerController& piece, float speed) {

@@ -19,11 +19,12 @@
 
 #include "app/GameScene.h"
 #include "app/MatchRunner.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Scene.h"
 
 namespace pf {
 class PlayerController;
-class Scene;
 }  // namespace pf
 
 namespace pf::matchtest {
@@ -61,9 +62,12 @@ public:
     // Press on the piece and pull to the end of `drag`, holding it there for `holdFrames`.
     void PressAndHold(PlayerController& piece, Vec3 drag, int holdFrames = 3);
     void ReleaseNow();
-    // The player's turn is spent on a short shot that hits nothing; alternate `side`
-    // (+1 right, -1 left) so repeated shots do not walk a piece off the island.
+    // The player's turn is spent on a short shot that hits nothing: the first pawn moves
+    // forward (side +1) or back (-1), so alternating shots do not walk it off the island.
     void ShortShot(int side = 1);
+    // Frames until `done`, the round's end or maxFrames; every player's turn on the way is
+    // spent on an alternating short shot. Returns whether `done` came.
+    bool PlayUntil(const std::function<bool()>& done, int maxFrames);
     // A shove off the island: outward along `dir` with a small hop so it clears its
     // neighbours; the piece leaves the arena volume and drops into the water.
     void PushOff(PlayerController& piece, Vec3 dir, float speed = 5.f);

@@ -14,24 +14,6 @@ namespace {
 
 using match_turns = MatchFixture;
 
-// Until the trace holds `count` turns or the round ends; the player's turns are spent
-// on short shots that touch nothing.
-void PlayTurns(MatchFixture& f, size_t count) {
-    int side = 1;
-    while (f.Turns().size() < count && !f.RoundOver()) {
-        const size_t before = f.Turns().size();
-        const bool playersTurn = f.m.gm->CurrentGamestatus == GameStatus::Playing && f.m.gm->currentPlayerTurn == 1;
-        if (playersTurn && f.RunUntilPlayerCanShoot()) {
-            f.ShortShot(side);
-            side = -side;
-        }
-        if (!f.RunUntil([&] { return f.Turns().size() > before || f.RoundOver(); }, 1800)) {
-            ADD_FAILURE() << "no turn came after " << before << " turns";
-            return;
-        }
-    }
-}
-
 TEST_F(match_turns, FollowTheSidesInOrderAndComeBackToThePlayer) {
     struct Case {
         const char* name;
@@ -47,7 +29,7 @@ TEST_F(match_turns, FollowTheSidesInOrderAndComeBackToThePlayer) {
         Boot(7);
         m.ai->MaxMAgnitude = 1;  // feeble computer shots: nothing leaves the island
         Start(c.layout);
-        PlayTurns(*this, c.turns.size());
+        PlayUntil([&] { return Turns().size() == c.turns.size(); }, 3000);
         EXPECT_EQ(Turns(), c.turns);
         EXPECT_FALSE(RoundOver());
     }
@@ -68,8 +50,30 @@ TEST_F(match_turns, ASideWithoutPiecesIsPassedOverInTheSameSwitch) {
     ASSERT_TRUE(RunUntilPlayerCanShoot());
     const size_t before = Turns().size();
     ShortShot();
-    PlayTurns(*this, before + 3);
+    PlayUntil([&] { return Turns().size() == before + 3; }, 3000);
     EXPECT_EQ(Turns(), (std::vector<std::string>{"player", "ai1", "player", "ai1"}));
+}
+
+TEST_F(match_turns, ThePlayerGetsOneShotPerTurnEvenWhileTheSwitchWaits) {
+    m.ai->MaxMAgnitude = 1;
+    Start(0);
+    ASSERT_TRUE(RunUntilPlayerCanShoot());
+    PlayerController& pawn = *PlayerPawns()[0];
+    ShortShot();
+    // Everything rests again and the switch is on its way, still the player's turn.
+    ASSERT_TRUE(RunUntil([&] { return m.gm->steady && m.gm->isSwitched; }, 300));
+    ASSERT_EQ(m.gm->currentPlayerTurn, 1);
+    Flick(pawn, {0, 0, -2});
+    EXPECT_EQ(Events("launch").size(), 1u);
+
+    // The turn order holds: the computer shoots in its own turn, then the player again.
+    PlayUntil([&] { return Turns().size() == 3; }, 1800);
+    EXPECT_EQ(Turns(), (std::vector<std::string>{"player", "ai0", "player"}));
+    const std::vector<Json> launches = Events("launch");
+    ASSERT_EQ(launches.size(), 2u);
+    EXPECT_EQ(launches[1]["team"], "ai");
+    EXPECT_GT(launches[1]["frame"].get<int>(), Events("turn")[1]["frame"].get<int>());
+    EXPECT_LT(launches[1]["frame"].get<int>(), Events("turn")[2]["frame"].get<int>());
 }
 
 TEST_F(match_turns, WithNoComputerSideEverySwitchGivesThePlayerTheTurn) {

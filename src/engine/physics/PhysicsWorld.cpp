@@ -14,11 +14,15 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactSolver.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/CylinderContactAlgorithm.h"
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PairFilter.h"
 #include "engine/physics/Physics.h"
@@ -49,8 +53,14 @@ PhysicsWorld::PhysicsWorld() {
     // A new contact between curved and flat faces starts with several points, not
     // GJK's one: a sliding puck then rests on its whole base instead of rocking on one
     // rim point and sinking.
-    config_->setConvexConvexMultipointIterations(3, 3);
+    if (!std::getenv("PF_NOMULTI")) config_->setConvexConvexMultipointIterations(3, 3);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    // Pieces are upright cylinders: their usual contacts have closed forms.
+    cylinderContacts_ = std::make_unique<CylinderContactAlgorithm::CreateFunc>(
+        config_->getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
+    dispatcher_->registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, cylinderContacts_.get());
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE, cylinderContacts_.get());
+    dispatcher_->registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE, cylinderContacts_.get());
     filter_ = std::make_unique<PairFilter>();
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
@@ -65,6 +75,9 @@ PhysicsWorld::PhysicsWorld() {
     info.m_splitImpulse = 1;
     info.m_splitImpulsePenetrationThreshold = 0.f;  // every penetration is pushed out without velocity
     info.m_erp2 = 0.8f;                             // most of it within one step
+    if (const char* e = std::getenv("PF_ITER")) info.m_numIterations = std::atoi(e);
+    if (const char* e = std::getenv("PF_RESID")) info.m_leastSquaresResidualThreshold = std::atof(e);
+    if (const char* e = std::getenv("PF_MODE")) info.m_solverMode = std::atoi(e);
     gDeactivationTime = kSleepTime;
     emptyShape_ = std::make_unique<btEmptyShape>();
     contacts_ = std::make_unique<ContactTracker>();
@@ -635,13 +648,35 @@ void PhysicsWorld::ReaddEverything() {
 
 void PhysicsWorld::FixedStep(Scene&, float dt) { Step(dt); }
 
+double gT[5];  // EXPERIMENT
+DynamicsWorld* gW;
+}
+void ResetStats() { for (double& x : pf::gT) x = 0; if (pf::gW) for (double& x : pf::gW->t) x = 0; }
+namespace pf {
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.f)) return;
+    auto t0 = std::chrono::steady_clock::now();
     Prepare(dt, true);
+    auto t1 = std::chrono::steady_clock::now();
     world_->stepSimulation(dt, 0, dt);
+    auto t2 = std::chrono::steady_clock::now();
     ++steps_;
     WriteBack();
+    auto t3 = std::chrono::steady_clock::now();
     contacts_->Update(*world_);
+    auto t4 = std::chrono::steady_clock::now();
+    gT[0] += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    gT[1] += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    gT[2] += std::chrono::duration<double, std::micro>(t3 - t2).count();
+    gT[3] += std::chrono::duration<double, std::micro>(t4 - t3).count();
+    gT[4] += 1;
+    gW = world_.get();
+    if (std::getenv("PF_TIMES")) {
+        std::printf("prep %.1f step %.1f write %.1f contacts %.1f  manifolds %d pairs %d\n", gT[0] / gT[4], gT[1] / gT[4], gT[2] / gT[4], gT[3] / gT[4], dispatcher_->getNumManifolds(), broadphase_->getOverlappingPairCache()->getNumOverlappingPairs());
+        std::printf("  cd %.1f solve %.1f integ %.1f predict %.1f islands %.1f activ %.1f\n", world_->t[0]/gT[4], world_->t[1]/gT[4], world_->t[2]/gT[4], world_->t[3]/gT[4], world_->t[4]/gT[4], world_->t[5]/gT[4]);
+        for (double& x : world_->t) x = 0;
+        gT[0] = gT[1] = gT[2] = gT[3] = gT[4] = 0;
+    }
 }
 
 void PhysicsWorld::WriteBack() {

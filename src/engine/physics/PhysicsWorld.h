@@ -56,6 +56,7 @@
 #include "engine/physics/RaycastHit.h"
 
 class btDefaultCollisionConfiguration;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
 class btDbvtBroadphase;
 class btCollisionShape;
@@ -143,6 +144,7 @@ private:
     void Prepare() const;  // for queries
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> cylinderContacts_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<PairFilter> filter_;  // outlives the broadphase that calls it
     std::unique_ptr<btDbvtBroadphase> broadphase_;

@@ -21,7 +21,7 @@ void RenderTarget::Release() {
     requestedSamples_ = -1;
 }
 
-bool RenderTarget::Create(int width, int height, int samples) {
+bool RenderTarget::Create(int width, int height, int samples, bool stencil) {
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glGenRenderbuffers(1, &color_);
@@ -30,27 +30,32 @@ bool RenderTarget::Create(int width, int height, int samples) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    // Stencil only when asked: clearing it costs memory bandwidth on every frame.
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24,
+                                     width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                              GL_RENDERBUFFER, depth_);
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
     width_ = width;
     height_ = height;
     samples_ = samples;
+    stencil_ = stencil;
     return ok;
 }
 
-bool RenderTarget::Ensure(int width, int height, int samples) {
+bool RenderTarget::Ensure(int width, int height, int samples, bool stencil) {
     width = width < 1 ? 1 : width;
     height = height < 1 ? 1 : height;
-    if (fbo_ && width == width_ && height == height_ && samples == requestedSamples_) return true;
+    if (fbo_ && width == width_ && height == height_ && samples == requestedSamples_ && stencil == stencil_)
+        return true;
     Release();
     while (glGetError() != GL_NO_ERROR) {
     }
-    bool ok = Create(width, height, samples);
+    bool ok = Create(width, height, samples, stencil);
     if (!ok && samples > 0) {
         Log::Warning(Str("render: ", samples, "x multisampling unavailable; drawing without"));
         Release();
-        ok = Create(width, height, 0);
+        ok = Create(width, height, 0, stencil);
     }
     requestedSamples_ = samples;
     if (!ok) {

@@ -1,7 +1,6 @@
 #pragma once
-// An offscreen framebuffer: colour plus depth/stencil, multisampled or not. The scene
-// draws into one; the resolved frame is kept in another so screenshots and overlays
-// see exactly what was presented.
+// An offscreen framebuffer: colour plus depth (and stencil when asked), multisampled or
+// not. The scene draws into one before it is resolved into the window.
 
 namespace pf {
 
@@ -16,7 +15,7 @@ public:
 
     // (Re)creates the buffers when the size or the sample count changed. With samples
     // the driver refuses, falls back to none. False when no framebuffer can be made.
-    bool Ensure(int width, int height, int samples);
+    bool Ensure(int width, int height, int samples, bool stencil = false);
     void Bind() const;
     // Copies the colour into another framebuffer (0 = the window) at the given rect;
     // resolves samples, scales with linear filtering when the sizes differ.
@@ -30,9 +29,10 @@ public:
     int samples() const { return samples_; }
 
 private:
-    bool Create(int width, int height, int samples);
+    bool Create(int width, int height, int samples, bool stencil);
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0, samples_ = 0, requestedSamples_ = -1;
+    bool stencil_ = false;
 };
 
 }  // namespace pf

@@ -109,7 +109,7 @@ void Renderer::ReleaseGpu() {
     worldBatch_.Release();
     topBatch_.Release();
     sceneTarget_.Release();
-    frameTarget_.Release();
+    resolveTarget_.Release();
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
     fontTexture_ = 0;
 }
@@ -144,7 +144,7 @@ void Renderer::Render() {
     int iw = std::max(1, int(std::lround(float(area.width) * scale)));
     int ih = std::max(1, int(std::lround(float(area.height) * scale)));
     int samples = iw == area.width && ih == area.height ? window_.msaaSamples() : 0;
-    if (!sceneTarget_.Ensure(iw, ih, samples) || !frameTarget_.Ensure(area.width, area.height, 0)) return;
+    if (!sceneTarget_.Ensure(iw, ih, samples)) return;
 
     Vec3 bg = backgroundColor();
     sceneTarget_.Bind();
@@ -159,28 +159,44 @@ void Renderer::Render() {
     Camera* cam = Camera::main();
     if (cam && &cam->scene() == &scene_ && cam->isActiveAndEnabled()) DrawScene(*cam);
 
-    sceneTarget_.BlitTo(frameTarget_.framebuffer(), {0, 0, area.width, area.height});
+    // Into the window: straight from the scene buffer, or through a single-sampled copy
+    // where a multisampled one cannot be resolved away from the origin (OpenGL ES).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bool bars = area.x != 0 || area.y != 0 || area.width != window_.drawableWidth() ||
+                area.height != window_.drawableHeight();
+    if (bars) {
+        // The bars around the play area take the background colour.
+        glViewport(0, 0, window_.drawableWidth(), window_.drawableHeight());
+        glClearColor(bg.x, bg.y, bg.z, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (sceneTarget_.samples() > 0 && (area.x != 0 || area.y != 0)) {
+        if (resolveTarget_.Ensure(iw, ih, 0)) {
+            sceneTarget_.BlitTo(resolveTarget_.framebuffer(), {0, 0, iw, ih});
+            resolveTarget_.BlitTo(0, area);
+            stats_.drawCalls++;
+        }
+    } else {
+        sceneTarget_.BlitTo(0, area);
+    }
     stats_.drawCalls++;
 
     if (!overlays_.empty()) {
-        frameTarget_.Bind();
-        glViewport(0, 0, area.width, area.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(area.x, area.y, area.width, area.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(area.x, area.y, area.width, area.height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         auto overlays = overlays_;  // an overlay may remove itself
         for (auto& [id, fn] : overlays) fn(area.width, area.height);
+        glDisable(GL_SCISSOR_TEST);
     }
-
-    // The bars around the play area take the background colour.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, window_.drawableWidth(), window_.drawableHeight());
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(bg.x, bg.y, bg.z, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    frameTarget_.BlitTo(0, area);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderedAt_ = window_.presentCount();
+    hasFrame_ = true;
 
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
         if (stats_.glErrors++ == 0 && frames_ < 10) Log::Error(Str("render: GL error 0x", std::hex, e));
@@ -495,16 +511,20 @@ void Renderer::DrawSprites(SpriteBatch& batch, bool depthTest) {
 
 // [SECTION] Read-back and overlays ----------------------------------------------------
 
-Image Renderer::ReadFrame() const {
+Image Renderer::ReadFrame() {
     Image img;
-    if (context_.expired() || !frameTarget_.framebuffer()) return img;
-    img.width = frameTarget_.width();
-    img.height = frameTarget_.height();
+    if (context_.expired()) return img;
+    // Once presented, the window's back buffer holds nothing defined; the scene has not
+    // moved since (that takes a Scene::Frame), so draw the same frame again.
+    if (!hasFrame_ || renderedAt_ != window_.presentCount()) Render();
+    PixelRect area = window_.playArea();
+    img.width = area.width;
+    img.height = area.height;
     img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget_.framebuffer());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(area.x, area.y, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
     // The presented frame is opaque whatever alpha the blending left behind.
     for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
     return img;

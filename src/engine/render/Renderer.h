@@ -7,10 +7,11 @@
 //   auto& renderer = scene.AddSystem<Renderer>(scene, window);
 //   while (window.PollEvents()) { scene.Frame(dt); renderer.Render(); window.Present(); }
 //
-// A frame: opaque meshes -> blob shadows -> transparent meshes (far to near) -> lines,
-// trails, particles, text -> text marked always-on-top -> overlays (the UI) at full
-// play-area resolution -> the window. The finished frame stays readable
-// (ReadFrame, SaveScreenshot) until the next Render.
+// A frame: opaque meshes (near to far) -> blob shadows -> transparent meshes (far to
+// near) -> lines, trails, particles, text -> text marked always-on-top, all into an
+// offscreen buffer (multisampled, or smaller in low quality) -> resolved into the
+// window's play area -> overlays (the UI) at full resolution on top. ReadFrame and
+// SaveScreenshot give that frame; after Window::Present they draw it once more.
 // The window must outlive the renderer's use; destroy the scene before the window
 // where possible (GPU objects are freed only while the context lives).
 
@@ -86,13 +87,14 @@ public:
     void FixedStep(Scene& scene, float step) override;
     void Render();
 
-    // The last rendered frame at play-area size (overlays included).
-    Image ReadFrame() const;
+    // The current frame at play-area size, overlays included.
+    Image ReadFrame();
     // False (and a logged error naming the file) when it cannot be written.
     bool SaveScreenshot(const std::string& path);
 
-    // Drawn after the scene with the play-area framebuffer bound, the viewport set to
-    // (0, 0, width, height), depth test and culling off, straight alpha blending on.
+    // Drawn after the scene into the window with the viewport and scissor on the play
+    // area (width x height pixels), depth test and culling off, straight alpha
+    // blending on. The window has a stencil buffer (not cleared) and no depth.
     using Overlay = std::function<void(int width, int height)>;
     int AddOverlay(Overlay overlay);
     void RemoveOverlay(int id);
@@ -135,11 +137,13 @@ private:
     int spriteViewProj_ = -1, spriteFont_ = -1;
     GpuMeshCache meshes_;
     SpriteBatch shadowBatch_, worldBatch_, topBatch_;
-    RenderTarget sceneTarget_, frameTarget_;
+    RenderTarget sceneTarget_, resolveTarget_;
     std::vector<std::pair<int, Overlay>> overlays_;
     int nextOverlay_ = 1;
     RenderStats stats_;
     int64_t frames_ = 0;
+    uint64_t renderedAt_ = 0;  // the window's present count when the frame was drawn
+    bool hasFrame_ = false;
 
     // Per frame, while drawing.
     Mat4 viewProj_{1.f};

@@ -12,10 +12,13 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec4 uWave;  // amplitude, wave number, speed, time
+uniform vec3 uCameraPos;
+uniform vec4 uFog;  // start, 1 / (end - start), base height, height falloff
 
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
+out float vFog;
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -33,6 +36,9 @@ void main() {
     vWorldPos = world.xyz;
     vNormal = n;
     vColor = aColor;
+    // Per vertex: fog varies slowly, and pixels are the expensive part on weak GPUs.
+    float dist = length(uCameraPos - world.xyz);
+    vFog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) * exp(-uFog.w * max(world.y - uFog.z, 0.0));
     gl_Position = uViewProj * world;
 }
 )glsl";
@@ -43,6 +49,7 @@ const char* MeshFragment() {
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
+in float vFog;
 
 uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
@@ -54,7 +61,6 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
-uniform vec4 uFog;  // start, 1 / (end - start), base height, height falloff
 
 layout(location = 0) out vec4 fragColor;
 
@@ -62,9 +68,7 @@ void main() {
     vec4 base = uBaseColor * mix(vec4(1.0), vColor, uUseVertexColor);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 toEye = uCameraPos - vWorldPos;
-    float dist = length(toEye);
-    vec3 v = toEye / max(dist, 1e-4);
+    vec3 v = normalize(uCameraPos - vWorldPos);
     vec3 color = base.rgb;
     if (uSurface.w < 0.5) {
         float ndl = dot(n, uLightDir);
@@ -73,12 +77,12 @@ void main() {
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 h = normalize(uLightDir + v);
         float spec = uSurface.x * pow(max(dot(n, h), 0.0), uSurface.y) * step(0.0, ndl);
-        float rim = uSurface.z * pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0);
+        float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+        float rim = uSurface.z * edge * edge * edge;
         color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec + uAmbientSky * rim;
     }
     color += uEmissive;
-    float fog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) * exp(-uFog.w * max(vWorldPos.y - uFog.z, 0.0));
-    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+    fragColor = vec4(mix(color, uFogColor, vFog), base.a);
 }
 )glsl";
 }

@@ -36,14 +36,15 @@ Window::Window(const WindowSettings& settings) : settings_(settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw RenderError(Str("cannot start the video system: ", SDL_GetError()));
 
-    // The scene draws into its own buffers, so the window needs neither depth nor samples.
+    // The scene draws into its own buffers, so the window needs neither depth nor
+    // samples; the stencil is for overlays (UI masks).
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -76,8 +77,11 @@ Window::Window(const WindowSettings& settings) : settings_(settings) {
     GLint samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     maxSamples_ = samples;
+    std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (renderer.find(cpu) != std::string::npos) software_ = true;
     contextToken_ = std::make_shared<int>(0);
-    Log::Info(Str("window: ", glGetString(GL_RENDERER), ", ", glGetString(GL_VERSION), ", up to ", samples,
+    Log::Info(Str("window: ", renderer, ", ", glGetString(GL_VERSION), ", up to ", samples,
                   " samples"));
     ApplySwapInterval();
     UpdateLayout();
@@ -129,6 +133,7 @@ bool Window::PollEvents() {
 
 void Window::Present() {
     SDL_GL_SwapWindow(window_);
+    ++presentCount_;
     if (settings_.uncapped || settings_.frameRateCap <= 0) return;
     using Clock = std::chrono::steady_clock;
     auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings_.frameRateCap));

@@ -10,6 +10,7 @@
 // fraction of the play area's resolution without multisampling.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +85,10 @@ public:
     Vec2 WindowToScreen(Vec2 windowPoint) const;
 
     bool gles() const { return gles_; }
+    // True on a CPU rasterizer (llvmpipe and the like): a hint to pick low quality.
+    bool softwareRenderer() const { return software_; }
+    // Frames presented so far.
+    uint64_t presentCount() const { return presentCount_; }
     SDL_Window* sdlWindow() const { return window_; }
     // Expires when the GL context is destroyed; GPU owners check it before freeing.
     std::weak_ptr<void> contextToken() const { return contextToken_; }
@@ -96,6 +101,8 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool gles_ = false;
+    bool software_ = false;
+    uint64_t presentCount_ = 0;
     bool closeRequested_ = false;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     int maxSamples_ = 0;

@@ -1,0 +1,295 @@
+// Closed-form contacts of upright cylinders; see the header for the cases.
+//
+// Index
+//   [SECTION] Geometry helpers
+//   [SECTION] Cases
+//   [SECTION] Algorithm
+
+#include "engine/physics/CylinderContactAlgorithm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace pf {
+namespace {
+
+// [SECTION] Geometry helpers ----------------------------------------------------------
+
+// Bullet wants each point on body 1 with the normal pointing from body 1 to body 0.
+// Cases work with their own (A, B) order; `swapped` says B is body 0.
+struct Sink {
+    btManifoldResult* result;
+    bool swapped;
+    int added = 0;
+
+    // normal from B toward A, point on B's surface, signed distance (negative = overlap)
+    void Add(const btVector3& normal, const btVector3& pointOnB, btScalar distance) {
+        if (swapped)
+            result->addContactPoint(-normal, pointOnB + normal * distance, distance);
+        else
+            result->addContactPoint(normal, pointOnB, distance);
+        ++added;
+    }
+};
+
+struct Cylinder {
+    btVector3 center, axis, x, z;  // x and z span the end disks
+    btScalar radius, half;
+};
+
+struct Box {
+    btVector3 center, axes[3];
+    btScalar half[3];
+};
+
+Cylinder MakeCylinder(const btCylinderShape& s, const btTransform& t) {
+    const btVector3 e = s.getHalfExtentsWithMargin();
+    const btMatrix3x3& r = t.getBasis();
+    return {t.getOrigin(), r.getColumn(1), r.getColumn(0), r.getColumn(2), e.x(), e.y()};
+}
+
+Box MakeBox(const btBoxShape& s, const btTransform& t) {
+    const btVector3 e = s.getHalfExtentsWithMargin();
+    const btMatrix3x3& r = t.getBasis();
+    return {t.getOrigin(), {r.getColumn(0), r.getColumn(1), r.getColumn(2)}, {e.x(), e.y(), e.z()}};
+}
+
+// Extent of a cylinder along a unit direction.
+btScalar Reach(const Cylinder& c, const btVector3& n) {
+    const btScalar along = std::abs(c.axis.dot(n));
+    return c.radius * std::sqrt(std::max(btScalar(0), 1 - along * along)) + c.half * along;
+}
+
+btScalar Reach(const Box& b, const btVector3& n) {
+    return b.half[0] * std::abs(b.axes[0].dot(n)) + b.half[1] * std::abs(b.axes[1].dot(n)) +
+           b.half[2] * std::abs(b.axes[2].dot(n));
+}
+
+// Four points on the rim of the end disk of `c` that faces along -n; the first is
+// the rim's lowest point along -n, so the deepest point is always exact. Nearly
+// flat disks use the cylinder's own axes, which keeps the points fixed on the body
+// from step to step (Bullet then carries the solver's impulses over).
+void RimPoints(const Cylinder& c, const btVector3& n, btVector3 out[4]) {
+    const btVector3 end = c.axis.dot(n) > 0 ? -c.axis : c.axis;
+    const btVector3 disk = c.center + end * c.half;
+    btVector3 down = -n - c.axis * c.axis.dot(-n);
+    btVector3 u = c.x, v = c.z;
+    const btScalar tilt = down.length();
+    if (tilt > btScalar(0.0087)) {  // more than half a degree
+        u = down / tilt;
+        v = c.axis.cross(u);
+    }
+    out[0] = disk + u * c.radius;
+    out[1] = disk + v * c.radius;
+    out[2] = disk - u * c.radius;
+    out[3] = disk - v * c.radius;
+}
+
+bool InFace(const Box& b, int axis, const btVector3& p, btScalar slack) {
+    const btVector3 d = p - b.center;
+    for (int k = 1; k < 3; ++k) {
+        const int j = (axis + k) % 3;
+        if (std::abs(d.dot(b.axes[j])) > b.half[j] + slack) return false;
+    }
+    return true;
+}
+
+bool InCap(const Cylinder& c, const btVector3& p, btScalar slack) {
+    const btVector3 d = p - c.center;
+    return (d - c.axis * d.dot(c.axis)).length2() <= (c.radius + slack) * (c.radius + slack);
+}
+
+// [SECTION] Cases ---------------------------------------------------------------------
+
+constexpr btScalar kSlack = btScalar(1e-4);
+constexpr btScalar kParallel = btScalar(0.9995);  // about 1.8 degrees
+
+// The end disk of `a` against the plane through `origin` with normal n (from B
+// toward A); `inside` says whether a point of the plane belongs to B's face.
+template <class Inside>
+bool DiskOnPlane(const Cylinder& a, const btVector3& n, const btVector3& origin, Inside inside, Sink& sink) {
+    btVector3 rim[4];
+    RimPoints(a, n, rim);
+    btScalar d[4];
+    for (int i = 0; i < 4; ++i) {
+        d[i] = (rim[i] - origin).dot(n);
+        if (!inside(rim[i] - n * d[i])) return false;
+    }
+    if (d[0] < -a.half) return false;  // too deep to trust the face
+    for (int i = 0; i < 4; ++i) sink.Add(n, rim[i] - n * d[i], d[i]);
+    return true;
+}
+
+bool CylinderBox(const Cylinder& a, const Box& b, Sink& sink) {
+    const btVector3 offset = a.center - b.center;
+    // The box face that separates best (or overlaps least).
+    int face = 0;
+    btScalar faceSign = 1, best = -BT_LARGE_FLOAT;
+    for (int j = 0; j < 3; ++j) {
+        const btScalar along = offset.dot(b.axes[j]);
+        const btScalar s = std::abs(along) - b.half[j] - Reach(a, b.axes[j]);
+        if (s > best) {
+            best = s;
+            face = j;
+            faceSign = along >= 0 ? 1 : -1;
+        }
+    }
+    // The cylinder's own axis separates better: the box lies on a cap.
+    const btScalar alongAxis = (b.center - a.center).dot(a.axis);
+    if (std::abs(alongAxis) - a.half - Reach(b, a.axis) > best + kSlack) {
+        const btVector3 n = a.axis * (alongAxis >= 0 ? 1 : -1);  // from A toward B
+        int j = 0;
+        for (int k = 1; k < 3; ++k)
+            if (std::abs(b.axes[k].dot(n)) > std::abs(b.axes[j].dot(n))) j = k;
+        if (std::abs(b.axes[j].dot(n)) < btScalar(0.7)) return false;
+        const btVector3 m = b.axes[j] * (b.axes[j].dot(n) > 0 ? -1 : 1);  // the box face looking at A
+        const btVector3 faceCenter = b.center + m * b.half[j];
+        const btVector3 t1 = b.axes[(j + 1) % 3] * b.half[(j + 1) % 3];
+        const btVector3 t2 = b.axes[(j + 2) % 3] * b.half[(j + 2) % 3];
+        const btVector3 corners[4] = {faceCenter + t1 + t2, faceCenter + t1 - t2, faceCenter - t1 - t2,
+                                      faceCenter - t1 + t2};
+        const btVector3 cap = a.center + n * a.half;
+        btScalar d[4];
+        for (int i = 0; i < 4; ++i) {
+            d[i] = (corners[i] - cap).dot(n);
+            if (!InCap(a, corners[i], kSlack)) return false;
+        }
+        // Corners are on B; the normal from B toward A is -n.
+        for (int i = 0; i < 4; ++i) sink.Add(-n, corners[i], d[i]);
+        return true;
+    }
+    const btVector3 n = b.axes[face] * faceSign;  // from B toward A
+    const btVector3 origin = b.center + n * b.half[face];
+    if ((a.center - origin).dot(n) <= 0) return false;  // centre inside the box: leave it to GJK
+    if (std::abs(a.axis.dot(n)) >= btScalar(0.7))
+        return DiskOnPlane(a, n, origin, [&](const btVector3& p) { return InFace(b, face, p, kSlack); }, sink);
+
+    // Lying against the face: the lowest point of each rim.
+    btVector3 down = -n - a.axis * a.axis.dot(-n);
+    const btScalar len = down.length();
+    if (len < btScalar(1e-6)) return false;
+    down /= len;
+    btVector3 p[2];
+    btScalar d[2];
+    for (int i = 0; i < 2; ++i) {
+        p[i] = a.center + a.axis * (i ? -a.half : a.half) + down * a.radius;
+        d[i] = (p[i] - origin).dot(n);
+        if (!InFace(b, face, p[i], kSlack) || d[i] < -a.radius) return false;
+    }
+    for (int i = 0; i < 2; ++i) sink.Add(n, p[i] - n * d[i], d[i]);
+    return true;
+}
+
+// The end disk of `a` on the cap of `b` that faces it, if all of the rim is over it.
+bool DiskOnCap(const Cylinder& a, const Cylinder& b, Sink& sink) {
+    const btScalar side = (a.center - b.center).dot(b.axis);
+    const btVector3 n = b.axis * (side >= 0 ? 1 : -1);
+    const btVector3 cap = b.center + n * b.half;
+    if ((a.center - cap).dot(n) <= 0) return false;
+    return DiskOnPlane(a, n, cap, [&](const btVector3& p) { return InCap(b, p, kSlack); }, sink);
+}
+
+bool CylinderCylinder(const Cylinder& a, const Cylinder& b, Sink& sink) {
+    const btVector3 offset = b.center - a.center;
+    if (std::abs(a.axis.dot(b.axis)) >= kParallel) {
+        const btScalar t = offset.dot(a.axis);
+        const btVector3 radial = offset - a.axis * t;
+        const btScalar rho = radial.length();
+        const btScalar stacked = std::abs(t) - a.half - b.half;
+        const btScalar apart = rho - a.radius - b.radius;
+        if (apart > stacked) {
+            // Side by side: a line contact along their common height.
+            if (rho < btScalar(1e-6) || apart < -btScalar(0.5) * std::min(a.radius, b.radius)) return false;
+            const btScalar lo = std::max(-a.half, t - b.half), hi = std::min(a.half, t + b.half);
+            if (hi < lo) return false;
+            const btVector3 n = -radial / rho;  // from B toward A
+            for (btScalar z : {lo, hi}) {
+                const btVector3 onB = b.center + a.axis * (z - t) + n * b.radius;
+                sink.Add(n, onB, apart);
+                if (hi - lo < kSlack) break;
+            }
+            return true;
+        }
+    }
+    // Stacked (or one tilted on the other): the smaller disk rests on the larger cap.
+    if (a.radius <= b.radius) return DiskOnCap(a, b, sink);
+    Sink flipped{sink.result, !sink.swapped};
+    const bool ok = DiskOnCap(b, a, flipped);
+    sink.added += flipped.added;
+    return ok;
+}
+
+}  // namespace
+
+// [SECTION] Algorithm -----------------------------------------------------------------
+
+btCollisionAlgorithm* CylinderContactAlgorithm::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
+    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CylinderContactAlgorithm));
+    return new (mem) CylinderContactAlgorithm(ci, body0, body1, general);
+}
+
+CylinderContactAlgorithm::CylinderContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1,
+                                                   btCollisionAlgorithmCreateFunc* general)
+    : btActivatingCollisionAlgorithm(ci, body0, body1), manifold_(ci.m_manifold), generalFunc_(general) {
+    if (!manifold_) {
+        manifold_ = m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
+        ownManifold_ = true;
+    }
+}
+
+CylinderContactAlgorithm::~CylinderContactAlgorithm() {
+    if (general_) {
+        general_->~btCollisionAlgorithm();
+        m_dispatcher->freeCollisionAlgorithm(general_);
+    }
+    if (ownManifold_ && manifold_) m_dispatcher->releaseManifold(manifold_);
+}
+
+void CylinderContactAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
+    if (manifold_ && ownManifold_) manifolds.push_back(manifold_);
+}
+
+void CylinderContactAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
+                                                const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
+                                                btManifoldResult* result) {
+    result->setPersistentManifold(manifold_);
+    const btCollisionShape* s0 = body0->getCollisionShape();
+    const btCollisionShape* s1 = body1->getCollisionShape();
+    const bool cyl0 = s0->getShapeType() == CYLINDER_SHAPE_PROXYTYPE;
+    const bool cyl1 = s1->getShapeType() == CYLINDER_SHAPE_PROXYTYPE;
+    bool done = false;
+    // Only upright (y axis) cylinders are ours to solve.
+    auto upright = [](const btCollisionShape* s) { return static_cast<const btCylinderShape*>(s)->getUpAxis() == 1; };
+    if ((!cyl0 || upright(s0)) && (!cyl1 || upright(s1))) {
+        if (cyl0 && cyl1) {
+            Sink sink{result, false};
+            done = CylinderCylinder(MakeCylinder(*static_cast<const btCylinderShape*>(s0), body0->getWorldTransform()),
+                                    MakeCylinder(*static_cast<const btCylinderShape*>(s1), body1->getWorldTransform()),
+                                    sink);
+        } else if (cyl0) {
+            Sink sink{result, false};
+            done = CylinderBox(MakeCylinder(*static_cast<const btCylinderShape*>(s0), body0->getWorldTransform()),
+                               MakeBox(*static_cast<const btBoxShape*>(s1), body1->getWorldTransform()), sink);
+        } else {
+            Sink sink{result, true};
+            done = CylinderBox(MakeCylinder(*static_cast<const btCylinderShape*>(s1), body1->getWorldTransform()),
+                               MakeBox(*static_cast<const btBoxShape*>(s0), body0->getWorldTransform()), sink);
+        }
+    }
+    if (!done) {
+        if (!general_) {
+            btCollisionAlgorithmConstructionInfo ci(m_dispatcher, 0);
+            ci.m_manifold = manifold_;
+            general_ = generalFunc_->CreateCollisionAlgorithm(ci, body0, body1);
+        }
+        general_->processCollision(body0, body1, info, result);
+    }
+    if (ownManifold_) result->refreshContactPoints();
+}
+
+}  // namespace pf

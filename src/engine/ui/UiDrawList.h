@@ -1,0 +1,76 @@
+#pragma once
+// The UI's geometry for one frame, built on the CPU in play-area pixels: rounded
+// rectangles (with gradient, border, soft edge for shadows and a fill mask) and
+// glyphs of the font's distance-field atlas. UiPainter draws it in one call; tests
+// read it without a GL context.
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/UiRect.h"
+
+namespace pf {
+class Font;
+}
+
+namespace pf::ui {
+
+enum class FillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 3 };
+
+enum class UiPrimitive { Shape = 0, Glyph = 1, GlyphShadow = 2 };
+
+struct UiVertex {
+    Vec2 position;  // pixels
+    Vec2 local;     // shapes: pixels from the centre; glyphs: atlas coordinates
+    Vec4 color;     // shapes: top of the gradient; glyphs: fill
+    Vec4 color2;    // shapes: bottom of the gradient; glyphs: outline
+    Vec4 border;    // shapes: border colour
+    Vec4 shape;     // shapes: half width, half height, corner radius, edge softness (pixels)
+    Vec4 params;    // primitive, border width or glyph edge, fill method or glyph softness, fill amount
+    Vec4 fill;      // fill origin, clockwise (1) or not (0)
+};
+
+struct UiShape {
+    UiRect rect;  // pixels
+    Vec4 top{1.f};
+    Vec4 bottom{1.f};
+    float radius = 0;
+    float softness = 0.75f;  // half-width of the edge's blur in pixels: about one pixel of antialiasing
+    float borderWidth = 0;
+    Vec4 borderColor{0.f};
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1;
+    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom,
+    // 1 right, 2 top, 3 left.
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+};
+
+struct UiGlyph {
+    UiRect rect;  // pixels
+    Vec2 uvTopLeft{0.f}, uvBottomRight{0.f};
+    Vec4 color{1.f};
+    Vec4 outlineColor{0.f};
+    float edge = 1;      // atlas value of the outline's outer edge; 0.5 or more: no outline
+    float softness = 0;  // atlas distance blurred below the edge (shadows); 0: crisp
+};
+
+class UiDrawList {
+public:
+    const Font* font = nullptr;  // what Text lays out with; none: texts draw nothing
+
+    void Clear() { vertices_.clear(); }
+    // Invisible or empty shapes add nothing.
+    void AddShape(const UiShape& s);
+    void AddGlyph(const UiGlyph& g, UiPrimitive kind = UiPrimitive::Glyph);
+
+    const std::vector<UiVertex>& vertices() const { return vertices_; }
+    size_t quadCount() const { return vertices_.size() / 4; }
+    bool empty() const { return vertices_.empty(); }
+
+private:
+    std::vector<UiVertex> vertices_;
+};
+
+}  // namespace pf::ui
