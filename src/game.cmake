@@ -5,7 +5,8 @@ file(GLOB PAWNFALL_GAME_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/pieces/*.cpp
   ${CMAKE_SOURCE_DIR}/src/levels/*.cpp
   ${CMAKE_SOURCE_DIR}/src/economy/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/services/*.cpp)
+  ${CMAKE_SOURCE_DIR}/src/services/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/ui/*.cpp)
 add_library(pawnfall_game ${PAWNFALL_GAME_SOURCES})
 target_include_directories(pawnfall_game PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(pawnfall_game

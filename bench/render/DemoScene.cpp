@@ -2,10 +2,6 @@
 
 #include <cmath>
 #include <string>
-#include <cstdlib>
-#include <cstring>
-static bool Off(const char* k){ const char* e=getenv("EXP"); return e && strstr(e,k); }
-
 
 #include "engine/core/Camera.h"
 #include "engine/core/Time.h"
@@ -52,15 +48,15 @@ GameObject* Puck(Scene& scene, Vec3 pos, bool red, int value) {
     Vec3 top = red ? Vec3(0.98f, 0.52f, 0.47f) : Vec3(0.45f, 0.68f, 0.98f);
     GameObject* g = scene.Create(red ? "red" : "blue");
     g->transform().localPosition = pos + Vec3(0, 0.15f, 0);
-    auto* mr = g->AddComponent<MeshRenderer>(MeshFactory::Cylinder(0.42f, 0.3f, getenv("SEG") ? atoi(getenv("SEG")) : 32, 0.07f, getenv("BEV") ? atoi(getenv("BEV")) : 2),
-                                             std::vector<Material>{Surface(side, 0.3f, 0.25f), Surface(top, 0.3f, 0.2f)});
-    mr->shadowBlob = !Off("shadow");
+    auto* mr = g->AddComponent<MeshRenderer>(
+        MeshFactory::Cylinder(0.42f, 0.3f, 28, 0.07f, 2),
+        std::vector<Material>{Surface(side, 0.3f, 0.25f), Surface(top, 0.3f, 0.2f)});
+    mr->shadowBlob = true;
     g->AddComponent<Interpolator>();
 
     GameObject* label = scene.Create("label", &g->transform());
     label->transform().localPosition = {0, 0.17f, 0};
     label->transform().localRotation = EulerDegrees({90, 0, 0});  // lying on the top face
-    if(Off("text")) return g;
     auto* t = label->AddComponent<TextMesh>(std::to_string(value));
     t->fontSize = value >= 100 ? 0.34f : 0.44f;
     t->faceCamera = false;
@@ -91,23 +87,25 @@ void DemoScene::Build(Scene& scene, Renderer& renderer, int pucks) {
     sea.waveAmplitude = 0.12f;
     sea.waveLength = 5;
     sea.waveSpeed = 1.2f;
-    if(!Off("water")) water->AddComponent<MeshRenderer>(MeshFactory::Grid(140, 140, 40, 40), sea);
+    water->AddComponent<MeshRenderer>(MeshFactory::Grid(140, 140, 40, 40), sea);
 
     const Vec3 home{0, 0, -1.2f}, away{0, 0, 8.2f};
-    if(!Off("island")){Island(scene, home, 4.6f);
-    Island(scene, away, 4.2f);}
+    Island(scene, home, 4.6f);
+    Island(scene, away, 4.2f);
     GameObject* bridge = scene.Create("bridge");
     bridge->transform().localPosition = {0, -0.12f, 3.5f};
-    bridge->AddComponent<MeshRenderer>(MeshFactory::Box({1.3f, 0.22f, 2.6f}), Surface({0.82f, 0.6f, 0.42f}, 0.1f));
+    bridge->AddComponent<MeshRenderer>(MeshFactory::Box({1.3f, 0.22f, 2.6f}),
+                                       Surface({0.82f, 0.6f, 0.42f}, 0.1f));
     for (float x : {-0.72f, 0.72f}) {
         GameObject* rail = scene.Create("rail");
         rail->transform().localPosition = {x, 0.1f, 3.5f};
-        rail->AddComponent<MeshRenderer>(MeshFactory::Box({0.1f, 0.12f, 2.6f}), Surface({0.7f, 0.5f, 0.35f}, 0.1f));
+        rail->AddComponent<MeshRenderer>(MeshFactory::Box({0.1f, 0.12f, 2.6f}),
+                                         Surface({0.7f, 0.5f, 0.35f}, 0.1f));
     }
 
     // Two teams in rings on their islands.
     const int values[] = {2, 4, 8, 16, 32, 64, 128};
-    int perTeam = Off("pucks") ? 0 : pucks / 2;
+    int perTeam = pucks / 2;
     for (int team = 0; team < 2; ++team) {
         Vec3 c = team == 0 ? home : away;
         int placed = 0;
@@ -118,8 +116,8 @@ void DemoScene::Build(Scene& scene, Renderer& renderer, int pucks) {
                 float a = float(k) / float(inRing) * 6.2831853f + float(ring) * 0.3f;
                 Vec3 p = c + Vec3(std::cos(a) * r, 0, std::sin(a) * r);
                 if (glm::length(Flat(p - c)) > (team == 0 ? 4.0f : 3.6f)) p = c + Flat(p - c) * 0.5f;
-                GameObject* g = Puck(scene, p, team == 0, values[(placed * 7 + ring) % 7]);
-                if (placed == 0 && !Off("crown")) {
+                GameObject* g = Puck(scene, p, team == 0, values[(placed * 3 + ring) % 7]);
+                if (placed == 0) {
                     GameObject* crown = scene.Create("crown", &g->transform());
                     crown->transform().localPosition = {0, 0.33f, 0};
                     Material gold = Surface({1.f, 0.8f, 0.25f}, 0.8f, 0.3f);
@@ -142,14 +140,13 @@ void DemoScene::Build(Scene& scene, Renderer& renderer, int pucks) {
     trail->startWidth = 0.5f;
     trail->time = 0.5f;
 
-    if (Off("fx")) return;
     GameObject* aim = scene.Create("aim");
     auto* line = aim->AddComponent<LineRenderer>();
     line->points = {{0, 0.35f, -1.2f}, {0.6f, 0.35f, 1.2f}, {1.0f, 0.35f, 3.0f}};
-    line->startWidth = 0.32f;
-    line->endWidth = 0.06f;
-    line->startColor = {1, 1, 1, 0.95f};
-    line->endColor = {1, 0.95f, 0.6f, 0.15f};
+    line->startWidth = 0.4f;
+    line->endWidth = 0.08f;
+    line->startColor = {1, 1, 1, 1};
+    line->endColor = {1, 0.95f, 0.6f, 0.35f};
 
     // A hit burst, confetti and a floating "+8".
     GameObject* hit = scene.Create("hit");
@@ -170,7 +167,7 @@ void DemoScene::Build(Scene& scene, Renderer& renderer, int pucks) {
 
     GameObject* party = scene.Create("confetti");
     party->transform().localPosition = {0, 7, 4};
-    auto* confetti = party->AddComponent<ParticleSystem>(); if(Off("conf")) confetti->rateOverTime=0;
+    auto* confetti = party->AddComponent<ParticleSystem>();
     confetti->look = ParticleLook::Confetti;
     confetti->looping = true;
     confetti->duration = 1;
@@ -185,7 +182,10 @@ void DemoScene::Build(Scene& scene, Renderer& renderer, int pucks) {
     confetti->startSpin = {90, 360};
     confetti->gravityModifier = 0.12f;
     confetti->drag = 0.8f;
-    confetti->palette = {{1, 0.4f, 0.45f, 1}, {1, 0.85f, 0.3f, 1}, {0.4f, 0.8f, 1, 1}, {0.55f, 0.9f, 0.5f, 1},
+    confetti->palette = {{1, 0.4f, 0.45f, 1},
+                         {1, 0.85f, 0.3f, 1},
+                         {0.4f, 0.8f, 1, 1},
+                         {0.55f, 0.9f, 0.5f, 1},
                          {0.8f, 0.55f, 1, 1}};
     confetti->colorOverLifetime = Gradient{{0.f, {1, 1, 1, 1}}, {0.85f, {1, 1, 1, 1}}, {1.f, {1, 1, 1, 0}}};
 

@@ -34,7 +34,8 @@ void BM_FrameRate(benchmark::State& state) {
     Time::Reset();
     std::unique_ptr<Window> window;
     try {
-        window = std::make_unique<Window>(BenchWindow(state.range(0) ? RenderQuality::Low : RenderQuality::Normal));
+        window = std::make_unique<Window>(
+            BenchWindow(state.range(0) ? RenderQuality::Low : RenderQuality::Normal));
     } catch (const RenderError& e) {
         state.SkipWithError(e.what());
         return;
@@ -77,7 +78,8 @@ void BM_TimeToFirstFrame(benchmark::State& state) {
             renderer.Render();
             window.Present();
             glFinish();
-            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         } catch (const RenderError& e) {
             state.SkipWithError(e.what());
             return;
@@ -92,7 +94,7 @@ bool WriteDemoScreenshot(const std::string& path) {
     Scene scene;
     Renderer& renderer = scene.AddSystem<Renderer>(scene, window);
     DemoScene::Build(scene, renderer, 60);
-    for (int i = 0; i < 45; ++i) {
+    for (int i = 0; i < 87; ++i) {  // the hit burst is fresh, confetti is falling
         scene.Frame(1.f / 60);
         renderer.Render();
         window.Present();

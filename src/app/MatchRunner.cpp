@@ -15,6 +15,7 @@
 #include "pieces/OpponentAI.h"
 #include "pieces/PieceTables.h"
 #include "pieces/PlayerController.h"
+#include "ui/CameraHooks.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace pf {
@@ -64,18 +65,22 @@ void MatchRunner::StartRound() {
 }
 
 void MatchRunner::ApplyCameraRow(const Levelcamera& row) {
-    Camera* cam = m_.camera;
-    if (!cam) return;
-    cam->fieldOfView = row.fieldOfView;
-    cam->nearClipPlane = row.nearClip;
-    cam->farClipPlane = row.farClip;
-    // Behind the player's side, looking down at the island's centre.
-    const float pitch = glm::radians(0.5f * (row.MinXRot + row.MaxXRot));
-    const float d = row.startViewDistance;
-    Transform& t = cam->transform();
-    t.SetPosition(arenaCenter + Vec3(0, d * std::sin(pitch), -d * std::cos(pitch)));
-    t.LookAt(arenaCenter);
+    CameraHooks::ApplyCameraRow(*m_.scene, m_.camera, row, arenaCenter);
 }
+
+void MatchRunner::CameraZoomInOutBasedOnRequirementAdditional(float step) {
+    CameraHooks::CameraZoomInOutBasedOnRequirementAdditional(step);
+}
+void MatchRunner::StartTrack() { CameraHooks::StartTrack(); }
+void MatchRunner::StartCameraMove() { CameraHooks::StartCameraMove(); }
+void MatchRunner::ToggleT1() { CameraHooks::ToggleT1(); }
+void MatchRunner::AnimationCamera() { CameraHooks::AnimationCamera(); }
+void MatchRunner::LevelWinCamera() { CameraHooks::LevelWinCamera(); }
+void MatchRunner::TrackShooter(PlayerController* shooter) { CameraHooks::TrackShooter(shooter); }
+void MatchRunner::ForgetTracked(GameObject* piece) { CameraHooks::ForgetTracked(piece); }
+void MatchRunner::LightHaptic() { CameraHooks::LightHaptic(); }
+void MatchRunner::MediumHaptic() { CameraHooks::MediumHaptic(); }
+void MatchRunner::HardShake() { CameraHooks::HardShake(); }
 
 void MatchRunner::RoundChanging() {
     if (!roundOpen_) return;

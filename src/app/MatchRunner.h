@@ -36,6 +36,19 @@ public:
     void ApplyCameraRow(const Levelcamera& row) override;
     void RoundChanging() override;
 
+    // The gameplay camera, the haptics and the shakes (ui/CameraHooks).
+    void CameraZoomInOutBasedOnRequirementAdditional(float step) override;
+    void StartTrack() override;
+    void StartCameraMove() override;
+    void ToggleT1() override;
+    void AnimationCamera() override;
+    void LevelWinCamera() override;
+    void TrackShooter(PlayerController* shooter) override;
+    void ForgetTracked(GameObject* piece) override;
+    void LightHaptic() override;
+    void MediumHaptic() override;
+    void HardShake() override;
+
 private:
     void StartRound();
     void FinishRound(bool decided);

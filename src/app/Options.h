@@ -22,6 +22,13 @@ struct Options {
     int mapSize = 0;
     std::string bot;         // "", "aim" or "random"
     std::string eventsFile;  // one JSON object per line
+    // Windowed runs.
+    std::string screenshot;  // PNG of the last frame (or of the --shot-when moment)
+    bool uncapped = false;   // no vsync, no frame cap
+    bool lowQuality = false;
+    bool holdDrag = false;   // hidden: a scripted drag held part way, for pictures of the aim
+    std::string shotWhen;    // hidden: take the screenshot at this moment of the match
+    bool fixedStep = false;  // hidden: frames advance by frameTime instead of the clock
 };
 
 // Parses argv; on --help or an error prints and returns the exit status to use.

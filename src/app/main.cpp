@@ -23,6 +23,22 @@
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
 
+#ifdef PAWNFALL_WINDOWED
+#include <sys/resource.h>
+
+#include <limits>
+#include <optional>
+
+#include "engine/render/Font.h"
+#include "engine/render/RenderError.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/input/PointerInput.h"
+#include "view/HoldDrag.h"
+#include "view/MatchView.h"
+#include "view/ShotCue.h"
+#endif
+
 namespace fs = std::filesystem;
 using namespace pf;
 
@@ -44,9 +60,116 @@ fs::path MakeScratchDir() {
     return tmpl;
 }
 
+#ifdef PAWNFALL_WINDOWED
+using Clock = std::chrono::steady_clock;
+
+double PeakResidentMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// The game in its window: the same scene, rounds and bot as the headless match,
+// drawn, with the mouse or touch fed into the pointer input. Returns the exit status.
+int RunWindowed(const Options& o, const GameContent& tables, uint64_t seed, Clock::time_point processStart,
+                nlohmann::json& summary) {
+    WindowSettings ws;
+    ws.title = "Pawnfall";
+    ws.uncapped = o.uncapped;
+    ws.quality = o.lowQuality ? RenderQuality::Low : RenderQuality::Normal;
+    std::unique_ptr<Window> window;
+    try {
+        window = std::make_unique<Window>(ws);
+    } catch (const RenderError& e) {
+        std::fprintf(stderr, "pawnfall: cannot open the window: %s (--headless runs without one)\n", e.what());
+        return 1;
+    }
+    std::optional<ShotCue> cue;
+    if (!o.shotWhen.empty()) cue.emplace(*ShotCue::Parse(o.shotWhen));
+    bool shotTaken = false, shotFailed = false;
+
+    int64_t frames = 0;
+    double firstFrameMs = -1;
+    Clock::time_point loopStart;
+    uint64_t presentsAtLoopStart = 0;
+    {
+        Scene scene;
+        MatchScene match = BuildMatchScene(scene, tables);
+        Renderer* renderer = nullptr;
+        try {
+            renderer = &scene.AddSystem<Renderer>(scene, *window);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "pawnfall: cannot draw: %s\n", e.what());
+            return 1;
+        }
+        PointerInput* input = match.input;
+        window->AddEventListener([input](const SDL_Event& e) { input->FeedSdlEvent(e); });
+        MatchView::Install(scene, *renderer);
+
+        RunnerOptions ro;
+        ro.layout = o.layout;
+        ro.rank = o.rank;
+        // The direct match entry plays its rounds; plain play goes on until the window closes.
+        ro.matches = o.match ? o.matches : std::numeric_limits<int>::max();
+        ro.mapSize = o.mapSize;
+        MatchRunner runner(match, ro);
+        Bot bot(match, o.bot == "aim" ? BotKind::Aim : o.bot == "random" ? BotKind::Random : BotKind::None);
+        HoldDrag hold;
+        runner.Begin();
+
+        loopStart = Clock::now();
+        presentsAtLoopStart = window->presentCount();
+        Clock::time_point last = loopStart;
+        while (o.frames <= 0 || frames < o.frames) {
+            if (!window->PollEvents()) break;
+            bot.BeforeFrame();
+            if (o.holdDrag) hold.BeforeFrame(*input);
+            const Clock::time_point now = Clock::now();
+            const float dt = o.fixedStep ? o.frameTime : std::chrono::duration<float>(now - last).count();
+            last = now;
+            scene.Frame(dt);
+            ++frames;
+            runner.AfterFrame();
+            renderer->Render();
+            window->Present();
+            if (firstFrameMs < 0)
+                firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - processStart).count();
+            if (cue && cue->AfterFrame()) {
+                shotTaken = true;
+                if (!o.screenshot.empty()) shotFailed = !renderer->SaveScreenshot(o.screenshot);
+                break;
+            }
+            if (o.match && runner.done()) break;
+        }
+        if (!shotTaken && !o.screenshot.empty()) shotFailed = !renderer->SaveScreenshot(o.screenshot);
+
+        const double wall = std::chrono::duration<double>(Clock::now() - loopStart).count();
+        const double presented = double(window->presentCount() - presentsAtLoopStart);
+        summary = {{"frames", frames}, {"game_seconds", Time::time}, {"wall_seconds", wall}, {"seed", seed}};
+        summary.update({{"rounds", runner.rounds},
+                        {"player_wins", runner.playerWins},
+                        {"computer_wins", runner.computerWins},
+                        {"undecided", runner.undecided},
+                        {"shots", bot.shots()},
+                        {"fps", wall > 0 ? presented / wall : 0.0},
+                        {"first_frame_ms", firstFrameMs},
+                        {"peak_rss_mb", PeakResidentMb()}});
+    }
+    if (shotFailed) return 1;
+    if (cue && !shotTaken) {
+        std::fprintf(stderr, "pawnfall: the moment '%s' did not come within the run\n", o.shotWhen.c_str());
+        return 3;
+    }
+    return 0;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef PAWNFALL_WINDOWED
+    const auto processStart = std::chrono::steady_clock::now();
+#endif
     Options o;
     if (auto status = ParseOptions(argc, argv, o)) return *status;
 
@@ -63,7 +186,8 @@ int main(int argc, char** argv) {
     ScratchDir scratch;
     fs::path dataDir = o.dataDir;
     if (dataDir.empty()) {
-        if (o.headless) {
+        // The direct match entry overwrites the arena choice; keep it off the player's settings.
+        if (o.headless || o.match) {
             scratch.path = MakeScratchDir();
             dataDir = scratch.path;
         } else {
@@ -80,13 +204,15 @@ int main(int argc, char** argv) {
     Time::Reset();
     ResetGlobals();
 
+#ifndef PAWNFALL_WINDOWED
     if (!o.headless) {
-        // The window comes with the renderer; until then the game plays itself headless.
+        // Built without the renderer: the game plays itself headless.
         Log::Warning("no window in this build yet: running the headless match with the aim bot");
         o.headless = o.match = true;
         if (o.bot.empty()) o.bot = "aim";
         if (o.matches == 1) o.matches = 3;
     }
+#endif
 
     std::ofstream events;
     if (!o.eventsFile.empty()) {
@@ -100,6 +226,15 @@ int main(int argc, char** argv) {
 
     const auto wallStart = std::chrono::steady_clock::now();
     nlohmann::json summary;
+#ifdef PAWNFALL_WINDOWED
+    if (!o.headless) {
+        const int status = RunWindowed(o, tables, seed, processStart, summary);
+        MatchEvents::SetSink(nullptr);
+        PlayerPrefs::Close();
+        if (!summary.is_null()) std::printf("%s\n", summary.dump().c_str());
+        return status;
+    }
+#endif
     {
         Scene scene;
         std::unique_ptr<MatchRunner> runner;

@@ -183,6 +183,7 @@ void GameManager::SwitchTurn(int rewind) {
         StandUpAllPlayer();
         currentPlayerTurn = 1;
         isAITurn = false;  // the computer's turn ends when the player's begins
+        Globals.isplayerturnover = false;  // a new turn: the player may launch again
         hooks.TurnoffShieldAfterAITurn();
         Globals.activatedPowers = 0;
         SetControllersEnabled(PlayerPieces(), true);

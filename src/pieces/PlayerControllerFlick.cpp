@@ -44,7 +44,10 @@ Vec3 PlayerController::MapPointer(Vec2 screen) const {
 
 bool PlayerController::AcceptsInput() const {
     GameManager* g = gm();
-    return g && enabled() && g->steady && !isAI && g->CurrentGamestatus == GameStatus::Playing;
+    // One shot per turn: once the player has launched, the pieces rest for the switch
+    // delay with the turn still theirs, and a second pull then would shoot again.
+    return g && enabled() && g->steady && !isAI && g->CurrentGamestatus == GameStatus::Playing &&
+           !Globals.isplayerturnover;
 }
 
 void PlayerController::GetStartPos(Vec2 screen) {

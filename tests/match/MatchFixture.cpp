@@ -49,6 +49,7 @@ void MatchFixture::Boot(uint64_t seed) {
     ResetGlobals();
     Random::InitState(seed);
     PlayerController::nextPieceId = 1;
+    cameraStillFrames_ = 0;
     events.clear();
     onEvent = nullptr;
     MatchEvents::SetSink([this](const Json& e) {
@@ -76,6 +77,14 @@ void MatchFixture::Frames(int n) {
     for (int i = 0; i < n; ++i) {
         scene->Frame(kFrame);
         if (runner) runner->AfterFrame();
+        const Camera* cam = Camera::main();
+        const Vec3 p = cam ? cam->transform().position() : Vec3(0.f);
+        const Quat q = cam ? cam->transform().rotation() : QuatIdentity();
+        const Vec4 pose[2] = {{p, cam ? cam->fieldOfView : 0.f}, {q.x, q.y, q.z, q.w}};
+        const bool still = pose[0] == cameraPose_[0] && pose[1] == cameraPose_[1];
+        cameraStillFrames_ = still ? cameraStillFrames_ + 1 : 0;
+        cameraPose_[0] = pose[0];
+        cameraPose_[1] = pose[1];
     }
 }
 
@@ -98,7 +107,7 @@ bool MatchFixture::RunUntilPlayerCanShoot(int maxFrames) {
     auto canShoot = [&] {
         const GameManager& gm = *m.gm;
         if (gm.CurrentGamestatus != GameStatus::Playing || gm.currentPlayerTurn != 1 || !gm.steady ||
-            !gm.isSwitched || m.input->isPressed() || m.input->hasPendingEvents())
+            !gm.isSwitched || m.input->isPressed() || m.input->hasPendingEvents() || cameraStillFrames_ < 10)
             return false;
         // One shot per turn: the game takes a second pull while the turn switch waits.
         size_t lastTurn = 0, lastLaunch = 0;

@@ -49,7 +49,8 @@ public:
     // Frames until `done` holds (checked after each frame); false if it never did.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     void RunSeconds(double gameSeconds);
-    // Until the player may flick: their turn, everything at rest, the markers shown.
+    // Until the player may flick: their turn, everything at rest, the markers shown, and
+    // the camera still (the pull is measured through it).
     bool RunUntilPlayerCanShoot(int maxFrames = 1200);
     bool RoundOver() const;
 
@@ -100,6 +101,11 @@ public:
 
 private:
     void Shutdown();
+
+    // The camera's pose and field of view after the last frame, and for how many frames
+    // it has not changed (its zooms step every few frames).
+    Vec4 cameraPose_[2]{};
+    int cameraStillFrames_ = 0;
 };
 
 }  // namespace pf::matchtest

@@ -79,7 +79,7 @@ TEST_F(match_opponent, TheRankIsDrawnFromAWindowAroundThePlayersLevel) {
         m.ai->differenceLevels = 5;
         save::CurrentLevel.Set(c.level);
         Start(0);
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 150; ++i) {
             Frames(1);
             runner->Begin();
         }

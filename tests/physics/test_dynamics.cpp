@@ -294,6 +294,58 @@ TEST(PhysicMaterialTest, CombineUsesTheHigherPriorityRule) {
     EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, 0.6f, C::Multiply, C::Maximum), 0.6f);
 }
 
+TEST_F(PhysicsTest, PucksRestExactlyAndSmallStacksStayPut) {
+    GameObject* island = scene->Create("island");
+    island->transform().localPosition = Vec3(0.f, -0.5f, 0.f);
+    auto* platform = island->AddComponent<CylinderCollider>();
+    platform->radius = 6.f;
+    platform->height = 1.f;
+    GameObject* alone = Puck("alone", Vec3(3.f, 0.15f, 1.f));
+    GameObject* crate = scene->Create("crate");
+    crate->transform().localPosition = Vec3(-3.f, 0.3f, 1.f);
+    crate->AddComponent<Rigidbody>();
+    crate->AddComponent<BoxCollider>()->size = Vec3(0.6f);
+    // A stack of three, each a little off the one below.
+    std::vector<GameObject*> stack;
+    for (int i = 0; i < 3; ++i) stack.push_back(Puck("s" + std::to_string(i), Vec3(0.03f * float(i), 0.15f + 0.3f * float(i), 0.f)));
+    Steps(50);
+    std::vector<Vec3> settled;
+    for (GameObject* g : stack) settled.push_back(g->transform().position());
+    for (int i = 0; i < 250; ++i) {  // five seconds, kept awake
+        for (GameObject* g : stack) Body(g)->WakeUp();
+        Body(alone)->WakeUp();
+        Body(crate)->WakeUp();
+        Steps(1);
+    }
+    EXPECT_LT(glm::length(alone->transform().position() - Vec3(3.f, 0.15f, 1.f)), 1e-5f) << "a lone puck does not drift";
+    EXPECT_LT(glm::length(crate->transform().position() - Vec3(-3.f, 0.3f, 1.f)), 1e-5f) << "nor does a box";
+    for (size_t i = 0; i < stack.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LT(glm::length(stack[i]->transform().position() - settled[i]), 2e-3f);
+        EXPECT_GT(stack[i]->transform().up().y, 0.9999f);
+    }
+}
+
+TEST_F(PhysicsTest, RestingBodiesFallAsleepAndForcesWakeThem) {
+    Block("ground", Vec3(0.f, -0.5f, 0.f), Vec3(20.f, 1.f, 20.f));
+    GameObject* puck = Puck("puck", Vec3(0.f, 0.15f, 0.f));
+    Rigidbody* rb = Body(puck);
+    Steps(5);
+    EXPECT_FALSE(rb->IsSleeping());
+    Steps(100);  // two seconds at rest
+    EXPECT_TRUE(rb->IsSleeping());
+    rb->AddForce(Vec3(3.f, 0.f, 0.f), ForceMode::VelocityChange);
+    EXPECT_FALSE(rb->IsSleeping());
+    Steps(1);
+    EXPECT_GT(rb->velocity().x, 2.5f);
+    rb->Sleep();
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(rb->velocity(), Vec3(0.f));
+    const Vec3 held = puck->transform().position();
+    Steps(10);
+    EXPECT_EQ(puck->transform().position(), held);
+}
+
 TEST_F(PhysicsTest, FlickedPuckDoesNotPassThroughAThinWall) {
     Block("ground", Vec3(0.f, -0.5f, 0.f), Vec3(60.f, 1.f, 60.f));
     Block("wall", Vec3(5.f, 0.5f, 0.f), Vec3(0.1f, 1.f, 10.f));
@@ -314,8 +366,9 @@ TEST_F(PhysicsTest, GrowingAPieceTakesEffectAtTheNextStep) {
     EXPECT_NEAR(hit.point.y, 0.3f, 0.01f);
 
     puck->transform().localScale = Vec3(2.f);  // level up: twice as big
-    ASSERT_TRUE(world->Raycast(Vec3(0.6f, 5.f, 0.f), -kUp, hit)) << "queries see the new size at once";
-    EXPECT_EQ(hit.collider, puck->GetComponent<CylinderCollider>());
+    Steps(1);
+    ASSERT_TRUE(world->Raycast(Vec3(0.6f, 5.f, 0.f), -kUp, hit));
+    EXPECT_EQ(hit.collider, puck->GetComponent<CylinderCollider>()) << "hit beyond the old radius";
     Steps(60);
     EXPECT_NEAR(puck->transform().position().y, 0.3f, 0.01f) << "rests on its new, taller shape";
 

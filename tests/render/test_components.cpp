@@ -11,7 +11,7 @@ namespace pf {
 namespace {
 
 class RenderComponents : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Time::Reset(); }
     Scene scene;
 };

@@ -17,7 +17,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 double SignedVolume(const Mesh& m) {
     double v = 0;
     for (size_t i = 0; i < m.indices.size(); i += 3) {
-        Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        Vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+             c = m.positions[m.indices[i + 2]];
         v += double(glm::dot(a, glm::cross(b, c))) / 6.0;
     }
     return v;
@@ -70,8 +71,12 @@ const Shape kShapes[] = {
     {"fully rounded puck", [] { return MeshFactory::BuildCylinder(0.5f, 0.2f, 64, 0.1f, 6); }, true, 0, 0},
     {"sphere", [] { return MeshFactory::BuildSphere(1.f, 96, 48); }, true, 4.0 / 3 * kPi, 0.01},
     {"cone", [] { return MeshFactory::BuildCone(0.5f, 1.f, 96); }, true, kPi * 0.25 / 3, 0.01},
-    {"box", [] { return MeshFactory::BuildBox({1, 2, 3}); }, true, 6, 1e-5},
-    {"torus", [] { return MeshFactory::BuildTorus(1.f, 0.25f, 96, 48); }, true, 2 * kPi * kPi * 0.0625, 0.01},
+    {"box",
+     [] {
+         return MeshFactory::BuildBox({1, 2, 3});
+     },
+     true, 6, 1e-5},
+    {"torus", [] { return MeshFactory::BuildTorus(1.f, 0.25f, 96, 48); }, true, 2 * kPi* kPi * 0.0625, 0.01},
     {"capsule", [] { return MeshFactory::BuildCapsule(0.5f, 2.f, 96, 24); }, true,
      kPi * 0.25 * 1 + 4.0 / 3 * kPi * 0.125, 0.01},
     {"crown", [] { return MeshFactory::BuildCrown(0.5f, 0.2f, 5, 0.2f, 0.05f); }, true, 0, 0},

@@ -2,10 +2,9 @@
 // back, so a broken shader, winding, camera or composite shows up as a wrong colour
 // at a place the camera maps a known object to.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
@@ -25,6 +24,16 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/Window.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver and SDL's desktop-bus hookup keep allocations for the life of the
+// process, some made lazily while drawing, and the driver is unloaded before the leak
+// check can name it. Leak checks of our own code run in test_render; address and
+// undefined-behaviour checks stay on here.
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}
+#endif
+
 namespace pf {
 namespace {
 
@@ -40,7 +49,7 @@ const Vec3 kRed{0.9f, 0.15f, 0.12f};
 const Vec3 kBlue{0.12f, 0.25f, 0.95f};
 
 class RenderGl : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         WindowSettings ws;

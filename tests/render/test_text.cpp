@@ -9,7 +9,7 @@ namespace pf {
 namespace {
 
 class RenderText : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { font_ = Font::Load(Font::kDefaultPath); }
     static void TearDownTestSuite() { font_.reset(); }
     static inline std::shared_ptr<Font> font_;
@@ -73,12 +73,12 @@ TEST(RenderUtf8, DecodesAndReplacesMalformedBytes) {
     };
     const Case cases[] = {
         {"A1", {'A', '1'}},
-        {"\xC3\xA9", {0xE9}},                      // e acute
-        {"\xE2\x82\xAC", {0x20AC}},                // euro
-        {"\xF0\x9F\x8E\x89", {0x1F389}},           // four bytes
-        {"\xC3", {0xFFFD}},                        // cut short
-        {"\xC3(", {0xFFFD, '('}},                  // bad continuation
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}},            // overlong
+        {"\xC3\xA9", {0xE9}},                        // e acute
+        {"\xE2\x82\xAC", {0x20AC}},                  // euro
+        {"\xF0\x9F\x8E\x89", {0x1F389}},             // four bytes
+        {"\xC3", {0xFFFD}},                          // cut short
+        {"\xC3(", {0xFFFD, '('}},                    // bad continuation
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // surrogate
         {"\xFFx", {0xFFFD, 'x'}},
     };

@@ -66,11 +66,14 @@ btScalar Reach(const Box& b, const btVector3& n) {
            b.half[2] * std::abs(b.axes[2].dot(n));
 }
 
-// Four points on the rim of the end disk of `c` that faces along -n; the first is
-// the rim's lowest point along -n, so the deepest point is always exact. Nearly
-// flat disks use the cylinder's own axes, which keeps the points fixed on the body
-// from step to step (Bullet then carries the solver's impulses over).
-void RimPoints(const Cylinder& c, const btVector3& n, btVector3 out[4]) {
+// Three points on the rim of the end disk of `c` that faces along -n, 120 degrees
+// apart: a tripod is a stable support and costs the solver a quarter less than four
+// points. The first is the rim's lowest point along -n, so the deepest point is
+// always exact. Nearly flat disks use the cylinder's own axes, which keeps the points
+// fixed on the body from step to step (Bullet then carries the solver's impulses over).
+constexpr int kRim = 3;
+
+void RimPoints(const Cylinder& c, const btVector3& n, btVector3 out[kRim]) {
     const btVector3 end = c.axis.dot(n) > 0 ? -c.axis : c.axis;
     const btVector3 disk = c.center + end * c.half;
     btVector3 down = -n - c.axis * c.axis.dot(-n);
@@ -80,10 +83,10 @@ void RimPoints(const Cylinder& c, const btVector3& n, btVector3 out[4]) {
         u = down / tilt;
         v = c.axis.cross(u);
     }
+    const btScalar cs = btScalar(-0.5), sn = btScalar(0.8660254);
     out[0] = disk + u * c.radius;
-    out[1] = disk + v * c.radius;
-    out[2] = disk - u * c.radius;
-    out[3] = disk - v * c.radius;
+    out[1] = disk + (u * cs + v * sn) * c.radius;
+    out[2] = disk + (u * cs - v * sn) * c.radius;
 }
 
 bool InFace(const Box& b, int axis, const btVector3& p, btScalar slack) {
@@ -109,15 +112,39 @@ constexpr btScalar kParallel = btScalar(0.9995);  // about 1.8 degrees
 // toward A); `inside` says whether a point of the plane belongs to B's face.
 template <class Inside>
 bool DiskOnPlane(const Cylinder& a, const btVector3& n, const btVector3& origin, Inside inside, Sink& sink) {
-    btVector3 rim[4];
+    btVector3 rim[kRim];
     RimPoints(a, n, rim);
-    btScalar d[4];
-    for (int i = 0; i < 4; ++i) {
+    btScalar d[kRim] = {};
+    for (int i = 0; i < kRim; ++i) {
         d[i] = (rim[i] - origin).dot(n);
         if (!inside(rim[i] - n * d[i])) return false;
     }
-    if (d[0] < -a.half) return false;  // too deep to trust the face
-    for (int i = 0; i < 4; ++i) sink.Add(n, rim[i] - n * d[i], d[i]);
+    if (d[0] < -a.half) return false;  // too deep to trust the face (d[0] is the deepest)
+    for (int i = 0; i < kRim; ++i) sink.Add(n, rim[i] - n * d[i], d[i]);
+    return true;
+}
+
+// A box face lying on the cap of `a` that faces it: the face's corners, if all are over the cap.
+bool BoxOnCap(const Cylinder& a, const Box& b, btScalar alongAxis, Sink& sink) {
+    const btVector3 n = a.axis * (alongAxis >= 0 ? 1 : -1);  // from A toward B
+    int j = 0;
+    for (int k = 1; k < 3; ++k)
+        if (std::abs(b.axes[k].dot(n)) > std::abs(b.axes[j].dot(n))) j = k;
+    if (std::abs(b.axes[j].dot(n)) < btScalar(0.7)) return false;
+    const btVector3 m = b.axes[j] * (b.axes[j].dot(n) > 0 ? -1 : 1);  // the box face looking at A
+    const btVector3 faceCenter = b.center + m * b.half[j];
+    const btVector3 t1 = b.axes[(j + 1) % 3] * b.half[(j + 1) % 3];
+    const btVector3 t2 = b.axes[(j + 2) % 3] * b.half[(j + 2) % 3];
+    const btVector3 corners[4] = {faceCenter + t1 + t2, faceCenter + t1 - t2, faceCenter - t1 - t2,
+                                  faceCenter - t1 + t2};
+    const btVector3 cap = a.center + n * a.half;
+    btScalar d[4];
+    for (int i = 0; i < 4; ++i) {
+        d[i] = (corners[i] - cap).dot(n);
+        if (!InCap(a, corners[i], kSlack) || d[i] < -b.half[j]) return false;
+    }
+    // Corners are on B; the normal from B toward A is -n.
+    for (int i = 0; i < 4; ++i) sink.Add(-n, corners[i], d[i]);
     return true;
 }
 
@@ -135,30 +162,9 @@ bool CylinderBox(const Cylinder& a, const Box& b, Sink& sink) {
             faceSign = along >= 0 ? 1 : -1;
         }
     }
-    // The cylinder's own axis separates better: the box lies on a cap.
+    // The cylinder's own axis separates as well: the box may lie on a cap.
     const btScalar alongAxis = (b.center - a.center).dot(a.axis);
-    if (std::abs(alongAxis) - a.half - Reach(b, a.axis) > best + kSlack) {
-        const btVector3 n = a.axis * (alongAxis >= 0 ? 1 : -1);  // from A toward B
-        int j = 0;
-        for (int k = 1; k < 3; ++k)
-            if (std::abs(b.axes[k].dot(n)) > std::abs(b.axes[j].dot(n))) j = k;
-        if (std::abs(b.axes[j].dot(n)) < btScalar(0.7)) return false;
-        const btVector3 m = b.axes[j] * (b.axes[j].dot(n) > 0 ? -1 : 1);  // the box face looking at A
-        const btVector3 faceCenter = b.center + m * b.half[j];
-        const btVector3 t1 = b.axes[(j + 1) % 3] * b.half[(j + 1) % 3];
-        const btVector3 t2 = b.axes[(j + 2) % 3] * b.half[(j + 2) % 3];
-        const btVector3 corners[4] = {faceCenter + t1 + t2, faceCenter + t1 - t2, faceCenter - t1 - t2,
-                                      faceCenter - t1 + t2};
-        const btVector3 cap = a.center + n * a.half;
-        btScalar d[4];
-        for (int i = 0; i < 4; ++i) {
-            d[i] = (corners[i] - cap).dot(n);
-            if (!InCap(a, corners[i], kSlack)) return false;
-        }
-        // Corners are on B; the normal from B toward A is -n.
-        for (int i = 0; i < 4; ++i) sink.Add(-n, corners[i], d[i]);
-        return true;
-    }
+    if (std::abs(alongAxis) - a.half - Reach(b, a.axis) >= best - kSlack && BoxOnCap(a, b, alongAxis, sink)) return true;
     const btVector3 n = b.axes[face] * faceSign;  // from B toward A
     const btVector3 origin = b.center + n * b.half[face];
     if ((a.center - origin).dot(n) <= 0) return false;  // centre inside the box: leave it to GJK
@@ -181,13 +187,92 @@ bool CylinderBox(const Cylinder& a, const Box& b, Sink& sink) {
     return true;
 }
 
-// The end disk of `a` on the cap of `b` that faces it, if all of the rim is over it.
+// Up to four of the candidates, spread as widely as possible: the deepest (or, when
+// they are all about as deep, the one farthest out), the one farthest from it, then
+// each time the one adding the most area. The choice depends on geometry, not on
+// rounding noise, so the same points come back step after step.
+int Spread(const btVector3* p, const btScalar* d, int n, int* pick) {
+    if (n <= 4) {
+        for (int i = 0; i < n; ++i) pick[i] = i;
+        return n;
+    }
+    int count = 0;
+    auto take = [&](auto score) {
+        int best = -1;
+        btScalar bestScore = -BT_LARGE_FLOAT;
+        for (int i = 0; i < n; ++i) {
+            if (std::find(pick, pick + count, i) != pick + count) continue;
+            const btScalar s = score(i);
+            if (s > bestScore) {
+                bestScore = s;
+                best = i;
+            }
+        }
+        pick[count++] = best;
+    };
+    int deepest = 0;
+    for (int i = 1; i < n; ++i)
+        if (d[i] < d[deepest]) deepest = i;
+    bool clear = true;
+    for (int i = 0; i < n && clear; ++i) clear = i == deepest || d[i] - d[deepest] > kSlack;
+    btVector3 mid(0, 0, 0);
+    for (int i = 0; i < n; ++i) mid += p[i];
+    mid /= btScalar(n);
+    take([&](int i) { return clear ? -d[i] : (p[i] - mid).length2(); });
+    take([&](int i) { return (p[i] - p[pick[0]]).length2(); });
+    take([&](int i) { return (p[pick[1]] - p[pick[0]]).cross(p[i] - p[pick[0]]).length2(); });
+    take([&](int i) {
+        btScalar a = 0;
+        for (int k = 0; k < 3; ++k) a = std::max(a, (p[pick[(k + 1) % 3]] - p[pick[k]]).cross(p[i] - p[pick[k]]).length2());
+        return a;
+    });
+    return count;
+}
+
+// The end disk of `a` resting on the cap of `b` that faces it.
 bool DiskOnCap(const Cylinder& a, const Cylinder& b, Sink& sink) {
     const btScalar side = (a.center - b.center).dot(b.axis);
-    const btVector3 n = b.axis * (side >= 0 ? 1 : -1);
+    const btVector3 n = b.axis * (side >= 0 ? 1 : -1);  // from B toward A
     const btVector3 cap = b.center + n * b.half;
     if ((a.center - cap).dot(n) <= 0) return false;
-    return DiskOnPlane(a, n, cap, [&](const btVector3& p) { return InCap(b, p, kSlack); }, sink);
+    // All of a's rim over the cap (a puck on an island): three rim points.
+    if (DiskOnPlane(a, n, cap, [&](const btVector3& p) { return InCap(b, p, kSlack); }, sink)) return true;
+    // Overlapping disks (a stack that is not aligned): the contact is the lens where
+    // they overlap; sample both rims inside the other disk and keep four.
+    if (std::abs(a.axis.dot(b.axis)) < btScalar(0.985)) return false;
+    const btVector3 end = a.axis.dot(n) > 0 ? -a.axis : a.axis;  // a's disk facing B
+    const btVector3 disk = a.center + end * a.half;
+    const btScalar facing = n.dot(end);  // about -1
+    constexpr int kSamples = 8;
+    btVector3 onB[2 * kSamples];
+    btScalar dist[2 * kSamples];
+    int count = 0;
+    for (int i = 0; i < kSamples; ++i) {
+        const btScalar angle = btScalar(2 * SIMD_PI) * btScalar(i) / kSamples;
+        const btScalar c = std::cos(angle), s = std::sin(angle);
+        // a's rim point, dropped onto b's cap.
+        const btVector3 pa = disk + (a.x * c + a.z * s) * a.radius;
+        const btScalar da = (pa - cap).dot(n);
+        if (InCap(b, pa, kSlack)) {
+            onB[count] = pa - n * da;
+            dist[count++] = da;
+        }
+        // b's rim point, raised to a's disk.
+        const btVector3 pb = cap + (b.x * c + b.z * s) * b.radius;
+        const btScalar db = (disk - pb).dot(end) / facing;
+        const btVector3 up = pb + n * db - disk;
+        if ((up - end * up.dot(end)).length2() <= (a.radius + kSlack) * (a.radius + kSlack)) {
+            onB[count] = pb;
+            dist[count++] = db;
+        }
+    }
+    if (count == 0) return false;
+    int pick[4];
+    const int kept = Spread(onB, dist, count, pick);
+    for (int i = 0; i < kept; ++i)
+        if (dist[pick[i]] < -a.half) return false;
+    for (int i = 0; i < kept; ++i) sink.Add(n, onB[pick[i]], dist[pick[i]]);
+    return true;
 }
 
 bool CylinderCylinder(const Cylinder& a, const Cylinder& b, Sink& sink) {

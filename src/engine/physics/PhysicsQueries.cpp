@@ -11,6 +11,7 @@
 #include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PhysicsTag.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShapeRay.h"
 
 namespace pf {
 namespace {
@@ -19,32 +20,64 @@ const PhysicsTag* TagOf(const btCollisionObject* o) { return static_cast<const P
 
 bool InMask(const Collider* c, uint32_t mask) { return (mask & LayerMask::Bit(c->gameObject().layer)) != 0; }
 
-// Closest hit, filtered per collider (a compound body's parts can sit on other layers).
-struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
-        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {
-        // Bullet's default ray-versus-convex test is off by up to the shape margin.
-        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+// Closest hit among the broadphase's candidates, tested per collider (a compound
+// body's parts can sit on other layers) and in closed form where the shape allows.
+struct RayQuery final : btBroadphaseRayCallback {
+    RayQuery(const btVector3& from, const btVector3& dir, btScalar length, uint32_t mask, bool triggers)
+        : from(from), dir(dir), best(length), mask(mask), triggers(triggers) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = length;
     }
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const PhysicsTag* tag = TagOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        if (!tag || (tag->trigger && !triggers)) return false;
-        if (tag->collider) return InMask(tag->collider, mask);
-        return tag->parts && !tag->parts->empty();
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const PhysicsTag* tag = TagOf(o);
+        if (!tag || (tag->trigger && !triggers)) return true;
+        const btCollisionShape* shape = o->getCollisionShape();
+        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                Test(o, *compound->getChildShape(i), o->getWorldTransform() * compound->getChildTransform(i),
+                     tag->Part(i), tag);
+        } else {
+            Test(o, *shape, o->getWorldTransform(), tag->Part(0), tag);
+        }
+        return true;
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const PhysicsTag* tag = TagOf(r.m_collisionObject);
-        Collider* c = tag->Part(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
-        if (!c || !InMask(c, mask)) return m_closestHitFraction;
+    void Test(btCollisionObject* o, const btCollisionShape& shape, const btTransform& pose, Collider* c,
+              const PhysicsTag* tag) {
+        if (!c || !InMask(c, mask)) return;
+        btScalar t;
+        btVector3 n;
+        if (HasClosedFormRay(shape)) {
+            if (!RayShape(shape, pose, from, dir, best, t, n)) return;
+        } else {
+            // Other convex shapes go through Bullet's exact convex cast.
+            const btVector3 to = from + dir * best;
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                            btTransform(btQuaternion::getIdentity(), to), o, &shape, pose, cb);
+            if (!cb.hasHit()) return;
+            t = cb.m_closestHitFraction * best;
+            n = cb.m_hitNormalWorld;
+        }
+        if (t >= best && hit) return;
+        best = t;
+        normal = n.safeNormalize();
         hit = c;
         body = tag->body;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
 
+    btVector3 from, dir;
+    btScalar best;
     uint32_t mask;
     bool triggers;
+    btVector3 normal{0, 0, 0};
     Collider* hit = nullptr;
     Rigidbody* body = nullptr;
 };
@@ -111,15 +144,14 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
         reach = ExitDistance(origin, dir, ToVec3(mn) - Vec3(1.f), ToVec3(mx) + Vec3(1.f));
         if (reach <= 0.f) return false;
     }
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
-    RayCallback cb(from, to, layerMask, hitTriggers);
-    world_->rayTest(from, to, cb);
-    if (!cb.hasHit() || !cb.hit) return false;
-    hit.collider = cb.hit;
-    hit.rigidbody = cb.body;
-    hit.point = ToVec3(cb.m_hitPointWorld);
-    hit.normal = ToVec3(cb.m_hitNormalWorld.safeNormalize());
-    hit.distance = cb.m_closestHitFraction * reach;
+    RayQuery query(ToBt(origin), ToBt(dir), reach, layerMask, hitTriggers);
+    broadphase_->rayTest(ToBt(origin), ToBt(origin + dir * reach), query);
+    if (!query.hit) return false;
+    hit.collider = query.hit;
+    hit.rigidbody = query.body;
+    hit.distance = query.best;
+    hit.point = origin + dir * query.best;
+    hit.normal = ToVec3(query.normal);
     return true;
 }
 

@@ -14,9 +14,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -53,7 +50,7 @@ PhysicsWorld::PhysicsWorld() {
     // A new contact between curved and flat faces starts with several points, not
     // GJK's one: a sliding puck then rests on its whole base instead of rocking on one
     // rim point and sinking.
-    if (!std::getenv("PF_NOMULTI")) config_->setConvexConvexMultipointIterations(3, 3);
+    config_->setConvexConvexMultipointIterations(3, 3);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     // Pieces are upright cylinders: their usual contacts have closed forms.
     cylinderContacts_ = std::make_unique<CylinderContactAlgorithm::CreateFunc>(
@@ -72,12 +69,23 @@ PhysicsWorld::PhysicsWorld() {
     world_->setForceUpdateAllAabbs(false);
     btContactSolverInfo& info = world_->getSolverInfo();
     info.m_numIterations = 10;
+    // Overlap: 80% of it is removed per step. Shallow overlap (under 5 mm, a sliding
+    // or resting puck) is removed through the contact's velocity, which keeps a
+    // sliding puck flat; deeper overlap (a landing) is pushed out without adding
+    // velocity, so a piece does not hop after it lands.
+    info.m_erp2 = 0.8f;
     info.m_splitImpulse = 1;
-    info.m_splitImpulsePenetrationThreshold = 0.f;  // every penetration is pushed out without velocity
-    info.m_erp2 = 0.8f;                             // most of it within one step
-    if (const char* e = std::getenv("PF_ITER")) info.m_numIterations = std::atoi(e);
-    if (const char* e = std::getenv("PF_RESID")) info.m_leastSquaresResidualThreshold = std::atof(e);
-    if (const char* e = std::getenv("PF_MODE")) info.m_solverMode = std::atoi(e);
+    info.m_splitImpulsePenetrationThreshold = -0.005f;
+    // Friction along the sliding direction and across it: resting stacks hold in
+    // every direction, sliding pucks brake straight.
+    info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+    // Full warm starting: a stack starts each step from last step's impulses, which
+    // is what keeps stacked pucks from creeping apart.
+    info.m_warmstartingFactor = 1.f;
+    // Each island is solved on its own and stops once an iteration changes (almost)
+    // nothing: a puck resting alone on an island converges in a few.
+    info.m_minimumSolverBatchSize = 1;
+    info.m_leastSquaresResidualThreshold = 1e-7f;
     gDeactivationTime = kSleepTime;
     emptyShape_ = std::make_unique<btEmptyShape>();
     contacts_ = std::make_unique<ContactTracker>();
@@ -219,11 +227,10 @@ void PhysicsWorld::Prepare(float dt, bool stepping) {
     }
     for (Collider* c : colliders_) {
         if (c->parked_) continue;
-        if (c->body_) {
-            if (!c->body_->dirty_ && MemberChanged(c)) c->body_->dirty_ = true;
-        } else {
+        if (!c->body_)
             PrepareStatic(c);
-        }
+        else if (stepping && !c->body_->dirty_ && MemberChanged(c))
+            c->body_->dirty_ = true;
     }
     for (Rigidbody* rb : bodies_) PrepareBody(rb, dt, stepping);
 }
@@ -487,6 +494,8 @@ void PhysicsWorld::ApplyConstraints(Rigidbody* rb) {
 void PhysicsWorld::PrepareBody(Rigidbody* rb, float dt, bool stepping) {
     if (rb->dirty_ || !rb->body_) {
         BuildBody(rb);
+    } else if (!stepping) {
+        DetectTeleport(rb);  // queries only need the poses
     } else {
         if (rb->isKinematic != rb->appliedKinematic_) {
             RemoveFromBullet(rb);
@@ -648,35 +657,13 @@ void PhysicsWorld::ReaddEverything() {
 
 void PhysicsWorld::FixedStep(Scene&, float dt) { Step(dt); }
 
-double gT[5];  // EXPERIMENT
-DynamicsWorld* gW;
-}
-void ResetStats() { for (double& x : pf::gT) x = 0; if (pf::gW) for (double& x : pf::gW->t) x = 0; }
-namespace pf {
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.f)) return;
-    auto t0 = std::chrono::steady_clock::now();
     Prepare(dt, true);
-    auto t1 = std::chrono::steady_clock::now();
     world_->stepSimulation(dt, 0, dt);
-    auto t2 = std::chrono::steady_clock::now();
     ++steps_;
     WriteBack();
-    auto t3 = std::chrono::steady_clock::now();
     contacts_->Update(*world_);
-    auto t4 = std::chrono::steady_clock::now();
-    gT[0] += std::chrono::duration<double, std::micro>(t1 - t0).count();
-    gT[1] += std::chrono::duration<double, std::micro>(t2 - t1).count();
-    gT[2] += std::chrono::duration<double, std::micro>(t3 - t2).count();
-    gT[3] += std::chrono::duration<double, std::micro>(t4 - t3).count();
-    gT[4] += 1;
-    gW = world_.get();
-    if (std::getenv("PF_TIMES")) {
-        std::printf("prep %.1f step %.1f write %.1f contacts %.1f  manifolds %d pairs %d\n", gT[0] / gT[4], gT[1] / gT[4], gT[2] / gT[4], gT[3] / gT[4], dispatcher_->getNumManifolds(), broadphase_->getOverlappingPairCache()->getNumOverlappingPairs());
-        std::printf("  cd %.1f solve %.1f integ %.1f predict %.1f islands %.1f activ %.1f\n", world_->t[0]/gT[4], world_->t[1]/gT[4], world_->t[2]/gT[4], world_->t[3]/gT[4], world_->t[4]/gT[4], world_->t[5]/gT[4]);
-        for (double& x : world_->t) x = 0;
-        gT[0] = gT[1] = gT[2] = gT[3] = gT[4] = 0;
-    }
 }
 
 void PhysicsWorld::WriteBack() {

@@ -16,14 +16,21 @@
 //      events are raised (below).
 //
 // Solver settings, chosen for small stacks of sliding pucks:
-//   - sequential impulses, 10 iterations, warm starting; friction along the sliding
-//     direction, so a sliding puck brakes straight;
-//   - split impulse for every penetration, 80% of it per step: overlap is pushed
-//     out without adding velocity, so resting pucks do not pop up or jitter;
-//   - new convex contacts start with several points (perturbed GJK), so a puck
-//     sliding on an island rests on its whole base instead of rocking and sinking;
+//   - sequential impulses, 10 iterations, full warm starting (a stack starts each
+//     step from the last step's impulses, so it does not creep apart); each island
+//     is solved alone and stops early once an iteration changes almost nothing;
+//   - friction along the sliding direction and across it, per contact point: a
+//     sliding puck brakes straight at exactly mu * g, a resting stack holds;
+//   - overlap is removed at 80% per step: under 5 mm through the contact velocity
+//     (keeps sliding pucks flat), deeper by a separate push (split impulse) that
+//     adds no velocity, so a landing piece does not hop;
+//   - contacts of upright cylinders with boxes and cylinders (pieces on islands, in
+//     stacks, against barriers and each other) are computed in closed form
+//     (CylinderContactAlgorithm.h); other convex pairs start with several points
+//     (perturbed GJK) so that flat faces rest on their whole face;
 //   - contacts persist while the shapes stay within Bullet's breaking distance (2%
-//     of the smaller shape's size); they count as touching once within 1 mm;
+//     of the smaller shape's size); a pair counts as touching once within 1 mm or
+//     once the solver pushes on it;
 //   - continuous collision for fast bodies: a body that moves more than its
 //     smallest half extent in a step is swept, so flicked pucks do not pass through
 //     thin barriers;

@@ -16,7 +16,8 @@ struct Curve {
 
     Curve() = default;
     Curve(std::initializer_list<Key> k) : keys(k) {
-        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const Key& a, const Key& b) { return a.time < b.time; });
     }
     static Curve Linear(float from, float to) { return Curve{{0.f, from}, {1.f, to}}; }
 

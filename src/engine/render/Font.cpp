@@ -28,7 +28,8 @@ std::vector<uint32_t> BakedCodepoints() {
     for (uint32_t c = 32; c < 127; ++c) cps.push_back(c);
     for (uint32_t c = 160; c < 256; ++c) cps.push_back(c);
     // A few symbols casual games show: bullet, ellipsis, euro, arrows, star, check mark.
-    for (uint32_t c : {0x2022u, 0x2026u, 0x20ACu, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2713u, 0xFFFDu})
+    for (uint32_t c :
+         {0x2022u, 0x2026u, 0x20ACu, 0x2190u, 0x2191u, 0x2192u, 0x2193u, 0x2605u, 0x2713u, 0xFFFDu})
         cps.push_back(c);
     return cps;
 }
@@ -49,7 +50,7 @@ struct Font::Impl {
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::Load(const std::string& path, int emPixels) {
+std::shared_ptr<Font> Font::Open(const std::string& path, int emPixels) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw FontError(Str(path, ": cannot open (", std::strerror(errno), ")"));
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -73,6 +74,19 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int emPixels) {
     font->ascent_ = float(asc) * toEm;
     font->descent_ = float(desc) * toEm;
     font->lineHeight_ = float(asc - desc + gap) * toEm;
+    return font;
+}
+
+std::shared_ptr<Font> Font::Load(const std::string& path, int emPixels) {
+    std::shared_ptr<Font> font = Open(path, emPixels);
+    font->Bake();
+    return font;
+}
+
+void Font::Bake() {
+    Impl& im = *impl_;
+    float toEm = im.scale / float(emPixels_);
+    glyphs_.clear();
 
     // Distance fields are the slow part of start-up; glyphs are independent, so bake
     // them on a few threads.
@@ -84,8 +98,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int emPixels) {
         for (size_t i = worker; i < cps.size(); i += workers) {
             Bitmap& b = bitmaps[i];
             b.codepoint = cps[i];
-            b.pixels = stbtt_GetCodepointSDF(&im.info, im.scale, int(cps[i]), kSdfPadding, kOnEdge, kPixelDistScale,
-                                             &b.w, &b.h, &b.xoff, &b.yoff);
+            b.pixels = stbtt_GetCodepointSDF(&im.info, im.scale, int(cps[i]), kSdfPadding, kOnEdge,
+                                             kPixelDistScale, &b.w, &b.h, &b.xoff, &b.yoff);
         }
     };
     std::vector<std::thread> threads;
@@ -96,7 +110,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int emPixels) {
     // Shelf packing, tallest first, one pixel apart so bilinear taps never bleed.
     std::vector<size_t> order(bitmaps.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bitmaps[a].h > bitmaps[b].h; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return bitmaps[a].h > bitmaps[b].h; });
     struct Place {
         int x, y;
     };
@@ -116,9 +131,9 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int emPixels) {
     }
     int height = 64;
     while (height < y + shelf + 1) height *= 2;
-    font->atlasWidth_ = kAtlasWidth;
-    font->atlasHeight_ = height;
-    font->atlas_.assign(size_t(kAtlasWidth) * size_t(height), 0);
+    atlasWidth_ = kAtlasWidth;
+    atlasHeight_ = height;
+    atlas_.assign(size_t(kAtlasWidth) * size_t(height), 0);
 
     for (size_t i = 0; i < bitmaps.size(); ++i) {
         Bitmap& b = bitmaps[i];
@@ -129,20 +144,20 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int emPixels) {
         g.advance = float(advance) * toEm;
         if (b.pixels) {
             for (int row = 0; row < b.h; ++row)
-                std::memcpy(&font->atlas_[size_t(places[i].y + row) * kAtlasWidth + size_t(places[i].x)],
+                std::memcpy(&atlas_[size_t(places[i].y + row) * kAtlasWidth + size_t(places[i].x)],
                             b.pixels + size_t(row) * size_t(b.w), size_t(b.w));
             stbtt_FreeSDF(b.pixels, nullptr);
             b.pixels = nullptr;
-            float em = float(font->emPixels_);
+            float em = float(emPixels_);
             g.visible = true;
             g.quadMin = {float(b.xoff) / em, -float(b.yoff + b.h) / em};
             g.quadMax = {float(b.xoff + b.w) / em, -float(b.yoff) / em};
             g.uvTopLeft = {float(places[i].x) / float(kAtlasWidth), float(places[i].y) / float(height)};
-            g.uvBottomRight = {float(places[i].x + b.w) / float(kAtlasWidth), float(places[i].y + b.h) / float(height)};
+            g.uvBottomRight = {float(places[i].x + b.w) / float(kAtlasWidth),
+                               float(places[i].y + b.h) / float(height)};
         }
-        font->glyphs_.emplace(g.codepoint, g);
+        glyphs_.emplace(g.codepoint, g);
     }
-    return font;
 }
 
 const Glyph& Font::GetGlyph(uint32_t cp) const {
@@ -157,7 +172,9 @@ float Font::Kerning(uint32_t left, uint32_t right) const {
            float(emPixels_);
 }
 
-float Font::sdfReach() const { return float(kSdfPadding) / float(emPixels_); }
+float Font::sdfReach() const {
+    return float(kSdfPadding) / float(emPixels_);
+}
 
 float Font::OutlineThreshold(float widthEm) const {
     float px = std::clamp(widthEm, 0.f, sdfReach()) * float(emPixels_);
@@ -196,7 +213,8 @@ TextLayout Font::Layout(std::string_view utf8, float size, TextAlign align) cons
         widest = std::max(widest, w * size);
     }
     for (size_t l = 0; l < lines.size(); ++l) {
-        float x = align == TextAlign::Left ? 0.f : (align == TextAlign::Center ? -widths[l] * 0.5f : -widths[l]);
+        float x =
+            align == TextAlign::Left ? 0.f : (align == TextAlign::Center ? -widths[l] * 0.5f : -widths[l]);
         float baseline = -(ascent_ + float(l) * lineHeight_) * size;
         for (size_t i = lines[l].first; i < lines[l].second; ++i) {
             const Glyph& g = GetGlyph(cps[i]);

@@ -18,18 +18,18 @@
 namespace pf {
 
 class FontError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 struct Glyph {
     uint32_t codepoint = 0;
-    float advance = 0;           // em
-    Vec2 quadMin{0.f};           // em, from the pen on the baseline, y up
+    float advance = 0;  // em
+    Vec2 quadMin{0.f};  // em, from the pen on the baseline, y up
     Vec2 quadMax{0.f};
-    Vec2 uvTopLeft{0.f};         // atlas coordinates of the quad's top-left corner
+    Vec2 uvTopLeft{0.f};  // atlas coordinates of the quad's top-left corner
     Vec2 uvBottomRight{0.f};
-    bool visible = false;        // false for blanks
+    bool visible = false;  // false for blanks
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -50,11 +50,16 @@ struct TextLayout {
 };
 
 class Font {
-public:
+  public:
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
     // Reads and bakes the font; throws FontError("PATH: what is wrong").
     static std::shared_ptr<Font> Load(const std::string& path, int emPixels = 48);
+    // The two halves of Load: Open reads and checks the file (fast, throws as Load
+    // does); Bake builds the atlas and the glyph table (tens of milliseconds, on a few
+    // threads; safe to run on another thread while nobody else uses the font).
+    static std::shared_ptr<Font> Open(const std::string& path, int emPixels = 48);
+    void Bake();
     ~Font();
 
     float ascent() const { return ascent_; }    // em above the baseline
@@ -81,7 +86,7 @@ public:
     // UTF-8 to code points; malformed bytes become U+FFFD.
     static std::vector<uint32_t> DecodeUtf8(std::string_view text);
 
-private:
+  private:
     Font() = default;
     struct Impl;
     std::unique_ptr<Impl> impl_;

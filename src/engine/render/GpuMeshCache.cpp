@@ -14,7 +14,9 @@ struct PackedVertex {
     uint8_t color[4];
 };
 
-uint8_t ToByte(float v) { return uint8_t(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.f + 0.5f); }
+uint8_t ToByte(float v) {
+    return uint8_t(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.f + 0.5f);
+}
 
 }  // namespace
 

@@ -11,7 +11,7 @@
 namespace pf {
 
 class GpuMeshCache {
-public:
+  public:
     struct Entry {
         unsigned vao = 0, vbo = 0, ibo = 0;
         uint32_t version = 0;
@@ -25,7 +25,7 @@ public:
     void Release();
     size_t size() const { return entries_.size(); }
 
-private:
+  private:
     void Upload(Entry& e, const Mesh& m);
     void Free(Entry& e);
     std::unordered_map<uint64_t, Entry> entries_;

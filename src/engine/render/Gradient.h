@@ -21,7 +21,8 @@ struct Gradient {
     static Gradient TwoColor(Vec4 a, Vec4 b) { return Gradient{{0.f, a}, {1.f, b}}; }
 
     void Sort() {
-        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const Key& a, const Key& b) { return a.time < b.time; });
     }
     Vec4 Evaluate(float t) const {
         if (keys.empty()) return Vec4(1.f);

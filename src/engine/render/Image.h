@@ -12,7 +12,7 @@
 namespace pf {
 
 class Image {
-public:
+  public:
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4, bottom row first

@@ -10,9 +10,13 @@ void Interpolator::OnEnable() {
     RenderList<Interpolator>::Add(this);
 }
 
-void Interpolator::OnDisable() { RenderList<Interpolator>::Remove(this); }
+void Interpolator::OnDisable() {
+    RenderList<Interpolator>::Remove(this);
+}
 
-void Interpolator::Teleport() { sampled_ = false; }
+void Interpolator::Teleport() {
+    sampled_ = false;
+}
 
 void Interpolator::Sample() {
     Vec3 p = transform().position();

@@ -13,7 +13,7 @@
 namespace pf {
 
 class Interpolator : public Component {
-public:
+  public:
     // Forget the history: draw at the current pose from now on.
     void Teleport();
 
@@ -25,7 +25,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     Vec3 previousPosition_{0.f}, currentPosition_{0.f};
     Quat previousRotation_ = QuatIdentity(), currentRotation_ = QuatIdentity();
     bool sampled_ = false;

@@ -10,7 +10,11 @@ void LineRenderer::SetPosition(int index, Vec3 p) {
     points[size_t(index)] = p;
 }
 
-void LineRenderer::OnEnable() { RenderList<LineRenderer>::Add(this); }
-void LineRenderer::OnDisable() { RenderList<LineRenderer>::Remove(this); }
+void LineRenderer::OnEnable() {
+    RenderList<LineRenderer>::Add(this);
+}
+void LineRenderer::OnDisable() {
+    RenderList<LineRenderer>::Remove(this);
+}
 
 }  // namespace pf

@@ -11,7 +11,7 @@
 namespace pf {
 
 class LineRenderer : public Component {
-public:
+  public:
     std::vector<Vec3> points;
     bool useWorldSpace = true;  // false: points are in the object's local space
     float startWidth = 0.1f;

@@ -9,14 +9,14 @@ namespace pf {
 
 struct Material {
     Vec4 baseColor{1.f};
-    Vec3 emissive{0.f};        // added after lighting; unaffected by the light
-    float specular = 0.2f;     // strength of the Blinn-Phong highlight
-    float shininess = 24.f;    // highlight exponent: higher is tighter
-    float rim = 0.f;           // soft light along silhouettes, 0..1
-    bool vertexColors = false; // multiply the base colour by the mesh's vertex colours
-    bool doubleSided = false;  // draw back faces too (with the normal turned to the viewer)
-    bool unlit = false;        // base colour as is (plus fog)
-    float waveAmplitude = 0;   // > 0 swells the surface along y (water grids)
+    Vec3 emissive{0.f};         // added after lighting; unaffected by the light
+    float specular = 0.2f;      // strength of the Blinn-Phong highlight
+    float shininess = 24.f;     // highlight exponent: higher is tighter
+    float rim = 0.f;            // soft light along silhouettes, 0..1
+    bool vertexColors = false;  // multiply the base colour by the mesh's vertex colours
+    bool doubleSided = false;   // draw back faces too (with the normal turned to the viewer)
+    bool unlit = false;         // base colour as is (plus fog)
+    float waveAmplitude = 0;    // > 0 swells the surface along y (water grids)
     float waveLength = 6;
     float waveSpeed = 1;
 

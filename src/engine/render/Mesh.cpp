@@ -73,7 +73,8 @@ std::string Mesh::Validate() const {
         return Str(name, ": ", normals.size(), " normals for ", positions.size(), " positions");
     if (!colors.empty() && colors.size() != positions.size())
         return Str(name, ": ", colors.size(), " colours for ", positions.size(), " positions");
-    if (indices.size() % 3 != 0) return Str(name, ": ", indices.size(), " indices is not a whole number of triangles");
+    if (indices.size() % 3 != 0)
+        return Str(name, ": ", indices.size(), " indices is not a whole number of triangles");
     for (size_t i = 0; i < indices.size(); ++i)
         if (indices[i] >= positions.size())
             return Str(name, ": index ", i, " is ", indices[i], ", past the ", positions.size(), " vertices");
@@ -85,7 +86,8 @@ std::string Mesh::Validate() const {
         end = s.firstIndex + s.indexCount;
     }
     for (size_t i = 0; i < normals.size(); ++i)
-        if (std::abs(glm::length(normals[i]) - 1.f) > 1e-3f) return Str(name, ": normal ", i, " is not unit length");
+        if (std::abs(glm::length(normals[i]) - 1.f) > 1e-3f)
+            return Str(name, ": normal ", i, " is not unit length");
     return {};
 }
 

@@ -27,7 +27,7 @@ struct SubMesh {
 };
 
 class Mesh {
-public:
+  public:
     Mesh();
     Mesh(const Mesh& other);
     Mesh& operator=(const Mesh& other);
@@ -58,7 +58,7 @@ public:
     // Empty when the mesh is well formed, else what is wrong with it.
     std::string Validate() const;
 
-private:
+  private:
     static inline std::atomic<uint64_t> nextId_{1};
     uint64_t id_;
     uint32_t version_ = 0;

@@ -1,3 +1,7 @@
+// Index
+//   [SECTION] Builders (one per shape; the round ones share a lathe)
+//   [SECTION] Shared meshes (the cached calls)
+
 #include "engine/render/MeshFactory.h"
 
 #include <algorithm>
@@ -53,8 +57,8 @@ void FlatQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
     m.AddTriangle(ia, ic, id);
 }
 
-void ArcPoints(std::vector<ProfilePoint>& out, float cr, float cy, float radius, float from, float to, int steps,
-               bool skipFirst) {
+void ArcPoints(std::vector<ProfilePoint>& out, float cr, float cy, float radius, float from, float to,
+               int steps, bool skipFirst) {
     for (int k = skipFirst ? 1 : 0; k <= steps; ++k) {
         float t = from + (to - from) * float(k) / float(steps);
         float c = std::cos(t), s = std::sin(t);
@@ -69,7 +73,9 @@ Mesh Finish(Mesh m, std::string name) {
     return m;
 }
 
-float Positive(float v, float fallback) { return std::isfinite(v) && v > kEps ? v : fallback; }
+float Positive(float v, float fallback) {
+    return std::isfinite(v) && v > kEps ? v : fallback;
+}
 
 std::mutex g_cacheMutex;
 std::map<std::string, MeshFactory::Shared>& Cache() {
@@ -148,9 +154,9 @@ Mesh MeshFactory::BuildBox(Vec3 size) {
     Vec3 e = Vec3(Positive(size.x, 1.f), Positive(size.y, 1.f), Positive(size.z, 1.f)) * 0.5f;
     // For each face: normal n and in-plane axes u, v with cross(u, v) = n.
     const Vec3 faces[6][3] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     Mesh m;
     for (auto& f : faces) {
@@ -169,7 +175,8 @@ Mesh MeshFactory::BuildTorus(float radius, float tubeRadius, int segments, int t
     segments = std::max(segments, 3);
     tubeSegments = std::max(tubeSegments, 3);
     std::vector<ProfilePoint> p;
-    ArcPoints(p, radius, 0, tubeRadius, -std::numbers::pi_v<float>, std::numbers::pi_v<float>, tubeSegments, false);
+    ArcPoints(p, radius, 0, tubeRadius, -std::numbers::pi_v<float>, std::numbers::pi_v<float>, tubeSegments,
+              false);
     Mesh m;
     Lathe(m, p, segments);
     return Finish(std::move(m), "torus");
@@ -208,8 +215,9 @@ Mesh MeshFactory::BuildGrid(float width, float depth, int cellsX, int cellsZ) {
     Mesh m;
     for (int k = 0; k <= cellsZ; ++k)
         for (int i = 0; i <= cellsX; ++i)
-            m.AddVertex({(float(i) / float(cellsX) - 0.5f) * width, 0, (float(k) / float(cellsZ) - 0.5f) * depth},
-                        kUp);
+            m.AddVertex(
+                {(float(i) / float(cellsX) - 0.5f) * width, 0, (float(k) / float(cellsZ) - 0.5f) * depth},
+                kUp);
     uint32_t row = uint32_t(cellsX + 1);
     for (uint32_t k = 0; k < uint32_t(cellsZ); ++k) {
         for (uint32_t i = 0; i < uint32_t(cellsX); ++i) {
@@ -275,15 +283,18 @@ Mesh MeshFactory::BuildCrown(float radius, float bandHeight, int spikes, float s
 
 // [SECTION] Shared meshes -------------------------------------------------------------
 
-MeshFactory::Shared MeshFactory::Cylinder(float radius, float height, int segments, float bevel, int bevelSegments) {
+MeshFactory::Shared MeshFactory::Cylinder(float radius, float height, int segments, float bevel,
+                                          int bevelSegments) {
     return Cached(Str("cylinder ", radius, ' ', height, ' ', segments, ' ', bevel, ' ', bevelSegments),
                   [&] { return BuildCylinder(radius, height, segments, bevel, bevelSegments); });
 }
 MeshFactory::Shared MeshFactory::Sphere(float radius, int segments, int rings) {
-    return Cached(Str("sphere ", radius, ' ', segments, ' ', rings), [&] { return BuildSphere(radius, segments, rings); });
+    return Cached(Str("sphere ", radius, ' ', segments, ' ', rings),
+                  [&] { return BuildSphere(radius, segments, rings); });
 }
 MeshFactory::Shared MeshFactory::Cone(float radius, float height, int segments) {
-    return Cached(Str("cone ", radius, ' ', height, ' ', segments), [&] { return BuildCone(radius, height, segments); });
+    return Cached(Str("cone ", radius, ' ', height, ' ', segments),
+                  [&] { return BuildCone(radius, height, segments); });
 }
 MeshFactory::Shared MeshFactory::Box(Vec3 size) {
     return Cached(Str("box ", size.x, ' ', size.y, ' ', size.z), [&] { return BuildBox(size); });

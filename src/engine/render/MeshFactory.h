@@ -15,11 +15,12 @@
 namespace pf {
 
 class MeshFactory {
-public:
+  public:
     using Shared = std::shared_ptr<const Mesh>;
 
     // A puck or column; bevel rounds both rims (0 gives sharp edges).
-    static Shared Cylinder(float radius, float height, int segments = 40, float bevel = 0, int bevelSegments = 3);
+    static Shared Cylinder(float radius, float height, int segments = 40, float bevel = 0,
+                           int bevelSegments = 3);
     static Shared Sphere(float radius, int segments = 32, int rings = 16);
     static Shared Cone(float radius, float height, int segments = 32);
     static Shared Box(Vec3 size);
@@ -36,7 +37,8 @@ public:
     static Shared Crown(float radius, float bandHeight, int spikes = 5, float spikeHeight = 0.25f,
                         float thickness = 0.06f);
 
-    static Mesh BuildCylinder(float radius, float height, int segments = 40, float bevel = 0, int bevelSegments = 3);
+    static Mesh BuildCylinder(float radius, float height, int segments = 40, float bevel = 0,
+                              int bevelSegments = 3);
     static Mesh BuildSphere(float radius, int segments = 32, int rings = 16);
     static Mesh BuildCone(float radius, float height, int segments = 32);
     static Mesh BuildBox(Vec3 size);

@@ -23,7 +23,11 @@ const Material& MeshRenderer::MaterialFor(int subMesh) const {
     return materials[size_t(std::clamp(subMesh, 0, int(materials.size()) - 1))];
 }
 
-void MeshRenderer::OnEnable() { RenderList<MeshRenderer>::Add(this); }
-void MeshRenderer::OnDisable() { RenderList<MeshRenderer>::Remove(this); }
+void MeshRenderer::OnEnable() {
+    RenderList<MeshRenderer>::Add(this);
+}
+void MeshRenderer::OnDisable() {
+    RenderList<MeshRenderer>::Remove(this);
+}
 
 }  // namespace pf

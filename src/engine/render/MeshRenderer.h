@@ -14,7 +14,7 @@
 namespace pf {
 
 class MeshRenderer : public Component {
-public:
+  public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<const Mesh> mesh, Material material);
     MeshRenderer(std::shared_ptr<const Mesh> mesh, std::vector<Material> materials);

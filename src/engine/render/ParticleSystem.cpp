@@ -53,7 +53,9 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && int(particles_.size()) < std::max(maxParticles, 0); ++i) {
         Vec3 offset(0.f), dir(0, 1, 0);
         switch (shape) {
-            case EmitterShape::Point: dir = UnitVector(); break;
+            case EmitterShape::Point:
+                dir = UnitVector();
+                break;
             case EmitterShape::Sphere:
             case EmitterShape::Hemisphere: {
                 dir = UnitVector();
@@ -81,7 +83,9 @@ void ParticleSystem::Emit(int count) {
         p.velocity = rot * dir * Between(startSpeed);
         p.lifetime = std::max(Between(startLifetime), 1e-3f);
         p.size = Between(startSize);
-        p.color = palette.empty() ? startColor : palette[std::min(size_t(Next() * float(palette.size())), palette.size() - 1)];
+        p.color = palette.empty()
+                      ? startColor
+                      : palette[std::min(size_t(Next() * float(palette.size())), palette.size() - 1)];
         p.rotation = Next() * 2.f * kPi;
         p.spin = glm::radians(Between(startSpin)) * (Next() < 0.5f ? -1.f : 1.f);
         p.phase = Next();
@@ -135,9 +139,13 @@ Vec4 ParticleSystem::ColorOf(const Particle& p) const {
     return p.color * colorOverLifetime.Evaluate(p.age / p.lifetime);
 }
 
-float ParticleSystem::SizeOf(const Particle& p) const { return p.size * sizeOverLifetime.Evaluate(p.age / p.lifetime); }
+float ParticleSystem::SizeOf(const Particle& p) const {
+    return p.size * sizeOverLifetime.Evaluate(p.age / p.lifetime);
+}
 
-void ParticleSystem::Update() { Simulate(useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime); }
+void ParticleSystem::Update() {
+    Simulate(useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+}
 
 void ParticleSystem::OnEnable() {
     RenderList<ParticleSystem>::Add(this);

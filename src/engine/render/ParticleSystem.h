@@ -39,14 +39,14 @@ struct Particle {
     Vec4 color{1.f};
     float age = 0;
     float lifetime = 1;
-    float size = 0.1f;     // diameter, world units
-    float rotation = 0;    // radians
-    float spin = 0;        // radians per second
-    float phase = 0;       // 0..1, varies the confetti flutter
+    float size = 0.1f;   // diameter, world units
+    float rotation = 0;  // radians
+    float spin = 0;      // radians per second
+    float phase = 0;     // 0..1, varies the confetti flutter
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     // Timeline.
     float duration = 1;
     bool looping = false;
@@ -75,11 +75,11 @@ public:
     int maxParticles = 200;
     uint32_t seed = 0;  // 0: from the instance
 
-    void Play();                      // from the start of the timeline
-    void Stop(bool clear = false);    // stop emitting; live particles finish unless cleared
+    void Play();                    // from the start of the timeline
+    void Stop(bool clear = false);  // stop emitting; live particles finish unless cleared
     void Clear() { particles_.clear(); }
-    void Emit(int count);             // right now, whether playing or not
-    void Simulate(float dt);          // Update calls this with the frame's time
+    void Emit(int count);     // right now, whether playing or not
+    void Simulate(float dt);  // Update calls this with the frame's time
 
     bool isPlaying() const { return playing_; }
     bool isAlive() const { return playing_ || !particles_.empty(); }
@@ -93,7 +93,7 @@ public:
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     float Next();  // [0, 1)
     float Between(Vec2 range) { return range.x + (range.y - range.x) * Next(); }
     Vec3 UnitVector();

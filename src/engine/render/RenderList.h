@@ -11,7 +11,7 @@ namespace pf {
 
 template <class T>
 class RenderList {
-public:
+  public:
     static void Add(T* item) { items().push_back(item); }
     static void Remove(T* item) { std::erase(items(), item); }
     static std::vector<T*>& items() {

@@ -31,11 +31,12 @@ bool RenderTarget::Create(int width, int height, int samples, bool stencil) {
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     // Stencil only when asked: clearing it costs memory bandwidth on every frame.
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24,
-                                     width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples,
+                                     stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                               GL_RENDERBUFFER, depth_);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
+    bool ok =
+        glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
     width_ = width;
     height_ = height;
     samples_ = samples;
@@ -65,14 +66,16 @@ bool RenderTarget::Ensure(int width, int height, int samples, bool stencil) {
     return ok;
 }
 
-void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+void RenderTarget::Bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
 
 void RenderTarget::BlitTo(unsigned framebuffer, const PixelRect& dst) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     bool same = dst.width == width_ && dst.height == height_;
-    glBlitFramebuffer(0, 0, width_, height_, dst.x, dst.y, dst.x + dst.width, dst.y + dst.height, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, width_, height_, dst.x, dst.y, dst.x + dst.width, dst.y + dst.height,
+                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
 }
 
 }  // namespace pf

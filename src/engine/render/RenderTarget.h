@@ -7,7 +7,7 @@ namespace pf {
 struct PixelRect;
 
 class RenderTarget {
-public:
+  public:
     RenderTarget() = default;
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
@@ -28,7 +28,7 @@ public:
     int height() const { return height_; }
     int samples() const { return samples_; }
 
-private:
+  private:
     bool Create(int width, int height, int samples, bool stencil);
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0, samples_ = 0, requestedSamples_ = -1;

@@ -48,7 +48,8 @@ using Planes = std::array<Vec4, 6>;
 
 Planes FrustumPlanes(const Mat4& m) {
     auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    Planes p = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    Planes p = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                row(3) - row(1), row(3) + row(2), row(3) - row(2)};
     for (Vec4& v : p) v /= std::max(glm::length(Vec3(v)), 1e-12f);
     return p;
 }
@@ -69,23 +70,18 @@ float MaxScale(const Mat4& m) {
 
 Renderer::Renderer(Scene& scene, Window& window)
     : scene_(scene), window_(window), context_(window.contextToken()) {
-    meshShader_ = Shader("mesh", window.gles(), ShaderSource::MeshVertex(), ShaderSource::MeshFragment());
-    spriteShader_ = Shader("sprite", window.gles(), ShaderSource::SpriteVertex(), ShaderSource::SpriteFragment());
-    const Shader& m = meshShader_;
-    mu_ = {m.Location("uModel"),       m.Location("uNormalMatrix"), m.Location("uViewProj"),
-           m.Location("uWave"),        m.Location("uBaseColor"),    m.Location("uEmissive"),
-           m.Location("uSurface"),     m.Location("uUseVertexColor"), m.Location("uCameraPos"),
-           m.Location("uLightDir"),    m.Location("uLightColor"),   m.Location("uAmbientSky"),
-           m.Location("uAmbientGround"), m.Location("uFogColor"),   m.Location("uFog")};
-    spriteViewProj_ = spriteShader_.Location("uViewProj");
-    spriteFont_ = spriteShader_.Location("uFont");
+    meshProgram_ = MakeMeshProgram("mesh", "");
+    waveProgram_ = MakeMeshProgram("water", "#define WAVES 1\n");
+    dotProgram_ = MakeSpriteProgram("sprite", "");
+    shadowProgram_ = MakeSpriteProgram("shadow", "#define SHADOW 1\n");
+    textProgram_ = MakeSpriteProgram("text", "#define TEXT 1\n");
 
     font_ = Font::Load(Font::kDefaultPath);
     glGenTextures(1, &fontTexture_);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->atlasWidth(), font_->atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 font_->atlas().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->atlasWidth(), font_->atlasHeight(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font_->atlas().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -97,16 +93,52 @@ Renderer::Renderer(Scene& scene, Window& window)
     }
 }
 
+Renderer::MeshProgram Renderer::MakeMeshProgram(const char* name, const char* defines) {
+    MeshProgram p{};
+    p.shader =
+        Shader(name, window_.gles(), ShaderSource::MeshVertex(), ShaderSource::MeshFragment(), defines);
+    const Shader& m = p.shader;
+    p.model = m.Location("uModel");
+    p.normalMatrix = m.Location("uNormalMatrix");
+    p.viewProj = m.Location("uViewProj");
+    p.wave = m.Location("uWave");
+    p.baseColor = m.Location("uBaseColor");
+    p.emissive = m.Location("uEmissive");
+    p.surface = m.Location("uSurface");
+    p.useVertexColor = m.Location("uUseVertexColor");
+    p.cameraPos = m.Location("uCameraPos");
+    p.lightDir = m.Location("uLightDir");
+    p.lightColor = m.Location("uLightColor");
+    p.ambientSky = m.Location("uAmbientSky");
+    p.ambientGround = m.Location("uAmbientGround");
+    p.fogColor = m.Location("uFogColor");
+    p.fog = m.Location("uFog");
+    return p;
+}
+
+Renderer::SpriteProgram Renderer::MakeSpriteProgram(const char* name, const char* defines) {
+    SpriteProgram p;
+    p.shader =
+        Shader(name, window_.gles(), ShaderSource::SpriteVertex(), ShaderSource::SpriteFragment(), defines);
+    p.viewProj = p.shader.Location("uViewProj");
+    p.font = p.shader.Location("uFont");
+    return p;
+}
+
 Renderer::~Renderer() {
     if (!context_.expired()) ReleaseGpu();
 }
 
 void Renderer::ReleaseGpu() {
-    meshShader_.Release();
-    spriteShader_.Release();
+    meshProgram_.shader.Release();
+    waveProgram_.shader.Release();
+    dotProgram_.shader.Release();
+    shadowProgram_.shader.Release();
+    textProgram_.shader.Release();
     meshes_.Release();
     shadowBatch_.Release();
     worldBatch_.Release();
+    textBatch_.Release();
     topBatch_.Release();
     sceneTarget_.Release();
     resolveTarget_.Release();
@@ -235,7 +267,8 @@ void Renderer::DrawScene(Camera& cam) {
             SubMesh sm = r->mesh->subMesh(i);
             const Material& mat = r->MaterialFor(i);
             int j = i + 1;
-            for (; j < count && &r->MaterialFor(j) == &mat; ++j) sm.indexCount += r->mesh->subMesh(j).indexCount;
+            for (; j < count && &r->MaterialFor(j) == &mat; ++j)
+                sm.indexCount += r->mesh->subMesh(j).indexCount;
             i = j;
             if (sm.indexCount == 0) continue;
             (mat.transparent() ? transparent : opaque).push_back({r, model, &gpu, sm, &mat, depth, visible});
@@ -251,7 +284,8 @@ void Renderer::DrawScene(Camera& cam) {
     frontFace_ = 0;
 
     // Near to far, so the depth test spares the pixel work hidden behind what is drawn first.
-    std::stable_sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
     DrawMeshes(opaque, view);
 
     glEnable(GL_BLEND);
@@ -263,7 +297,7 @@ void Renderer::DrawScene(Camera& cam) {
     BuildShadows(transparent);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.f, -2.f);
-    DrawSprites(shadowBatch_, true);
+    DrawSprites(shadowBatch_, shadowProgram_, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     std::stable_sort(transparent.begin(), transparent.end(),
@@ -271,13 +305,15 @@ void Renderer::DrawScene(Camera& cam) {
     DrawMeshes(transparent, view);
 
     worldBatch_.Clear();
+    textBatch_.Clear();
     topBatch_.Clear();
     BuildLines();
     BuildTrails();
     BuildParticles();
     BuildTexts();
-    DrawSprites(worldBatch_, true);
-    DrawSprites(topBatch_, false);
+    DrawSprites(worldBatch_, dotProgram_, true);
+    DrawSprites(textBatch_, textProgram_, true);
+    DrawSprites(topBatch_, textProgram_, false);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -286,22 +322,30 @@ void Renderer::DrawScene(Camera& cam) {
 
 // [SECTION] Meshes --------------------------------------------------------------------
 
+void Renderer::UseMeshProgram(MeshProgram& p) {
+    p.shader.Use();
+    if (p.frameSet) return;
+    p.frameSet = true;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &viewProj_[0][0]);
+    glUniform3fv(p.cameraPos, 1, &cameraPos_[0]);
+    Vec3 toLight = -glm::normalize(lighting.direction);
+    glUniform3fv(p.lightDir, 1, &toLight[0]);
+    Vec3 lightColor = lighting.color * lighting.intensity;
+    glUniform3fv(p.lightColor, 1, &lightColor[0]);
+    glUniform3fv(p.ambientSky, 1, &lighting.ambientSky[0]);
+    glUniform3fv(p.ambientGround, 1, &lighting.ambientGround[0]);
+    glUniform3fv(p.fogColor, 1, &fog.color[0]);
+    if (fog.enabled && fog.end > fog.start)
+        glUniform4f(p.fog, fog.start, 1.f / (fog.end - fog.start), fog.height,
+                    std::max(fog.heightFalloff, 0.f));
+    else
+        glUniform4f(p.fog, 0, 0, 0, 0);
+}
+
 void Renderer::DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view) {
     if (draws.empty()) return;
-    meshShader_.Use();
-    glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, &viewProj_[0][0]);
-    glUniform3fv(mu_.cameraPos, 1, &cameraPos_[0]);
-    Vec3 toLight = -glm::normalize(lighting.direction);
-    glUniform3fv(mu_.lightDir, 1, &toLight[0]);
-    Vec3 lightColor = lighting.color * lighting.intensity;
-    glUniform3fv(mu_.lightColor, 1, &lightColor[0]);
-    glUniform3fv(mu_.ambientSky, 1, &lighting.ambientSky[0]);
-    glUniform3fv(mu_.ambientGround, 1, &lighting.ambientGround[0]);
-    glUniform3fv(mu_.fogColor, 1, &fog.color[0]);
-    if (fog.enabled && fog.end > fog.start)
-        glUniform4f(mu_.fog, fog.start, 1.f / (fog.end - fog.start), fog.height, std::max(fog.heightFalloff, 0.f));
-    else
-        glUniform4f(mu_.fog, 0, 0, 0, 0);
+    meshProgram_.frameSet = waveProgram_.frameSet = false;
+    MeshProgram* program = nullptr;
     float now = float(Time::unscaledTime);
 
     bool culling = true;
@@ -309,15 +353,20 @@ void Renderer::DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view) {
     for (const MeshDraw& d : draws) {
         if (!d.visible) continue;
         const Material& mat = *d.material;
-        glUniformMatrix4fv(mu_.model, 1, GL_FALSE, &d.model[0][0]);
+        MeshProgram& want = mat.waveAmplitude > 0 ? waveProgram_ : meshProgram_;
+        if (program != &want) UseMeshProgram(*(program = &want));
+        const MeshProgram& p = *program;
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, &d.model[0][0]);
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix3fv(mu_.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-        glUniform4fv(mu_.baseColor, 1, &mat.baseColor[0]);
-        glUniform3fv(mu_.emissive, 1, &mat.emissive[0]);
-        glUniform4f(mu_.surface, mat.specular, std::max(mat.shininess, 1.f), mat.rim, mat.unlit ? 1.f : 0.f);
-        glUniform1f(mu_.useVertexColor, mat.vertexColors ? 1.f : 0.f);
-        float k = mat.waveLength > 1e-3f ? 6.2831853f / mat.waveLength : 0.f;
-        glUniform4f(mu_.wave, mat.waveAmplitude, k, mat.waveSpeed, now);
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        glUniform4fv(p.baseColor, 1, &mat.baseColor[0]);
+        glUniform3fv(p.emissive, 1, &mat.emissive[0]);
+        glUniform4f(p.surface, mat.specular, std::max(mat.shininess, 1.f), mat.rim, mat.unlit ? 1.f : 0.f);
+        glUniform1f(p.useVertexColor, mat.vertexColors ? 1.f : 0.f);
+        if (&p == &waveProgram_) {
+            float k = mat.waveLength > 1e-3f ? 6.2831853f / mat.waveLength : 0.f;
+            glUniform4f(p.wave, mat.waveAmplitude, k, mat.waveSpeed, now);
+        }
 
         // The view mirrors z, so outward faces usually reach the screen clockwise; a
         // mirrored object flips them back.
@@ -356,14 +405,14 @@ void Renderer::BuildShadows(const std::vector<MeshDraw>& draws) {
         if (height < -halfHeight) continue;  // sunk below the ground
         float fade = shadows.fadeHeight > 0 ? 1.f - std::max(height, 0.f) / shadows.fadeHeight : 1.f;
         if (fade <= 0) continue;
-        float radius = r->shadowRadius > 0
-                           ? r->shadowRadius
-                           : std::max(b.extents().x * glm::length(Vec3(d.model[0])),
-                                      b.extents().z * glm::length(Vec3(d.model[2]))) * 1.3f;
+        float radius = r->shadowRadius > 0 ? r->shadowRadius
+                                           : std::max(b.extents().x * glm::length(Vec3(d.model[0])),
+                                                      b.extents().z * glm::length(Vec3(d.model[2]))) *
+                                                 1.3f;
         radius *= 1.f + 0.4f * (1.f - fade);  // a higher object casts a wider, fainter blob
         Vec3 c(center.x, *ground + 0.01f, center.z);
-        shadowBatch_.Billboard(c, {radius, 0, 0}, {0, 0, radius}, Vec4(shadows.color, shadows.strength * fade),
-                               SpriteKind::Shadow);
+        shadowBatch_.Billboard(c, {radius, 0, 0}, {0, 0, radius},
+                               Vec4(shadows.color, shadows.strength * fade), SpriteKind::SoftDot);
     }
 }
 
@@ -385,12 +434,12 @@ void Renderer::BuildRibbon(SpriteBatch& batch, const std::vector<Vec3>& pts, con
         lastSide = side;
         sides[i] = side * (widths[i] * 0.5f);
     }
-    Vec2 solid(float(SpriteKind::Solid), 1.f);
+    const Vec2 mid(0.5f), none(1.f, 0.f);  // uv at the centre: solid
     for (size_t i = 0; i + 1 < n; ++i) {
-        batch.Quad({pts[i] - sides[i], {0, 0}, colors[i], Vec4(0.f), solid},
-                   {pts[i] + sides[i], {1, 0}, colors[i], Vec4(0.f), solid},
-                   {pts[i + 1] + sides[i + 1], {1, 1}, colors[i + 1], Vec4(0.f), solid},
-                   {pts[i + 1] - sides[i + 1], {0, 1}, colors[i + 1], Vec4(0.f), solid});
+        batch.Quad({pts[i] - sides[i], mid, colors[i], Vec4(0.f), none},
+                   {pts[i] + sides[i], mid, colors[i], Vec4(0.f), none},
+                   {pts[i + 1] + sides[i + 1], mid, colors[i + 1], Vec4(0.f), none},
+                   {pts[i + 1] - sides[i + 1], mid, colors[i + 1], Vec4(0.f), none});
     }
 }
 
@@ -463,7 +512,8 @@ void Renderer::BuildParticles() {
                 right *= 0.25f + 0.75f * std::abs(flutter);
                 up *= 0.6f;
             }
-            worldBatch_.Billboard(p.position, right, up, color, confetti ? SpriteKind::Solid : SpriteKind::SoftDot);
+            worldBatch_.Billboard(p.position, right, up, color,
+                                  confetti ? SpriteKind::Solid : SpriteKind::SoftDot);
         }
     }
 }
@@ -480,9 +530,9 @@ void Renderer::BuildTexts() {
         Vec3 up = tm->faceCamera ? cameraUp_ : glm::normalize(Vec3(m[1]));
         float midY = (layout.min.y + layout.max.y) * 0.5f;
         float edge = tm->outlineWidth > 0 ? font_->OutlineThreshold(tm->outlineWidth) : 1.f;
-        Vec2 params(float(SpriteKind::Text), edge);
+        Vec2 params(edge, 0.f);
         Vec4 fill = tm->color, outline = tm->outlineColor;
-        SpriteBatch& batch = tm->alwaysOnTop ? topBatch_ : worldBatch_;
+        SpriteBatch& batch = tm->alwaysOnTop ? topBatch_ : textBatch_;
         auto at = [&](float x, float y) { return origin + right * (x * size) + up * ((y - midY) * size); };
         for (const GlyphQuad& q : layout.quads) {
             batch.Quad({at(q.min.x, q.max.y), q.uvTopLeft, fill, outline, params},
@@ -493,15 +543,15 @@ void Renderer::BuildTexts() {
     }
 }
 
-void Renderer::DrawSprites(SpriteBatch& batch, bool depthTest) {
+void Renderer::DrawSprites(SpriteBatch& batch, SpriteProgram& program, bool depthTest) {
     if (batch.empty()) return;
     depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    spriteShader_.Use();
-    glUniformMatrix4fv(spriteViewProj_, 1, GL_FALSE, &viewProj_[0][0]);
+    program.shader.Use();
+    glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, &viewProj_[0][0]);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
-    glUniform1i(spriteFont_, 0);
+    glUniform1i(program.font, 0);
     batch.Draw();
     stats_.drawCalls++;
     stats_.spriteQuads += batch.quadCount();
@@ -533,8 +583,10 @@ Image Renderer::ReadFrame() {
 bool Renderer::SaveScreenshot(const std::string& path) {
     Image img = ReadFrame();
     std::string error;
-    if (img.empty()) error = Str(path, ": no frame has been rendered yet");
-    else if (img.WritePng(path, &error)) return true;
+    if (img.empty())
+        error = Str(path, ": no frame has been rendered yet");
+    else if (img.WritePng(path, &error))
+        return true;
     Log::Error(Str("screenshot: ", error));
     return false;
 }

@@ -40,16 +40,16 @@ struct Lighting {
     Vec3 direction = glm::normalize(Vec3(0.35f, -1.f, 0.5f));  // the way the light travels
     Vec3 color{1.f, 0.96f, 0.9f};
     float intensity = 0.85f;
-    Vec3 ambientSky{0.62f, 0.68f, 0.8f};  // ambient on surfaces facing up
+    Vec3 ambientSky{0.62f, 0.68f, 0.8f};     // ambient on surfaces facing up
     Vec3 ambientGround{0.4f, 0.37f, 0.36f};  // and facing down
 };
 
 struct Fog {
     bool enabled = true;
     Vec3 color{0.63f, 0.82f, 0.94f};
-    float start = 25;  // distance from the camera where fog begins
-    float end = 90;    // and where it is complete
-    float height = 0;  // at and below this height the fog is full strength...
+    float start = 25;             // distance from the camera where fog begins
+    float end = 90;               // and where it is complete
+    float height = 0;             // at and below this height the fog is full strength...
     float heightFalloff = 0.08f;  // ...thinning by this rate per unit above it
 };
 
@@ -58,8 +58,8 @@ struct BlobShadows {
     // Height of the ground under a world point, or none (over a void: no shadow).
     std::function<std::optional<float>(Vec3)> groundProbe;
     Vec3 color{0.1f, 0.12f, 0.22f};
-    float strength = 0.4f;   // opacity at the centre when resting on the ground
-    float fadeHeight = 3;    // gone when the object's bottom is this high above the ground
+    float strength = 0.4f;  // opacity at the centre when resting on the ground
+    float fadeHeight = 3;   // gone when the object's bottom is this high above the ground
 };
 
 struct RenderStats {
@@ -72,7 +72,7 @@ struct RenderStats {
 };
 
 class Renderer : public SceneSystem {
-public:
+  public:
     // Needs the window's context current; throws RenderError or FontError.
     Renderer(Scene& scene, Window& window);
     ~Renderer() override;
@@ -110,8 +110,21 @@ public:
     Window& window() const { return window_; }
     Vec3 backgroundColor() const { return background.value_or(fog.color); }
 
-private:
+  private:
     struct MeshDraw;
+    struct MeshProgram {
+        Shader shader;
+        int model, normalMatrix, viewProj, wave, baseColor, emissive, surface, useVertexColor, cameraPos,
+            lightDir, lightColor, ambientSky, ambientGround, fogColor, fog;
+        bool frameSet;  // this pass's per-frame uniforms are loaded
+    };
+    struct SpriteProgram {
+        Shader shader;
+        int viewProj = -1, font = -1;
+    };
+    MeshProgram MakeMeshProgram(const char* name, const char* defines);
+    SpriteProgram MakeSpriteProgram(const char* name, const char* defines);
+    void UseMeshProgram(MeshProgram& p);
     void DrawScene(Camera& camera);
     void DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view);
     void BuildShadows(const std::vector<MeshDraw>& draws);
@@ -121,7 +134,7 @@ private:
     void BuildTrails();
     void BuildParticles();
     void BuildTexts();
-    void DrawSprites(SpriteBatch& batch, bool depthTest);
+    void DrawSprites(SpriteBatch& batch, SpriteProgram& program, bool depthTest);
     void ReleaseGpu();
 
     Scene& scene_;
@@ -129,14 +142,10 @@ private:
     std::weak_ptr<void> context_;
     std::shared_ptr<const Font> font_;
     unsigned fontTexture_ = 0;
-    Shader meshShader_, spriteShader_;
-    struct MeshUniforms {
-        int model, normalMatrix, viewProj, wave, baseColor, emissive, surface, useVertexColor, cameraPos, lightDir,
-            lightColor, ambientSky, ambientGround, fogColor, fog;
-    } mu_{};
-    int spriteViewProj_ = -1, spriteFont_ = -1;
+    MeshProgram meshProgram_{}, waveProgram_{};
+    SpriteProgram dotProgram_, shadowProgram_, textProgram_;
     GpuMeshCache meshes_;
-    SpriteBatch shadowBatch_, worldBatch_, topBatch_;
+    SpriteBatch shadowBatch_, worldBatch_, textBatch_, topBatch_;
     RenderTarget sceneTarget_, resolveTarget_;
     std::vector<std::pair<int, Overlay>> overlays_;
     int nextOverlay_ = 1;

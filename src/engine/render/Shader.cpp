@@ -24,8 +24,8 @@ GLuint Compile(const std::string& name, GLenum stage, const std::string& source)
         std::vector<char> log(size_t(len > 1 ? len : 1), '\0');
         glGetShaderInfoLog(s, GLsizei(log.size()), nullptr, log.data());
         glDeleteShader(s);
-        throw RenderError(Str("shader ", name, " (", stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                              "): ", log.data()));
+        throw RenderError(
+            Str("shader ", name, " (", stage == GL_VERTEX_SHADER ? "vertex" : "fragment", "): ", log.data()));
     }
     return s;
 }
@@ -36,9 +36,10 @@ std::string Shader::Prelude(bool gles) {
     return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 }
 
-Shader::Shader(std::string name, bool gles, std::string_view vertex, std::string_view fragment)
+Shader::Shader(std::string name, bool gles, std::string_view vertex, std::string_view fragment,
+               std::string_view defines)
     : name_(std::move(name)) {
-    std::string prelude = Prelude(gles);
+    std::string prelude = Prelude(gles) + std::string(defines);
     GLuint vs = Compile(name_, GL_VERTEX_SHADER, prelude + std::string(vertex));
     GLuint fs = 0;
     try {
@@ -77,9 +78,13 @@ Shader& Shader::operator=(Shader&& o) noexcept {
     return *this;
 }
 
-void Shader::Use() const { glUseProgram(program_); }
+void Shader::Use() const {
+    glUseProgram(program_);
+}
 
-int Shader::Location(const char* uniform) const { return glGetUniformLocation(program_, uniform); }
+int Shader::Location(const char* uniform) const {
+    return glGetUniformLocation(program_, uniform);
+}
 
 void Shader::Release() {
     if (program_) glDeleteProgram(program_);

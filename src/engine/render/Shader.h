@@ -9,12 +9,14 @@
 namespace pf {
 
 class Shader {
-public:
+  public:
     static std::string Prelude(bool gles);
 
     Shader() = default;
     // Compiles and links; throws RenderError naming the program and quoting the log.
-    Shader(std::string name, bool gles, std::string_view vertex, std::string_view fragment);
+    // `defines` (lines of #define) go right after the prelude, for variants.
+    Shader(std::string name, bool gles, std::string_view vertex, std::string_view fragment,
+           std::string_view defines = {});
     ~Shader();
     Shader(Shader&& o) noexcept;
     Shader& operator=(Shader&& o) noexcept;
@@ -25,7 +27,7 @@ public:
     // Frees the program; the owner calls it while the context is alive.
     void Release();
 
-private:
+  private:
     std::string name_;
     unsigned program_ = 0;
 };

@@ -12,18 +12,16 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec4 uWave;  // amplitude, wave number, speed, time
-uniform vec3 uCameraPos;
-uniform vec4 uFog;  // start, 1 / (end - start), base height, height falloff
 
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
-out float vFog;
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 n = uNormalMatrix * aNormal;
-    if (uWave.x > 0.0) {
+#ifdef WAVES
+    {
         // Two crossing swells; the normal follows their slope (the surface faces up).
         float t = uWave.z * uWave.w;
         float p1 = uWave.y * world.x + t;
@@ -33,12 +31,10 @@ void main() {
         float dz = uWave.x * 0.5 * uWave.y * 0.8 * cos(p2);
         n = vec3(-dx, 1.0, -dz);
     }
+#endif
     vWorldPos = world.xyz;
     vNormal = n;
     vColor = aColor;
-    // Per vertex: fog varies slowly, and pixels are the expensive part on weak GPUs.
-    float dist = length(uCameraPos - world.xyz);
-    vFog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) * exp(-uFog.w * max(world.y - uFog.z, 0.0));
     gl_Position = uViewProj * world;
 }
 )glsl";
@@ -49,7 +45,6 @@ const char* MeshFragment() {
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
-in float vFog;
 
 uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
@@ -61,6 +56,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
+uniform vec4 uFog;  // start, 1 / (end - start), base height, height falloff
 
 layout(location = 0) out vec4 fragColor;
 
@@ -68,7 +64,9 @@ void main() {
     vec4 base = uBaseColor * mix(vec4(1.0), vColor, uUseVertexColor);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec3 toEye = uCameraPos - vWorldPos;
+    float dist = length(toEye);
+    vec3 v = toEye / max(dist, 1e-4);
     vec3 color = base.rgb;
     if (uSurface.w < 0.5) {
         float ndl = dot(n, uLightDir);
@@ -76,13 +74,19 @@ void main() {
         float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 h = normalize(uLightDir + v);
-        float spec = uSurface.x * pow(max(dot(n, h), 0.0), uSurface.y) * step(0.0, ndl);
+        // (1 - (1 - x) n / 4)^4 follows pow(x, n) closely near the peak, for a few multiplies.
+        float s = max(1.0 - (1.0 - max(dot(n, h), 0.0)) * uSurface.y * 0.25, 0.0);
+        s *= s;
+        float spec = uSurface.x * s * s * step(0.0, ndl);
         float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
         float rim = uSurface.z * edge * edge * edge;
         color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec + uAmbientSky * rim;
     }
     color += uEmissive;
-    fragColor = vec4(mix(color, uFogColor, vFog), base.a);
+    // Thinner with height: 1 / (1 + h + h^2 / 2) is exp(-h) near the base, without the exp.
+    float h = uFog.w * max(vWorldPos.y - uFog.z, 0.0);
+    float fog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) / (1.0 + h * (1.0 + 0.5 * h));
+    fragColor = vec4(mix(color, uFogColor, fog), base.a);
 }
 )glsl";
 }
@@ -93,7 +97,7 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aOutline;
-layout(location = 4) in vec2 aParams;  // kind, text outline threshold
+layout(location = 4) in vec2 aParams;  // x: text outline threshold
 
 uniform mat4 uViewProj;
 
@@ -124,28 +128,26 @@ uniform sampler2D uFont;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-    // Sampled and differentiated for every kind: derivatives need uniform control flow.
+    vec4 c = vColor;
+#if defined(TEXT)
     float dist = texture(uFont, vUv).r;
     float aa = max(fwidth(dist) * 0.7, 1e-4);
-    float radial = length(vUv * 2.0 - 1.0);
-    vec4 c = vColor;
-    float kind = vParams.x;
-    if (kind > 2.5) {
-        // Blob shadow: dark in the middle, fading to nothing at the rim.
-        float f = clamp(1.0 - radial, 0.0, 1.0);
-        c.a *= f * f * (3.0 - 2.0 * f);
-    } else if (kind > 1.5) {
-        float fill = smoothstep(0.5 - aa, 0.5 + aa, dist);
-        float edge = vParams.y;
-        if (edge < 0.5) {
-            float outer = smoothstep(edge - aa, edge + aa, dist);
-            c = vec4(mix(vOutline.rgb, vColor.rgb, fill), mix(vOutline.a, vColor.a, fill) * outer);
-        } else {
-            c.a *= fill;
-        }
-    } else if (kind > 0.5) {
-        c.a *= 1.0 - smoothstep(0.55, 1.0, radial);
+    float fill = smoothstep(0.5 - aa, 0.5 + aa, dist);
+    float edge = vParams.x;
+    if (edge < 0.5) {
+        float outer = smoothstep(edge - aa, edge + aa, dist);
+        c = vec4(mix(vOutline.rgb, vColor.rgb, fill), mix(vOutline.a, vColor.a, fill) * outer);
+    } else {
+        c.a *= fill;
     }
+#elif defined(SHADOW)
+    // Dark in the middle, fading to nothing at the rim.
+    float f = clamp(1.0 - length(vUv * 2.0 - 1.0), 0.0, 1.0);
+    c.a *= f * f * (3.0 - 2.0 * f);
+#else
+    // A soft dot; solid quads keep their uv at the centre.
+    c.a *= 1.0 - smoothstep(0.55, 1.0, length(vUv * 2.0 - 1.0));
+#endif
     if (c.a < 0.004) discard;
     fragColor = c;
 }

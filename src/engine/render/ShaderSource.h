@@ -7,12 +7,14 @@
 namespace pf::ShaderSource {
 
 // Lit meshes: directional light, hemisphere ambient, Blinn-Phong highlight, rim light,
-// height fog, optional vertex colours and a water swell.
+// height fog, optional vertex colours; with WAVES defined, a water swell. The vertex
+// stage stays lean: software rasterizers run it on one thread.
 const char* MeshVertex();
 const char* MeshFragment();
 
-// Unlit camera-facing quads in world space: ribbons, particles, distance-field text
-// with outline, and soft blob shadows, told apart per vertex.
+// Unlit quads in world space. One source, three programs so each pixel runs only its
+// own path: soft dots and solid quads (default), SHADOW blobs, TEXT (distance field
+// with outline).
 const char* SpriteVertex();
 const char* SpriteFragment();
 

@@ -7,7 +7,8 @@
 
 namespace pf {
 
-void SpriteBatch::Quad(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c, const SpriteVertex& d) {
+void SpriteBatch::Quad(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c,
+                       const SpriteVertex& d) {
     vertices_.push_back(a);
     vertices_.push_back(b);
     vertices_.push_back(c);
@@ -15,9 +16,15 @@ void SpriteBatch::Quad(const SpriteVertex& a, const SpriteVertex& b, const Sprit
 }
 
 void SpriteBatch::Billboard(Vec3 c, Vec3 r, Vec3 u, Vec4 color, SpriteKind kind) {
-    Vec2 params(float(kind), 1.f);
-    Quad({c - r - u, {0, 0}, color, Vec4(0.f), params}, {c + r - u, {1, 0}, color, Vec4(0.f), params},
-         {c + r + u, {1, 1}, color, Vec4(0.f), params}, {c - r + u, {0, 1}, color, Vec4(0.f), params});
+    const Vec2 p(1.f, 0.f);
+    if (kind == SpriteKind::Solid) {
+        const Vec2 m(0.5f);
+        Quad({c - r - u, m, color, Vec4(0.f), p}, {c + r - u, m, color, Vec4(0.f), p},
+             {c + r + u, m, color, Vec4(0.f), p}, {c - r + u, m, color, Vec4(0.f), p});
+        return;
+    }
+    Quad({c - r - u, {0, 0}, color, Vec4(0.f), p}, {c + r - u, {1, 0}, color, Vec4(0.f), p},
+         {c + r + u, {1, 1}, color, Vec4(0.f), p}, {c - r + u, {0, 1}, color, Vec4(0.f), p});
 }
 
 void SpriteBatch::Draw() {
@@ -49,10 +56,12 @@ void SpriteBatch::Draw() {
         std::vector<uint32_t> idx(n * 6);
         for (uint32_t q = 0; q < n; ++q) {
             uint32_t* p = &idx[q * 6];
-            p[0] = q * 4, p[1] = q * 4 + 1, p[2] = q * 4 + 2, p[3] = q * 4, p[4] = q * 4 + 2, p[5] = q * 4 + 3;
+            p[0] = q * 4, p[1] = q * 4 + 1, p[2] = q * 4 + 2, p[3] = q * 4, p[4] = q * 4 + 2,
+            p[5] = q * 4 + 3;
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
         indexQuads_ = n;
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -1,6 +1,6 @@
 #pragma once
 // World-space quads gathered on the CPU each frame and drawn in one call: ribbons,
-// particles, text and blob shadows share one vertex format and one program.
+// particles, text and blob shadows share one vertex format.
 
 #include <vector>
 
@@ -8,18 +8,20 @@
 
 namespace pf {
 
-enum class SpriteKind { Solid = 0, SoftDot = 1, Text = 2, Shadow = 3 };
+// How Billboard maps its uv: a soft dot and a shadow fade with the distance from the
+// centre; solid quads keep the centre everywhere.
+enum class SpriteKind { Solid, SoftDot };
 
 struct SpriteVertex {
     Vec3 position;
     Vec2 uv;
     Vec4 color;
     Vec4 outline{0.f};
-    Vec2 params{0.f};  // kind, text outline threshold
+    Vec2 params{1.f, 0.f};  // x: text outline threshold (>= 0.5: none)
 };
 
 class SpriteBatch {
-public:
+  public:
     ~SpriteBatch() = default;  // GL objects go in Release
 
     void Clear() { vertices_.clear(); }
@@ -33,7 +35,7 @@ public:
     void Draw();
     void Release();
 
-private:
+  private:
     std::vector<SpriteVertex> vertices_;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t indexQuads_ = 0;

@@ -14,7 +14,11 @@ const TextLayout& TextMesh::LayoutFor(const Font& font) {
     return layout_;
 }
 
-void TextMesh::OnEnable() { RenderList<TextMesh>::Add(this); }
-void TextMesh::OnDisable() { RenderList<TextMesh>::Remove(this); }
+void TextMesh::OnEnable() {
+    RenderList<TextMesh>::Add(this);
+}
+void TextMesh::OnDisable() {
+    RenderList<TextMesh>::Remove(this);
+}
 
 }  // namespace pf

@@ -13,7 +13,7 @@
 namespace pf {
 
 class TextMesh : public Component {
-public:
+  public:
     TextMesh() = default;
     explicit TextMesh(std::string t) : text(std::move(t)) {}
 
@@ -32,7 +32,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     TextLayout layout_;
     std::string laidText_;
     TextAlign laidAlign_ = TextAlign::Center;

@@ -13,7 +13,7 @@
 namespace pf {
 
 class TrailRenderer : public Component {
-public:
+  public:
     struct Point {
         Vec3 position;
         double time;
@@ -40,7 +40,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     std::deque<Point> points_;  // left behind, oldest first
     Point head_{};
     bool hasHead_ = false;

@@ -53,7 +53,8 @@ Window::Window(const WindowSettings& settings) : settings_(settings) {
     if (settings_.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= settings_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     int w = std::max(settings_.width, 1), h = std::max(settings_.height, 1);
-    window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               flags);
     if (!window_) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -72,7 +73,8 @@ Window::Window(const WindowSettings& settings) : settings_(settings) {
         SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw RenderError(Str("the driver offers OpenGL ", version / 10, ".", version % 10, "; 3.3 is needed"));
+        throw RenderError(
+            Str("the driver offers OpenGL ", version / 10, ".", version % 10, "; 3.3 is needed"));
     }
     GLint samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
@@ -81,8 +83,7 @@ Window::Window(const WindowSettings& settings) : settings_(settings) {
     for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
         if (renderer.find(cpu) != std::string::npos) software_ = true;
     contextToken_ = std::make_shared<int>(0);
-    Log::Info(Str("window: ", renderer, ", ", glGetString(GL_VERSION), ", up to ", samples,
-                  " samples"));
+    Log::Info(Str("window: ", renderer, ", ", glGetString(GL_VERSION), ", up to ", samples, " samples"));
     ApplySwapInterval();
     UpdateLayout();
 }
@@ -136,7 +137,8 @@ void Window::Present() {
     ++presentCount_;
     if (settings_.uncapped || settings_.frameRateCap <= 0) return;
     using Clock = std::chrono::steady_clock;
-    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings_.frameRateCap));
+    auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / settings_.frameRateCap));
     auto now = Clock::now();
     // Keep a steady cadence; after a long stall start afresh instead of racing to catch up.
     if (nextFrame_ == Clock::time_point{} || now > nextFrame_ + period) nextFrame_ = now;
@@ -144,7 +146,9 @@ void Window::Present() {
     if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
 }
 
-void Window::SetQuality(RenderQuality q) { settings_.quality = q; }
+void Window::SetQuality(RenderQuality q) {
+    settings_.quality = q;
+}
 
 void Window::SetUncapped(bool on) {
     settings_.uncapped = on;

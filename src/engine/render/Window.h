@@ -45,7 +45,7 @@ struct PixelRect {
 };
 
 class Window {
-public:
+  public:
     static constexpr float kPlayAspect = 9.f / 16.f;
 
     // Opens the window and makes its GL context current; throws RenderError when
@@ -93,7 +93,7 @@ public:
     // Expires when the GL context is destroyed; GPU owners check it before freeing.
     std::weak_ptr<void> contextToken() const { return contextToken_; }
 
-private:
+  private:
     void UpdateLayout();
     void ApplySwapInterval();
 

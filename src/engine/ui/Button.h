@@ -14,7 +14,7 @@
 namespace pf::ui {
 
 class Button : public Component {
-public:
+  public:
     std::function<void()> onClick;
     bool interactable = true;
     Vec4 normalTint{1.f};
@@ -37,7 +37,7 @@ public:
 
     void OnDisable() override;
 
-private:
+  private:
     friend class UiSystem;
     bool held_ = false;
     bool pointerOver_ = false;

@@ -12,7 +12,8 @@
 namespace pf::ui {
 
 float Canvas::ScaleFactor(Vec2 screen) const {
-    if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.f;
+    if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0)
+        return 1.f;
     float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
     float logW = std::log2(screen.x / referenceResolution.x);
     float logH = std::log2(screen.y / referenceResolution.y);

@@ -18,7 +18,7 @@
 namespace pf::ui {
 
 class Canvas : public Component {
-public:
+  public:
     Vec2 referenceResolution{1080.f, 1920.f};
     float matchWidthOrHeight = 0.5f;
     int sortOrder = 0;
@@ -36,7 +36,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Walk(GameObject& object, const UiRect& parentRect, const UiNode& parent, int parentIndex,
               const UiFrame& frame, std::vector<UiNode>& out) const;
 };

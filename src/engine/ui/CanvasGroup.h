@@ -10,7 +10,7 @@
 namespace pf::ui {
 
 class CanvasGroup : public Component {
-public:
+  public:
     UnitFloat alpha{1.f};
     bool interactable = true;
     bool blocksRaycasts = true;

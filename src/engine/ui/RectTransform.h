@@ -31,7 +31,7 @@ inline constexpr Vec2 kTopCenter{0.5f, 1.f};
 inline constexpr Vec2 kTopRight{1.f, 1.f};
 
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin{0.5f};
     Vec2 anchorMax{0.5f};
     Vec2 pivot{0.5f};

@@ -34,7 +34,9 @@ void UiDrawList::AddGlyph(const UiGlyph& g, UiPrimitive kind) {
     if (g.rect.width() <= 0 || g.rect.height() <= 0) return;
     if (std::max(g.color.w, g.edge < 0.5f ? g.outlineColor.w : 0.f) <= 0.f) return;
     Vec4 params(float(kind), g.edge, g.softness, 0.f);
-    auto v = [&](Vec2 p, Vec2 uv) { return UiVertex{p, uv, g.color, g.outlineColor, Vec4(0.f), Vec4(0.f), params, Vec4(0.f)}; };
+    auto v = [&](Vec2 p, Vec2 uv) {
+        return UiVertex{p, uv, g.color, g.outlineColor, Vec4(0.f), Vec4(0.f), params, Vec4(0.f)};
+    };
     const Vec2 tl = g.uvTopLeft, br = g.uvBottomRight;
     vertices_.push_back(v({g.rect.min.x, g.rect.max.y}, tl));
     vertices_.push_back(v(g.rect.max, {br.x, tl.y}));

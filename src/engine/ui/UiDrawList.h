@@ -57,7 +57,7 @@ struct UiGlyph {
 };
 
 class UiDrawList {
-public:
+  public:
     const Font* font = nullptr;  // what Text lays out with; none: texts draw nothing
 
     void Clear() { vertices_.clear(); }
@@ -69,7 +69,7 @@ public:
     size_t quadCount() const { return vertices_.size() / 4; }
     bool empty() const { return vertices_.empty(); }
 
-private:
+  private:
     std::vector<UiVertex> vertices_;
 };
 

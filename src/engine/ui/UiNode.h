@@ -22,11 +22,11 @@ struct UiNode {
     // Local reference units to play-area pixels: pixel = local * scale + offset.
     Vec2 scale{1.f};
     Vec2 offset{0.f};
-    UiRect screen;                  // `local` in pixels
-    float alpha = 1;                // product of the canvas groups on and above it
-    Vec4 tint{1.f};                 // colour multiplier from the buttons on and above it
-    bool interactable = true;       // no canvas group on or above it says otherwise
-    bool blocksRaycasts = true;     // ditto
+    UiRect screen;               // `local` in pixels
+    float alpha = 1;             // product of the canvas groups on and above it
+    Vec4 tint{1.f};              // colour multiplier from the buttons on and above it
+    bool interactable = true;    // no canvas group on or above it says otherwise
+    bool blocksRaycasts = true;  // ditto
 
     Vec2 ToScreen(Vec2 p) const { return p * scale + offset; }
     UiRect ToScreen(const UiRect& r) const {

@@ -7,7 +7,7 @@
 namespace pf::ui {
 
 class UnitFloat {
-public:
+  public:
     UnitFloat(float v = 0) { *this = v; }
     UnitFloat& operator=(float v) {
         value_ = std::isnan(v) ? 0.f : (v < 0 ? 0.f : (v > 1 ? 1.f : v));
@@ -15,7 +15,7 @@ public:
     }
     operator float() const { return value_; }
 
-private:
+  private:
     float value_ = 0;
 };
 

@@ -1,0 +1,192 @@
+#include "engine/ui/UiPainter.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/ui/UiDrawList.h"
+
+namespace pf::ui {
+namespace {
+
+const char* kVertex = R"glsl(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aColor2;
+layout(location = 4) in vec4 aBorder;
+layout(location = 5) in vec4 aShape;
+layout(location = 6) in vec4 aParams;
+layout(location = 7) in vec4 aFill;
+
+uniform vec2 uViewport;
+
+out vec2 vLocal;
+out vec4 vColor;
+out vec4 vColor2;
+out vec4 vBorder;
+out vec4 vShape;
+out vec4 vParams;
+out vec4 vFill;
+
+void main() {
+    vLocal = aLocal;
+    vColor = aColor;
+    vColor2 = aColor2;
+    vBorder = aBorder;
+    vShape = aShape;
+    vParams = aParams;
+    vFill = aFill;
+    gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
+}
+)glsl";
+
+const char* kFragment = R"glsl(
+in vec2 vLocal;
+in vec4 vColor;
+in vec4 vColor2;
+in vec4 vBorder;
+in vec4 vShape;
+in vec4 vParams;
+in vec4 vFill;
+
+uniform sampler2D uAtlas;
+
+layout(location = 0) out vec4 fragColor;
+
+const float kTau = 6.28318530718;
+
+// Signed distance to a rounded box of half size b and corner radius r.
+float RoundBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + vec2(r);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+// How much of this pixel the fill shows, 0..1, softened over about a pixel.
+float FillCover(vec2 p, vec2 hs, float method, float amount, float origin, float clockwise) {
+    if (method < 0.5 || amount >= 1.0) return 1.0;
+    if (method < 2.5) {
+        bool horizontal = method < 1.5;
+        float extent = horizontal ? 2.0 * hs.x : 2.0 * hs.y;
+        float along = (horizontal ? p.x + hs.x : p.y + hs.y);
+        if (origin > 0.5) along = extent - along;
+        return clamp(amount * extent - along + 0.5, 0.0, 1.0);
+    }
+    // Radial: the angle from the origin's direction, growing clockwise on screen.
+    vec2 dir = origin < 0.5 ? vec2(0.0, -1.0) : origin < 1.5 ? vec2(1.0, 0.0) : origin < 2.5 ? vec2(0.0, 1.0) : vec2(-1.0, 0.0);
+    float a = atan(p.x * dir.y - p.y * dir.x, dot(p, dir));
+    if (clockwise < 0.5) a = -a;
+    float f = fract(a / kTau + 1.0);
+    float arc = length(p) * kTau;
+    return clamp((amount - f) * arc + 0.5, 0.0, 1.0) * clamp(f * arc + 0.5, 0.0, 1.0);
+}
+
+void main() {
+    // Sampled and differentiated for every primitive: derivatives need uniform control flow.
+    float dist = texture(uAtlas, vLocal).r;
+    float aa = max(fwidth(dist) * 0.7, 1e-4);
+    float kind = vParams.x;
+    vec4 c;
+    if (kind < 0.5) {
+        vec2 p = vLocal;
+        vec2 hs = vShape.xy;
+        float soft = vShape.w;
+        float d = RoundBox(p, hs, vShape.z);
+        float cover = 1.0 - smoothstep(-soft, soft, d);
+        float t = clamp(p.y / max(2.0 * hs.y, 1e-4) + 0.5, 0.0, 1.0);
+        c = mix(vColor2, vColor, t);
+        float bw = vParams.y;
+        if (bw > 0.0) {
+            float inBorder = smoothstep(-bw - 0.75, -bw + 0.75, d);
+            c = mix(c, vBorder, inBorder);
+        }
+        c.a *= cover * FillCover(p, hs, vParams.z, vParams.w, vFill.x, vFill.y);
+    } else if (kind < 1.5) {
+        float edge = vParams.y;
+        float body = smoothstep(0.5 - aa, 0.5 + aa, dist);
+        if (edge < 0.5) {
+            float outer = smoothstep(edge - aa, edge + aa, dist);
+            c = vec4(mix(vColor2.rgb, vColor.rgb, body), mix(vColor2.a, vColor.a, body) * outer);
+        } else {
+            c = vec4(vColor.rgb, vColor.a * body);
+        }
+    } else {
+        float edge = vParams.y;
+        float soft = vParams.z;
+        c = vec4(vColor.rgb, vColor.a * smoothstep(edge - soft - aa, edge + aa, dist));
+    }
+    if (c.a < 0.002) discard;
+    fragColor = c;
+}
+)glsl";
+
+}  // namespace
+
+UiPainter::UiPainter(bool gles, std::weak_ptr<void> context)
+    : context_(std::move(context)), shader_("ui", gles, kVertex, kFragment) {
+    viewport_ = shader_.Location("uViewport");
+    atlas_ = shader_.Location("uAtlas");
+}
+
+UiPainter::~UiPainter() {
+    if (context_.expired()) return;  // the context took its objects with it
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    shader_.Release();
+}
+
+void UiPainter::Draw(const UiDrawList& list, int width, int height, unsigned atlas) {
+    if (list.empty() || width <= 0 || height <= 0 || context_.expired()) return;
+    if (!vao_) {
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ibo_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        const GLsizei stride = sizeof(UiVertex);
+        auto attr = [&](GLuint loc, GLint n, size_t offset) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        };
+        attr(0, 2, offsetof(UiVertex, position));
+        attr(1, 2, offsetof(UiVertex, local));
+        attr(2, 4, offsetof(UiVertex, color));
+        attr(3, 4, offsetof(UiVertex, color2));
+        attr(4, 4, offsetof(UiVertex, border));
+        attr(5, 4, offsetof(UiVertex, shape));
+        attr(6, 4, offsetof(UiVertex, params));
+        attr(7, 4, offsetof(UiVertex, fill));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    }
+    glBindVertexArray(vao_);
+    const size_t quads = list.quadCount();
+    if (quads > indexQuads_) {
+        size_t n = indexQuads_ ? indexQuads_ : 256;
+        while (n < quads) n *= 2;
+        std::vector<uint32_t> idx(n * 6);
+        for (uint32_t q = 0; q < n; ++q) {
+            uint32_t* p = &idx[q * 6];
+            p[0] = q * 4, p[1] = q * 4 + 1, p[2] = q * 4 + 2, p[3] = q * 4, p[4] = q * 4 + 2,
+            p[5] = q * 4 + 3;
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
+        indexQuads_ = n;
+    }
+    shader_.Use();
+    glUniform2f(viewport_, float(width), float(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glUniform1i(atlas_, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // A fresh store each frame lets the driver keep drawing from the old one.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices().size() * sizeof(UiVertex)),
+                 list.vertices().data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+}
+
+}  // namespace pf::ui

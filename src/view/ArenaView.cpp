@@ -1,0 +1,154 @@
+#include "view/ArenaView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "levels/ArenaTables.h"
+#include "levels/IslandLook.h"
+#include "match/GameManager.h"
+
+namespace pf {
+
+namespace {
+
+Material Surface(Vec4 color, float specular = 0.08f, float rim = 0.f) {
+    Material m = Material::Color(color);
+    m.specular = specular;
+    m.shininess = 20;
+    m.rim = rim;
+    return m;
+}
+
+MeshRenderer* Part(GameObject& parent, const char* name, MeshFactory::Shared mesh, std::vector<Material> mats,
+                   Vec3 at, Vec3 scale = Vec3(1.f)) {
+    GameObject* g = parent.scene().Create(name, &parent.transform());
+    g->transform().localPosition = at;
+    g->transform().localScale = scale;
+    return g->AddComponent<MeshRenderer>(std::move(mesh), std::move(mats));
+}
+
+Vec4 Shade(Vec4 c, float k) { return Vec4(Vec3(c) * k, c.w); }
+
+// Small islands far out in the sea, so the water does not look empty.
+void Islet(GameObject& parent, Vec3 at, float size) {
+    GameObject* g = parent.scene().Create("Islet", &parent.transform());
+    g->transform().localPosition = at;
+    g->transform().localScale = Vec3(size);
+    Part(*g, "Sand", MeshFactory::Cylinder(1.2f, 0.5f, 32, 0.2f, 3),
+         {Surface({0.9f, 0.8f, 0.58f, 1}), Surface({0.96f, 0.88f, 0.66f, 1})}, {0, 0, 0});
+    Part(*g, "Hill", MeshFactory::Sphere(0.8f, 20, 10), {Surface({0.45f, 0.74f, 0.4f, 1})}, {0.2f, 0.25f, 0},
+         {1.f, 0.55f, 1.f});
+    GameObject* trunk = g->scene().Create("Palm", &g->transform());
+    trunk->transform().localPosition = {-0.4f, 0.75f, 0.1f};
+    trunk->transform().localRotation = EulerDegrees({0, 0, 14});
+    Part(*trunk, "Trunk", MeshFactory::Cylinder(0.07f, 1.3f, 10), {Surface({0.6f, 0.43f, 0.28f, 1})}, {0, 0, 0});
+    for (int k = 0; k < 5; ++k) {
+        GameObject* leaf = g->scene().Create("Leaf", &trunk->transform());
+        leaf->transform().localPosition = {0, 0.65f, 0};
+        leaf->transform().localRotation = EulerDegrees({0, float(k) * 72.f, 0}) * EulerDegrees({62, 0, 0});
+        Part(*leaf, "Blade", MeshFactory::Cone(0.16f, 0.9f, 8), {Surface({0.3f, 0.66f, 0.32f, 1})},
+             {0, 0.45f, 0}, {1.f, 1.f, 0.35f});
+    }
+}
+
+// The sea grid with its colours baked per vertex; `offset` is where the grid's
+// centre lies from the island's.
+std::shared_ptr<const Mesh> SeaMesh(float islandRadius, Vec3 offset) {
+    auto mesh = std::make_shared<Mesh>(MeshFactory::BuildGrid(160, 160, 64, 64));
+    const Vec3 shallow{0.3f, 0.8f, 0.86f}, deep{0.13f, 0.45f, 0.76f};
+    mesh->colors.resize(mesh->positions.size());
+    for (size_t i = 0; i < mesh->positions.size(); ++i) {
+        const float d = glm::length(Flat(mesh->positions[i] + offset)) - islandRadius;
+        const float t = std::clamp(d / 9.f, 0.f, 1.f);
+        mesh->colors[i] = Vec4(glm::mix(shallow, deep, t * (2.f - t)), 1.f);
+    }
+    mesh->MarkChanged();
+    return mesh;
+}
+
+}  // namespace
+
+std::optional<float> ArenaView::Ground::HeightAt(Vec3 p) const {
+    if (!known) return 0.f;
+    if (glm::length(Flat(p - center)) <= radius) return center.y;
+    return water;
+}
+
+void ArenaView::Attach(Renderer& renderer) {
+    std::weak_ptr<Ground> ground = ground_;
+    renderer.shadows.groundProbe = [ground](Vec3 p) -> std::optional<float> {
+        auto g = ground.lock();
+        return g ? g->HeightAt(p) : std::optional<float>(0.f);
+    };
+}
+
+void ArenaView::LateUpdate() {
+    GameManager* g = GameManager::instance;
+    if (!g || !g->WaterObject || dressedWater_ == g->WaterObject) return;
+    dressedWater_ = g->WaterObject;
+    GameObject& water = *g->WaterObject;
+    Transform* root = water.transform().parent();
+    if (!root) return;
+    Transform* islandT = root->Find("Island");
+    IslandLook* look = islandT ? islandT->gameObject().GetComponent<IslandLook>() : nullptr;
+    if (!look) return;
+    const float waterLevel = ArenaTables::Get().waterLevel;
+    Dress(root->gameObject(), islandT->gameObject(), *look, waterLevel);
+    ground_->known = true;
+    ground_->center = root->position();
+    ground_->radius = look->radius;
+    ground_->water = root->position().y + waterLevel;
+}
+
+void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& look, float waterLevel) {
+    const float r = look.radius, h = look.height;
+    // The platform's top face is the island object's y = 0.
+    Part(island, "IslandBody", MeshFactory::Cylinder(r, h, 96, 0.12f, 3),
+         {Surface(look.sideColor), Surface(look.topColor, 0.05f), Surface(Shade(look.sideColor, 0.7f))},
+         {0, -h * 0.5f, 0});
+    // A lighter lip along the rim and a darker cliff band under it.
+    Part(island, "Trim", MeshFactory::Torus(r - 0.05f, 0.065f, 128, 10), {Surface(look.trimColor, 0.3f)},
+         {0, -0.015f, 0});
+    Part(island, "Cliff", MeshFactory::Cylinder(r + 0.04f, h * 0.45f, 96, 0.04f, 2),
+         {Surface(Shade(look.sideColor, 0.82f))}, {0, -h * 0.75f, 0});
+    // Court markings: a centre circle and the line between the two halves.
+    const Vec4 mark = glm::mix(look.topColor, Vec4(1.f), 0.55f);
+    Part(island, "CentreCircle", MeshFactory::Disc(r * 0.3f, 72, r * 0.3f - 0.06f), {Surface(mark)},
+         {0, 0.004f, 0});
+    Part(island, "HalfLine", MeshFactory::Box({r * 1.9f, 0.004f, 0.06f}), {Surface(mark)}, {0, 0.002f, 0});
+    Part(island, "Ring", MeshFactory::Disc(r - 0.35f, 128, r - 0.42f), {Surface(Shade(look.topColor, 0.93f))},
+         {0, 0.003f, 0});
+
+    // Foam and rocks where the cliff meets the sea.
+    Material foam = Surface({1.f, 1.f, 1.f, 0.6f});
+    foam.unlit = true;
+    Part(root, "Foam", MeshFactory::Disc(r + 0.45f, 96, r - 0.05f), {foam}, {0, waterLevel + 0.035f, 0});
+    for (int k = 0; k < 7; ++k) {
+        const float a = float(k) * 2.399f + 0.4f;  // golden-angle spacing looks unplanned
+        const float size = 0.16f + 0.08f * float((k * 7) % 3);
+        Part(root, "Rock", MeshFactory::Sphere(1.f, 16, 8), {Surface({0.58f, 0.52f, 0.47f, 1.f}, 0.1f)},
+             {std::cos(a) * (r + 0.1f), waterLevel + 0.02f, std::sin(a) * (r + 0.1f)},
+             {size * 1.3f, size * 0.8f, size});
+    }
+
+    // The sea: one wide swelling grid; it hides whatever sinks below it. Shallow
+    // turquoise round the island deepens to blue further out.
+    Material sea = Surface({1.f, 1.f, 1.f, 1.f}, 0.55f);
+    sea.shininess = 60;
+    sea.vertexColors = true;
+    sea.waveAmplitude = 0.12f;
+    sea.waveLength = 3.5f;
+    sea.waveSpeed = 1.3f;
+    Part(root, "Sea", SeaMesh(r, {0, 0, 12}), {sea}, {0, waterLevel, 12});
+
+    Islet(root, {-11, waterLevel, 20}, 1.4f);
+    Islet(root, {13, waterLevel, 27}, 1.8f);
+    Islet(root, {3, waterLevel, 36}, 1.2f);
+}
+
+}  // namespace pf

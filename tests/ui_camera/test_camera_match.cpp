@@ -1,0 +1,95 @@
+// A headless round as the program plays it, with the match's hooks forwarded to the
+// camera: the island row sets the camera, the zooms stay around the island's field
+// of view, the rig turns during the player's turn windows and contacts reach the
+// haptics.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "app/Bot.h"
+#include "app/GameScene.h"
+#include "app/MatchRunner.h"
+#include "economy/SaveKeys.h"
+#include "engine/content/ContentDir.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "match/GameManager.h"
+#include "match/Globals.h"
+#include "match/MatchEvents.h"
+#include "pieces/PlayerController.h"
+#include "ui/CameraMovement.h"
+#include "ui/HapticManager.h"
+
+namespace pf::cameratest {
+namespace {
+
+TEST(CameraInMatch, PlayedRoundDrivesTheCameraAndTheHaptics) {
+    char tmpl[] = "/tmp/pawnfall-cameramatch-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::filesystem::path root = tmpl;
+    ASSERT_TRUE(PlayerPrefs::Open(root));
+    Time::Reset();
+    ResetGlobals();
+    Random::InitState(3);
+    PlayerController::nextPieceId = 1;
+    MatchEvents::SetSink(nullptr);
+    save::isHapticOn.Set(0);
+    {
+        ContentDir dir(PAWNFALL_CONTENT_DIR);
+        GameContent content = GameContent::Load(dir);
+        auto scene = std::make_unique<Scene>();
+        MatchScene m = BuildMatchScene(*scene, content);
+        RunnerOptions options;
+        options.layout = 0;
+        options.matches = 1;
+        auto runner = std::make_unique<MatchRunner>(m, options);
+        Bot bot(m, BotKind::Aim);
+        runner->Begin();
+
+        CameraMovement* rig = CameraMovement::Instance;
+        ASSERT_NE(rig, nullptr);
+        const Levelcamera& row = content.match.Levels[0].LevelCameraSetting[0];
+        EXPECT_FLOAT_EQ(m.camera->nearClipPlane, row.nearClip);
+        EXPECT_FLOAT_EQ(m.camera->farClipPlane, row.farClip);
+        EXPECT_FLOAT_EQ(m.camera->fieldOfView, row.fieldOfView);
+        EXPECT_EQ(Camera::main(), m.camera);
+
+        float lowest = m.camera->fieldOfView, highest = lowest;
+        bool turned = false;
+        for (int frame = 0; frame < 60 * 600 && !runner->done(); ++frame) {
+            bot.BeforeFrame();
+            scene->Frame(1.f / 60.f);
+            runner->AfterFrame();
+            lowest = std::min(lowest, m.camera->fieldOfView);
+            highest = std::max(highest, m.camera->fieldOfView);
+            if (m.gm->currentPlayerTurn == 1 && rig->StartTrack)
+                turned = turned || std::abs(ToEulerDegrees(rig->transform().rotation()).y) > 1;
+        }
+        EXPECT_TRUE(runner->done());
+        EXPECT_EQ(runner->undecided, 0);
+        // The player's-turn zoom-in and the zoom-out after a shot, nothing that runs away.
+        EXPECT_NEAR(lowest, row.fieldOfView - 5, 0.5f);
+        EXPECT_LE(highest, row.fieldOfView + 5.01f);
+        EXPECT_TRUE(turned);
+        ASSERT_NE(HapticManager::Instance, nullptr);
+        EXPECT_NE(std::count(HapticManager::Instance->played.begin(), HapticManager::Instance->played.end(),
+                             "light"),
+                  0);
+        runner.reset();
+        scene.reset();
+    }
+    PlayerPrefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+
+}  // namespace
+}  // namespace pf::cameratest
