@@ -7,6 +7,8 @@ file(GLOB PAWNFALL_GAME_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/economy/*.cpp
   ${CMAKE_SOURCE_DIR}/src/services/*.cpp
   ${CMAKE_SOURCE_DIR}/src/ui/*.cpp)
+# The HUD draws through the UI toolkit and the renderer: it goes with the windowed view.
+list(FILTER PAWNFALL_GAME_SOURCES EXCLUDE REGEX ".*/src/ui/MatchHud\\.cpp$")
 add_library(pawnfall_game ${PAWNFALL_GAME_SOURCES})
 target_include_directories(pawnfall_game PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(pawnfall_game

@@ -32,6 +32,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::IsMember({"start", "player-aim", "computer-aim", "falling", "won", "lost"}))
         ->group("");
     app.add_flag("--fixed-step", o.fixedStep, "Advance every windowed frame by 1/60 s of game time")->group("");
+    app.add_flag("--report-pieces", o.reportPieces, "Print the player's pieces' window positions each turn")
+        ->group("");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

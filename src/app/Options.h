@@ -29,6 +29,7 @@ struct Options {
     bool holdDrag = false;   // hidden: a scripted drag held part way, for pictures of the aim
     std::string shotWhen;    // hidden: take the screenshot at this moment of the match
     bool fixedStep = false;  // hidden: frames advance by frameTime instead of the clock
+    bool reportPieces = false;  // hidden: print where the player's pieces are at each turn
 };
 
 // Parses argv; on --help or an error prints and returns the exit status to use.

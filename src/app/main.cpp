@@ -34,8 +34,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/input/PointerInput.h"
+#include "ui/MatchHud.h"
 #include "view/HoldDrag.h"
 #include "view/MatchView.h"
+#include "view/PieceScreenReport.h"
 #include "view/ShotCue.h"
 #endif
 
@@ -104,7 +106,11 @@ int RunWindowed(const Options& o, const GameContent& tables, uint64_t seed, Cloc
         }
         PointerInput* input = match.input;
         window->AddEventListener([input](const SDL_Event& e) { input->FeedSdlEvent(e); });
-        MatchView::Install(scene, *renderer);
+        // The HUD shows the turn and the round's result; the view draws the rest.
+        MatchViewOptions viewOptions;
+        viewOptions.resultText = false;
+        MatchView::Install(scene, *renderer, viewOptions);
+        MatchHud::Create(scene);
 
         RunnerOptions ro;
         ro.layout = o.layout;
@@ -115,6 +121,7 @@ int RunWindowed(const Options& o, const GameContent& tables, uint64_t seed, Cloc
         MatchRunner runner(match, ro);
         Bot bot(match, o.bot == "aim" ? BotKind::Aim : o.bot == "random" ? BotKind::Random : BotKind::None);
         HoldDrag hold;
+        PieceScreenReport report;
         runner.Begin();
 
         loopStart = Clock::now();
@@ -134,6 +141,10 @@ int RunWindowed(const Options& o, const GameContent& tables, uint64_t seed, Cloc
             window->Present();
             if (firstFrameMs < 0)
                 firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - processStart).count();
+            if (std::string line; o.reportPieces && report.AfterFrame(*window, line)) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            }
             if (cue && cue->AfterFrame()) {
                 shotTaken = true;
                 if (!o.screenshot.empty()) shotFailed = !renderer->SaveScreenshot(o.screenshot);

@@ -90,6 +90,10 @@ void PlayerController::OnPointerDrag(const PointerEventData& e) {
     Vec3 aim = here + dir * (Lt + AimMAXMagnitude) * g->TrajectoryMultiplayer;
     aim.y = here.y;
 
+    // Face the aim first: the stretch bodies are children, and turning the piece after
+    // placing them would swing them round with it.
+    if (glm::length(Flat(aim - here)) > 1e-6f) transform().SetRotation(LookRotation(Flat(aim - here)));
+
     // Only the visuals are pulled back; the body stays put.
     const Vec3 pulled = here - dir * std::min(Lt, g->maxStreachingMagnitude);
     if (PlayerSkinObjectStreatching) PlayerSkinObjectStreatching->transform().SetPosition(pulled);
@@ -98,7 +102,6 @@ void PlayerController::OnPointerDrag(const PointerEventData& e) {
     aimStart = here;
     aimEnd = L > g->MinimumForceMagnitude ? aim : here;
     aimVisible = true;
-    if (glm::length(Flat(aim - here)) > 1e-6f) transform().SetRotation(LookRotation(Flat(aim - here)));
 }
 
 void PlayerController::OnPointerUp(const PointerEventData&) {

@@ -1,3 +1,5 @@
+// Index: [SECTION] Building, [SECTION] Styling, [SECTION] Following the match.
+
 #include "ui/MatchHud.h"
 
 #include <algorithm>

@@ -163,6 +163,12 @@ void MatchView::DressPiece(GameObject& piece) {
 
 GameObject* MatchView::Install(Scene& scene, Renderer& renderer, const MatchViewOptions& options) {
     StyleRenderer(renderer);
+    GameObject* view = InstallLooks(scene, options);
+    view->GetComponent<ArenaView>()->Attach(renderer);
+    return view;
+}
+
+GameObject* MatchView::InstallLooks(Scene& scene, const MatchViewOptions& options) {
     PieceArt::Builder() = [](Scene& s, int level, bool ai, int modelIndex, int skin) {
         return PieceModelBuilder::Build(s, level, ai, modelIndex, skin);
     };
@@ -186,7 +192,7 @@ GameObject* MatchView::Install(Scene& scene, Renderer& renderer, const MatchView
     }
 
     GameObject* view = scene.Create("MatchView");
-    view->AddComponent<ArenaView>()->Attach(renderer);
+    view->AddComponent<ArenaView>();
     view->AddComponent<RoundCelebration>()->showResultText = options.resultText;
     return view;
 }

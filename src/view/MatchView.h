@@ -25,6 +25,9 @@ struct MatchViewOptions {
 class MatchView {
 public:
     static GameObject* Install(Scene& scene, Renderer& renderer, const MatchViewOptions& options = {});
+    // Everything but the renderer's settings: enough to build and check the looks
+    // without a window.
+    static GameObject* InstallLooks(Scene& scene, const MatchViewOptions& options = {});
     static void StyleRenderer(Renderer& renderer);
     // Adds the drawn parts to a piece built from the game's template.
     static void DressPiece(GameObject& piece);

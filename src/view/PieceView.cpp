@@ -23,6 +23,8 @@ namespace pf {
 
 namespace {
 
+constexpr float kLongAim = 7.f;
+
 GameObject* Child(const Transform& t, int index) {
     Transform* c = t.GetChild(index);
     return c ? &c->gameObject() : nullptr;
@@ -106,6 +108,9 @@ void PieceView::UpdateAim(PlayerController& pc, const TeamPalette& p) {
             Vec3 a = pc.aimStart, b = pc.aimEnd;
             a.y = b.y = ground + 0.03f;
             const Vec3 dir = span / length;
+            // The computer's shots can reach far past the island; past kLongAim the
+            // line stops and fades out, which still shows where it goes.
+            if (length > kLongAim) b = a + dir * kLongAim;
             line->points = {a + dir * 0.3f * transform().localScale.x, b - dir * 0.18f};
             const GameManager* g = GameManager::instance;
             const float thickness = g ? g->LineThiknessFactor : 1.f;
@@ -114,7 +119,7 @@ void PieceView::UpdateAim(PlayerController& pc, const TeamPalette& p) {
             if (pc.isAI) {
                 // The computer's long shots fade out, so the line reads as a direction.
                 line->startColor = Vec4(p.glow, 0.95f);
-                line->endColor = Vec4(glm::mix(p.glow, Vec3(1.f, 0.3f, 0.2f), 0.4f), length > 6.f ? 0.f : 0.8f);
+                line->endColor = Vec4(glm::mix(p.glow, Vec3(1.f, 0.3f, 0.2f), 0.4f), length > kLongAim ? 0.f : 0.8f);
             } else {
                 line->startColor = Vec4(1.f, 1.f, 1.f, 0.95f);
                 line->endColor = Vec4(p.accent, 0.95f);
@@ -123,7 +128,7 @@ void PieceView::UpdateAim(PlayerController& pc, const TeamPalette& p) {
     }
     if (head) {
         // A faded line has no head to point with.
-        head->SetActive(show && !(pc.isAI && length > 6.f));
+        head->SetActive(show && length <= kLongAim);
         if (show) {
             const Vec3 dir = span / length;
             Vec3 at = pc.aimEnd;

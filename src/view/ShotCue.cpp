@@ -56,7 +56,7 @@ int ShotCue::HoldFrames() const {
         case ShotMoment::Start: return 30;
         case ShotMoment::PlayerAim: return 15;
         case ShotMoment::ComputerAim: return 12;
-        case ShotMoment::Falling: return 6;
+        case ShotMoment::Falling: return 10;
         case ShotMoment::Won: return 75;
         case ShotMoment::Lost: return 60;
     }

@@ -183,7 +183,9 @@ TEST_F(match_flick, TheAimLineAndThePulledBackBodyFollowThePullWithinTheirCaps) 
         ASSERT_NE(body, nullptr);
         const GameManager& gm = *m.gm;
         const float L = c.pull > 0 ? c.pull : gm.MinimumForceMagnitude + c.pull;
-        PressAndHold(pawn, {0, 0, -L});
+        // One drag frame: the piece turns round to face the aim in it, and the pulled-back
+        // body must already be in place.
+        PressAndHold(pawn, {0, 0, -L}, 1);
         ASSERT_NEAR(glm::length(pawn.Direction), L, 0.005f);
 
         // The line starts at the piece (as it stood for the last drag; resting pucks jitter
@@ -205,6 +207,8 @@ TEST_F(match_flick, TheAimLineAndThePulledBackBodyFollowThePullWithinTheirCaps) 
         EXPECT_NEAR(glm::length(pulled), std::min(L, gm.maxStreachingMagnitude), 0.005f);
         EXPECT_NEAR(glm::dot(glm::normalize(pulled), -along), 1.f, 1e-4f);
 
+        // A release counts only once everything rests again.
+        ASSERT_TRUE(RunUntil([&] { return m.gm->steady; }, 30));
         ReleaseNow();
         EXPECT_FALSE(pawn.aimVisible);
         EXPECT_NEAR(glm::distance(body->transform().position(), pawn.transform().position()), 0.f, 1e-5f);

@@ -27,7 +27,7 @@ inline constexpr float kFrame = 1.f / 60.f;
 // Logs every contact event as "kind:otherName" (the other side's receiver for
 // collisions, the other collider's object for triggers); hooks run after logging.
 class Recorder : public Component {
-public:
+  public:
     std::vector<std::string> log;
     std::vector<Collision> enters;
     std::function<void(const Collision&)> onCollisionEnter, onCollisionExit;
@@ -52,12 +52,12 @@ public:
     }
     int Count(const std::string& entry) const { return int(std::count(log.begin(), log.end(), entry)); }
 
-private:
+  private:
     static std::string Name(const GameObject* g) { return g ? g->name : "<null>"; }
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         Physics::ResetCollisionMatrix();

@@ -14,7 +14,7 @@ using RC = RigidbodyConstraints;
 
 // A sphere alone in space, so only the force under test acts.
 class FreeBody : public PhysicsTest {
-protected:
+  protected:
     // Each call places its body apart from the earlier ones.
     Rigidbody* Make(float mass) {
         GameObject* g = Ball("free", Vec3(5.f * float(made_++), 10.f, 0.f), 0.5f);
@@ -217,7 +217,8 @@ TEST_F(PhysicsTest, FrozenPlanarMotionKeepsHeightWhileSliding) {
     Steps(10);
     const Vec3 start = puck->transform().position();
     const Vec3 up = puck->transform().up();
-    Body(puck)->constraints = RC::FreezePositionY | RC::FreezePositionZ | RC::FreezeRotationX | RC::FreezeRotationZ;
+    Body(puck)->constraints =
+        RC::FreezePositionY | RC::FreezePositionZ | RC::FreezeRotationX | RC::FreezeRotationZ;
     Body(puck)->SetVelocity(Vec3(4.f, 0.f, 3.f));
     Body(puck)->SetAngularVelocity(Vec3(2.f, 5.f, 2.f));
     Steps(30);
@@ -307,7 +308,8 @@ TEST_F(PhysicsTest, PucksRestExactlyAndSmallStacksStayPut) {
     crate->AddComponent<BoxCollider>()->size = Vec3(0.6f);
     // A stack of three, each a little off the one below.
     std::vector<GameObject*> stack;
-    for (int i = 0; i < 3; ++i) stack.push_back(Puck("s" + std::to_string(i), Vec3(0.03f * float(i), 0.15f + 0.3f * float(i), 0.f)));
+    for (int i = 0; i < 3; ++i)
+        stack.push_back(Puck("s" + std::to_string(i), Vec3(0.03f * float(i), 0.15f + 0.3f * float(i), 0.f)));
     Steps(50);
     std::vector<Vec3> settled;
     for (GameObject* g : stack) settled.push_back(g->transform().position());
@@ -317,7 +319,8 @@ TEST_F(PhysicsTest, PucksRestExactlyAndSmallStacksStayPut) {
         Body(crate)->WakeUp();
         Steps(1);
     }
-    EXPECT_LT(glm::length(alone->transform().position() - Vec3(3.f, 0.15f, 1.f)), 1e-5f) << "a lone puck does not drift";
+    EXPECT_LT(glm::length(alone->transform().position() - Vec3(3.f, 0.15f, 1.f)), 1e-5f)
+        << "a lone puck does not drift";
     EXPECT_LT(glm::length(crate->transform().position() - Vec3(-3.f, 0.3f, 1.f)), 1e-5f) << "nor does a box";
     for (size_t i = 0; i < stack.size(); ++i) {
         SCOPED_TRACE(i);
@@ -419,15 +422,18 @@ TEST_F(PhysicsTest, EveryShapeRestsOnTheGroundAtItsSize) {
     GameObject* mesh = scene->Create("mesh");
     mesh->AddComponent<Rigidbody>();
     std::vector<Vec3> cube;
-    for (int i = 0; i < 8; ++i) cube.push_back(Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
+    for (int i = 0; i < 8; ++i)
+        cube.push_back(Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
     mesh->AddComponent<MeshCollider>()->SetPoints(cube);
     GameObject* offset = scene->Create("offset");
     offset->AddComponent<Rigidbody>();
     auto* oc = offset->AddComponent<BoxCollider>();
     oc->size = Vec3(0.5f);
     oc->center = Vec3(0.f, 1.f, 0.f);
-    const std::pair<GameObject*, Case> all[] = {
-        {box, {"box", 0.2f}}, {capsule, {"capsule", 0.75f}}, {mesh, {"mesh", 0.5f}}, {offset, {"offset", -0.75f}}};
+    const std::pair<GameObject*, Case> all[] = {{box, {"box", 0.2f}},
+                                                {capsule, {"capsule", 0.75f}},
+                                                {mesh, {"mesh", 0.5f}},
+                                                {offset, {"offset", -0.75f}}};
     float x = -12.f;
     for (auto& [g, c] : all) g->transform().localPosition = Vec3(x += 5.f, 2.f, 0.f);
     Steps(150);

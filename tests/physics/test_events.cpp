@@ -151,7 +151,8 @@ TEST_F(PhysicsTest, CallbacksMayDestroyDeactivateAndCreateAnything) {
         g->AddComponent<Recorder>()->onCollisionEnter = [this, g](const Collision&) { scene->Destroy(g); };
         ++spawned;
     };
-    for (int i = 0; i < 6; ++i) Ball("ball" + std::to_string(i), Vec3(float(i), 1.f + 0.3f * float(i), 0.f), 0.3f);
+    for (int i = 0; i < 6; ++i)
+        Ball("ball" + std::to_string(i), Vec3(float(i), 1.f + 0.3f * float(i), 0.f), 0.3f);
 
     // A volume switches off what enters it; the exit that follows destroys it.
     GameObject* volume = Block("volume", Vec3(20.f, 0.5f, 0.f), Vec3(6.f, 1.f, 6.f), true);
@@ -159,7 +160,8 @@ TEST_F(PhysicsTest, CallbacksMayDestroyDeactivateAndCreateAnything) {
     volumeLog->onTriggerEnter = [&](Collider& other) { other.gameObject().SetActive(false); };
     volumeLog->onTriggerExit = [&](Collider& other) { scene->Destroy(&other.gameObject()); };
     std::vector<Ref<GameObject>> dropped;
-    for (int i = 0; i < 3; ++i) dropped.push_back(Puck("drop" + std::to_string(i), Vec3(19.f + float(i), 3.f, 0.f)));
+    for (int i = 0; i < 3; ++i)
+        dropped.push_back(Puck("drop" + std::to_string(i), Vec3(19.f + float(i), 3.f, 0.f)));
 
     // Two balls meet in the air: the first strips the other's rigidbody and hides itself.
     GameObject* a = Ball("a", Vec3(-10.f, 5.f, 0.f), 0.3f);
@@ -210,7 +212,8 @@ TEST_F(PhysicsTest, TearingDownTheSceneMidContactIsSafe) {
         g->AddComponent<SphereCollider>();
     };
     for (int i = 0; i < 5; ++i)
-        Puck("p" + std::to_string(i), Vec3(float(i), 0.15f, 0.f))->AddComponent<Recorder>()->onTriggerExit = nasty;
+        Puck("p" + std::to_string(i), Vec3(float(i), 0.15f, 0.f))->AddComponent<Recorder>()->onTriggerExit =
+            nasty;
     GameObject* volume = Block("volume", Vec3(0.f, 0.5f, 0.f), Vec3(40.f, 1.f, 40.f), true);
     volume->AddComponent<Recorder>()->onTriggerExit = nasty;
     Steps(10);

@@ -7,7 +7,7 @@ namespace pf::test {
 namespace {
 
 class QueryTest : public PhysicsTest {
-protected:
+  protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         // Unit boxes along +x: Ignore Raycast at 2, stone at 4, Default at 6; a

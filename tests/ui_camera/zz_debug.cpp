@@ -6,6 +6,7 @@
 #include "app/Bot.h"
 #include "app/GameScene.h"
 #include "app/MatchRunner.h"
+#include "economy/SaveKeys.h"
 #include "engine/content/ContentDir.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -18,42 +19,35 @@
 #include "match/Globals.h"
 #include "pieces/PlayerController.h"
 #include "ui/CameraMovement.h"
+#include "ui/OrbitCamera.h"
 namespace pf {
+static int Env(const char* n, int d) { const char* v = getenv(n); return v ? atoi(v) : d; }
 TEST(ZZDebug, Soak) {
     char tmpl[] = "/tmp/pawnfall-dbg-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     ASSERT_TRUE(PlayerPrefs::Open(tmpl));
     ContentDir dir(PAWNFALL_CONTENT_DIR);
     GameContent content = GameContent::Load(dir);
-    Random::InitState(101); Time::Reset(); ResetGlobals();
+    Random::InitState(Env("SEED", 102)); Time::Reset(); ResetGlobals();
+    if (Env("AUTO_OFF", 0)) save::isAutoCameraOn.Set(1);
     auto scene = std::make_unique<Scene>();
     MatchScene m = BuildMatchScene(*scene, content);
-    RunnerOptions ro; ro.layout = 0; ro.matches = 250;
+    RunnerOptions ro; ro.layout = Env("LAYOUT", 1); ro.matches = Env("ROUNDS", 250);
     MatchRunner runner(m, ro);
     Bot bot(m, BotKind::Aim);
     runner.Begin();
-    double lastPrint = 0;
+    CameraMovement* r = CameraMovement::Instance;
+    if (Env("NOZOOM", 0)) r->Zoomspeed = 1000;
+    if (Env("NOORBIT", 0)) OrbitCamera::Instance->SetEnabled(false);
+    int orbitMoves = 0; Quat last = r->transform().rotation();
     while (!runner.done()) {
         bot.BeforeFrame();
         scene->Frame(1.f/60.f);
         runner.AfterFrame();
-        static int lastRound = -1;
-        if (runner.rounds != lastRound) { lastRound = runner.rounds; if (lastRound > 165 && lastRound < 172) std::printf("round %d at %.2f\n", lastRound, Time::time); }
-        if (runner.rounds == 169 && Time::time > 2233.4 && Time::time < 2236.4 && Time::time - lastPrint > 0.05) {
-            lastPrint = Time::time;
-            CameraMovement* r = CameraMovement::Instance;
-            Vec3 e = ToEulerDegrees(r->transform().rotation());
-            Vec3 rp = r->transform().position();
-            Camera* c = m.camera;
-            std::printf("t %.2f turn %d status %d fov %.2f rig (%.2f %.2f %.2f) eul (%.1f %.1f) pressed %d target %d ismd %d ptr (%.0f %.0f) sel %d\n", Time::time, m.gm->currentPlayerTurn, int(m.gm->CurrentGamestatus), c->fieldOfView, rp.x, rp.y, rp.z, e.x, e.y, m.input->isPressed(), int(m.input->pressTarget()), m.gm->isMouseDown, m.input->pointerPosition().x, m.input->pointerPosition().y, m.gm->SelectedPlayerController ? m.gm->SelectedPlayerController->pieceId : -1);
-            for (auto* p : m.gm->AllPieces()) {
-                Vec3 s = c->WorldToScreenPoint(p->transform().position());
-                Vec3 w = p->transform().position();
-                std::printf("   piece %d ai %d screen (%.0f %.0f %.1f) world (%.2f %.2f %.2f) marker %d active %d\n", p->pieceId, p->isAI, s.x, s.y, s.z, w.x, w.y, w.z, p->turnMarkerShown(), p->gameObject().activeInHierarchy());
-            }
-        }
+        if (Globals.iscameramove && m.input->isPressed() && r->transform().rotation() != last) ++orbitMoves;
+        last = r->transform().rotation();
     }
-    std::printf("undecided %d time %.1f\n", runner.undecided, Time::time);
+    std::printf("undecided %d time %.1f orbitframes %d\n", runner.undecided, Time::time, orbitMoves);
     PlayerPrefs::Close();
 }
 }

@@ -6,13 +6,13 @@
 namespace pf {
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec3 size{1.f};
 
     std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale) const override;
     float Volume(Vec3 scale) const override;
 
-protected:
+  protected:
     void ShapeParams(float* out) const override;
 };
 

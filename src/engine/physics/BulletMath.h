@@ -9,10 +9,18 @@
 
 namespace pf {
 
-inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
-inline Vec3 ToVec3(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(Vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 ToVec3(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(Quat q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat ToQuat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
 // Position and rotation without scale: what a rigid body can be.
 struct Pose {
@@ -31,8 +39,12 @@ struct Pose {
     bool operator==(const Pose&) const = default;
 };
 
-inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
-inline Pose ToPose(const btTransform& t) { return {ToVec3(t.getOrigin()), ToQuat(t.getRotation())}; }
+inline btTransform ToBt(const Pose& p) {
+    return btTransform(ToBt(p.rotation), ToBt(p.position));
+}
+inline Pose ToPose(const btTransform& t) {
+    return {ToVec3(t.getOrigin()), ToQuat(t.getRotation())};
+}
 
 // World pose and scale of a transform. Same composition as Transform's matrices
 // (scale applies before the rotation at each level), without building matrices.

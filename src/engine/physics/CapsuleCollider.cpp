@@ -30,9 +30,12 @@ Dims Scaled(const CapsuleCollider& c, Vec3 scale) {
 std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(Vec3 scale) const {
     Dims d = Scaled(*this, scale);
     switch (d.axis) {
-        case 0: return std::make_unique<btCapsuleShapeX>(d.radius, d.length);
-        case 2: return std::make_unique<btCapsuleShapeZ>(d.radius, d.length);
-        default: return std::make_unique<btCapsuleShape>(d.radius, d.length);
+        case 0:
+            return std::make_unique<btCapsuleShapeX>(d.radius, d.length);
+        case 2:
+            return std::make_unique<btCapsuleShapeZ>(d.radius, d.length);
+        default:
+            return std::make_unique<btCapsuleShape>(d.radius, d.length);
     }
 }
 

@@ -8,7 +8,7 @@
 namespace pf {
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.f;
     int direction = 1;
@@ -16,7 +16,7 @@ public:
     std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale) const override;
     float Volume(Vec3 scale) const override;
 
-protected:
+  protected:
     void ShapeParams(float* out) const override;
 };
 

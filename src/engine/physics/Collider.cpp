@@ -15,7 +15,9 @@ Collider::~Collider() {
     if (registered_ && world_) world_->RemoveCollider(this, false);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Of(scene()).AddCollider(this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Of(scene()).AddCollider(this);
+}
 
 void Collider::OnDisable() {
     if (registered_ && world_) world_->RemoveCollider(this);

@@ -31,7 +31,7 @@ class PhysicsWorld;
 class Rigidbody;
 
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -57,11 +57,11 @@ public:
     // Volume at that scale; a rigidbody spreads its mass over its colliders by volume.
     virtual float Volume(Vec3 scale) const = 0;
 
-protected:
+  protected:
     // The fields that define the shape besides center and scale.
     virtual void ShapeParams(float* out) const = 0;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class ContactTracker;
 

@@ -22,9 +22,9 @@ struct ContactPoint {
 };
 
 struct Collision {
-    Collider* collider = nullptr;    // the other collider
-    Rigidbody* rigidbody = nullptr;  // its rigidbody; null for a static collider
-    GameObject* gameObject = nullptr;  // the other receiver: its rigidbody's object, or the collider's
+    Collider* collider = nullptr;        // the other collider
+    Rigidbody* rigidbody = nullptr;      // its rigidbody; null for a static collider
+    GameObject* gameObject = nullptr;    // the other receiver: its rigidbody's object, or the collider's
     std::vector<ContactPoint> contacts;  // empty on exit
     Vec3 relativeVelocity{0.f};
     Vec3 impulse{0.f};  // zero on exit

@@ -12,9 +12,11 @@ namespace {
 ContactSolver::Combined Combine(const Collider* a, const Collider* b) {
     const PhysicMaterial& ma = a->material;
     const PhysicMaterial& mb = b->material;
-    return {PhysicMaterial::Combine(ma.staticFriction, mb.staticFriction, ma.frictionCombine, mb.frictionCombine),
-            PhysicMaterial::Combine(ma.dynamicFriction, mb.dynamicFriction, ma.frictionCombine, mb.frictionCombine),
-            PhysicMaterial::Combine(ma.bounciness, mb.bounciness, ma.bounceCombine, mb.bounceCombine)};
+    return {
+        PhysicMaterial::Combine(ma.staticFriction, mb.staticFriction, ma.frictionCombine, mb.frictionCombine),
+        PhysicMaterial::Combine(ma.dynamicFriction, mb.dynamicFriction, ma.frictionCombine,
+                                mb.frictionCombine),
+        PhysicMaterial::Combine(ma.bounciness, mb.bounciness, ma.bounceCombine, mb.bounceCombine)};
 }
 
 }  // namespace
@@ -42,13 +44,15 @@ void ContactSolver::Apply(const btPersistentManifold& m, btManifoldPoint& p, con
         c.staticFriction == c.dynamicFriction || Sliding(m, p) ? c.dynamicFriction : c.staticFriction;
 }
 
-btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
-                                   int numManifolds, btTypedConstraint** constraints, int numConstraints,
+btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
+                                   btPersistentManifold** manifolds, int numManifolds,
+                                   btTypedConstraint** constraints, int numConstraints,
                                    const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
                                    btDispatcher* dispatcher) {
     for (int i = 0; i < numManifolds; ++i) ApplyMaterials(*manifolds[i]);
-    return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
-                                                           numConstraints, info, debugDrawer, dispatcher);
+    return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
+                                                           constraints, numConstraints, info, debugDrawer,
+                                                           dispatcher);
 }
 
 void ContactSolver::ApplyMaterials(btPersistentManifold& m) const {

@@ -10,7 +10,7 @@ namespace pf {
 class DynamicsWorld;
 
 class ContactSolver final : public btSequentialImpulseConstraintSolver {
-public:
+  public:
     void SetWorld(const DynamicsWorld* world) { world_ = world; }
 
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
@@ -22,7 +22,7 @@ public:
         float staticFriction, dynamicFriction, bounce;
     };
 
-private:
+  private:
     void ApplyMaterials(btPersistentManifold& m) const;
     static btVector3 PointVelocity(const btCollisionObject* o, const btVector3& point);
     static bool Sliding(const btPersistentManifold& m, const btManifoldPoint& p);

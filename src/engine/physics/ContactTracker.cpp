@@ -11,11 +11,15 @@
 namespace pf {
 namespace {
 
-const PhysicsTag* TagOf(const btCollisionObject* o) { return static_cast<const PhysicsTag*>(o->getUserPointer()); }
+const PhysicsTag* TagOf(const btCollisionObject* o) {
+    return static_cast<const PhysicsTag*>(o->getUserPointer());
+}
 
 // How near a point counts for starting a pair. A point the solver pushed on has
 // touched, even if the step began with a gap (a fast body caught just before impact).
-float Closeness(const btManifoldPoint& p) { return p.getAppliedImpulse() > 0.f ? 0.f : p.getDistance(); }
+float Closeness(const btManifoldPoint& p) {
+    return p.getAppliedImpulse() > 0.f ? 0.f : p.getDistance();
+}
 
 }  // namespace
 
@@ -39,19 +43,18 @@ Vec3 ContactTracker::VelocityOf(const Collider* c, bool atStep) {
     return atStep ? rb->stepVelocity_ : rb->velocity();
 }
 
-void ContactTracker::AddEntry(Collider* c0, Collider* c1, bool trigger, const btPersistentManifold* m, int point,
-                              float distance) {
+void ContactTracker::AddEntry(Collider* c0, Collider* c1, bool trigger, const btPersistentManifold* m,
+                              int point, float distance) {
     if (!c0 || !c1 || c0 == c1) return;
     const uint64_t i0 = c0->instanceId(), i1 = c1->instanceId();
     const bool swapped = i0 > i1;
-    entries_.push_back({swapped ? i1 : i0, swapped ? i0 : i1, trigger, swapped ? c1 : c0, swapped ? c0 : c1, m, point,
-                        swapped, distance});
+    entries_.push_back({swapped ? i1 : i0, swapped ? i0 : i1, trigger, swapped ? c1 : c0, swapped ? c0 : c1,
+                        m, point, swapped, distance});
 }
 
 ContactTracker::Pair* ContactTracker::Find(uint64_t a, uint64_t b, bool trigger) {
-    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), 0, [&](const Pair& p, int) {
-        return Less(p.a, p.b, p.trigger, a, b, trigger);
-    });
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), 0,
+                               [&](const Pair& p, int) { return Less(p.a, p.b, p.trigger, a, b, trigger); });
     return it != pairs_.end() && it->a == a && it->b == b && it->trigger == trigger ? &*it : nullptr;
 }
 
@@ -78,9 +81,8 @@ void ContactTracker::Update(DynamicsWorld& world) {
             }
         }
     }
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& x, const Entry& y) {
-        return Less(x.a, x.b, x.trigger, y.a, y.b, y.trigger);
-    });
+    std::sort(entries_.begin(), entries_.end(),
+              [](const Entry& x, const Entry& y) { return Less(x.a, x.b, x.trigger, y.a, y.b, y.trigger); });
 
     // Walk the new groups and the old pairs together, both sorted by key.
     std::vector<ContactEvent> events;
@@ -91,10 +93,12 @@ void ContactTracker::Update(DynamicsWorld& world) {
         const Entry& e = entries_[i];
         size_t j = i + 1;
         float d = e.distance;
-        for (; j < entries_.size() && entries_[j].a == e.a && entries_[j].b == e.b && entries_[j].trigger == e.trigger;
+        for (; j < entries_.size() && entries_[j].a == e.a && entries_[j].b == e.b &&
+               entries_[j].trigger == e.trigger;
              ++j)
             d = std::min(d, entries_[j].distance);
-        for (; old < pairs_.size() && Less(pairs_[old].a, pairs_[old].b, pairs_[old].trigger, e.a, e.b, e.trigger);
+        for (; old < pairs_.size() &&
+               Less(pairs_[old].a, pairs_[old].b, pairs_[old].trigger, e.a, e.b, e.trigger);
              ++old)
             events.push_back(MakeEvent(pairs_[old], false));
         const bool was = old < pairs_.size() && pairs_[old].a == e.a && pairs_[old].b == e.b &&
@@ -160,7 +164,8 @@ void ContactTracker::FillContacts(ContactEvent& e, const Entry* begin, const Ent
             // Bullet's normal points at body 0; side 0 is body 0 unless swapped.
             Vec3 n = ToVec3(p.m_normalWorldOnB);
             if (it->swapped) n = -n;
-            e.contacts.push_back({0.5f * (ToVec3(p.getPositionWorldOnA()) + ToVec3(p.getPositionWorldOnB())), n});
+            e.contacts.push_back(
+                {0.5f * (ToVec3(p.getPositionWorldOnA()) + ToVec3(p.getPositionWorldOnB())), n});
             e.impulse += n * p.getAppliedImpulse();
         }
     }

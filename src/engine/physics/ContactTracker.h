@@ -33,7 +33,7 @@ struct ContactEvent {
 };
 
 class ContactTracker {
-public:
+  public:
     // Within this distance (m), or once the solver pushes them apart, two shapes
     // start touching; they stay touching while Bullet keeps any contact point.
     static constexpr float kTouchDistance = 1e-3f;
@@ -46,7 +46,7 @@ public:
 
     size_t pairCount() const { return pairs_.size(); }
 
-private:
+  private:
     struct Pair {
         uint64_t a, b;  // instance ids, a < b
         bool trigger;
@@ -60,15 +60,16 @@ private:
         Collider* ca;
         Collider* cb;
         const btPersistentManifold* manifold;
-        int point;      // -1: every point of the manifold
-        bool swapped;   // ca is the manifold's body 1
+        int point;       // -1: every point of the manifold
+        bool swapped;    // ca is the manifold's body 1
         float distance;  // smallest of the points covered
     };
 
     static GameObject* ReceiverOf(const Collider* c, bool triggerPair);
     static Vec3 VelocityOf(const Collider* c, bool atStep);
     static bool Less(uint64_t a1, uint64_t b1, bool t1, uint64_t a2, uint64_t b2, bool t2);
-    void AddEntry(Collider* c0, Collider* c1, bool trigger, const btPersistentManifold* m, int point, float distance);
+    void AddEntry(Collider* c0, Collider* c1, bool trigger, const btPersistentManifold* m, int point,
+                  float distance);
     Pair* Find(uint64_t a, uint64_t b, bool trigger);
     ContactEvent MakeEvent(const Pair& p, bool enter) const;
     void FillContacts(ContactEvent& e, const Entry* begin, const Entry* end) const;

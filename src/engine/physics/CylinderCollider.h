@@ -7,14 +7,14 @@
 namespace pf {
 
 class CylinderCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 1.f;
 
     std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale) const override;
     float Volume(Vec3 scale) const override;
 
-protected:
+  protected:
     void ShapeParams(float* out) const override;
 };
 

@@ -164,12 +164,14 @@ bool CylinderBox(const Cylinder& a, const Box& b, Sink& sink) {
     }
     // The cylinder's own axis separates as well: the box may lie on a cap.
     const btScalar alongAxis = (b.center - a.center).dot(a.axis);
-    if (std::abs(alongAxis) - a.half - Reach(b, a.axis) >= best - kSlack && BoxOnCap(a, b, alongAxis, sink)) return true;
+    if (std::abs(alongAxis) - a.half - Reach(b, a.axis) >= best - kSlack && BoxOnCap(a, b, alongAxis, sink))
+        return true;
     const btVector3 n = b.axes[face] * faceSign;  // from B toward A
     const btVector3 origin = b.center + n * b.half[face];
     if ((a.center - origin).dot(n) <= 0) return false;  // centre inside the box: leave it to GJK
     if (std::abs(a.axis.dot(n)) >= btScalar(0.7))
-        return DiskOnPlane(a, n, origin, [&](const btVector3& p) { return InFace(b, face, p, kSlack); }, sink);
+        return DiskOnPlane(
+            a, n, origin, [&](const btVector3& p) { return InFace(b, face, p, kSlack); }, sink);
 
     // Lying against the face: the lowest point of each rim.
     btVector3 down = -n - a.axis * a.axis.dot(-n);
@@ -223,7 +225,8 @@ int Spread(const btVector3* p, const btScalar* d, int n, int* pick) {
     take([&](int i) { return (p[pick[1]] - p[pick[0]]).cross(p[i] - p[pick[0]]).length2(); });
     take([&](int i) {
         btScalar a = 0;
-        for (int k = 0; k < 3; ++k) a = std::max(a, (p[pick[(k + 1) % 3]] - p[pick[k]]).cross(p[i] - p[pick[k]]).length2());
+        for (int k = 0; k < 3; ++k)
+            a = std::max(a, (p[pick[(k + 1) % 3]] - p[pick[k]]).cross(p[i] - p[pick[k]]).length2());
         return a;
     });
     return count;
@@ -236,7 +239,9 @@ bool DiskOnCap(const Cylinder& a, const Cylinder& b, Sink& sink) {
     const btVector3 cap = b.center + n * b.half;
     if ((a.center - cap).dot(n) <= 0) return false;
     // All of a's rim over the cap (a puck on an island): three rim points.
-    if (DiskOnPlane(a, n, cap, [&](const btVector3& p) { return InCap(b, p, kSlack); }, sink)) return true;
+    if (DiskOnPlane(
+            a, n, cap, [&](const btVector3& p) { return InCap(b, p, kSlack); }, sink))
+        return true;
     // Overlapping disks (a stack that is not aligned): the contact is the lens where
     // they overlap; sample both rims inside the other disk and keep four.
     if (std::abs(a.axis.dot(b.axis)) < btScalar(0.985)) return false;
@@ -340,8 +345,8 @@ void CylinderContactAlgorithm::getAllContactManifolds(btManifoldArray& manifolds
 }
 
 void CylinderContactAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
-                                                const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
-                                                btManifoldResult* result) {
+                                                const btCollisionObjectWrapper* body1,
+                                                const btDispatcherInfo& info, btManifoldResult* result) {
     result->setPersistentManifold(manifold_);
     const btCollisionShape* s0 = body0->getCollisionShape();
     const btCollisionShape* s1 = body1->getCollisionShape();
@@ -349,21 +354,25 @@ void CylinderContactAlgorithm::processCollision(const btCollisionObjectWrapper* 
     const bool cyl1 = s1->getShapeType() == CYLINDER_SHAPE_PROXYTYPE;
     bool done = false;
     // Only upright (y axis) cylinders are ours to solve.
-    auto upright = [](const btCollisionShape* s) { return static_cast<const btCylinderShape*>(s)->getUpAxis() == 1; };
+    auto upright = [](const btCollisionShape* s) {
+        return static_cast<const btCylinderShape*>(s)->getUpAxis() == 1;
+    };
     if ((!cyl0 || upright(s0)) && (!cyl1 || upright(s1))) {
         if (cyl0 && cyl1) {
             Sink sink{result, false};
-            done = CylinderCylinder(MakeCylinder(*static_cast<const btCylinderShape*>(s0), body0->getWorldTransform()),
-                                    MakeCylinder(*static_cast<const btCylinderShape*>(s1), body1->getWorldTransform()),
-                                    sink);
+            done = CylinderCylinder(
+                MakeCylinder(*static_cast<const btCylinderShape*>(s0), body0->getWorldTransform()),
+                MakeCylinder(*static_cast<const btCylinderShape*>(s1), body1->getWorldTransform()), sink);
         } else if (cyl0) {
             Sink sink{result, false};
-            done = CylinderBox(MakeCylinder(*static_cast<const btCylinderShape*>(s0), body0->getWorldTransform()),
-                               MakeBox(*static_cast<const btBoxShape*>(s1), body1->getWorldTransform()), sink);
+            done = CylinderBox(
+                MakeCylinder(*static_cast<const btCylinderShape*>(s0), body0->getWorldTransform()),
+                MakeBox(*static_cast<const btBoxShape*>(s1), body1->getWorldTransform()), sink);
         } else {
             Sink sink{result, true};
-            done = CylinderBox(MakeCylinder(*static_cast<const btCylinderShape*>(s1), body1->getWorldTransform()),
-                               MakeBox(*static_cast<const btBoxShape*>(s0), body0->getWorldTransform()), sink);
+            done = CylinderBox(
+                MakeCylinder(*static_cast<const btCylinderShape*>(s1), body1->getWorldTransform()),
+                MakeBox(*static_cast<const btBoxShape*>(s0), body0->getWorldTransform()), sink);
         }
     }
     if (!done) {

@@ -19,7 +19,7 @@
 namespace pf {
 
 class CylinderContactAlgorithm final : public btActivatingCollisionAlgorithm {
-public:
+  public:
     // Registered for cylinder-box, box-cylinder and cylinder-cylinder pairs.
     struct CreateFunc final : btCollisionAlgorithmCreateFunc {
         explicit CreateFunc(btCollisionAlgorithmCreateFunc* general) : general(general) {}
@@ -29,8 +29,9 @@ public:
         btCollisionAlgorithmCreateFunc* general;  // Bullet's convex-convex algorithm
     };
 
-    CylinderContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
-                             const btCollisionObjectWrapper* body1, btCollisionAlgorithmCreateFunc* general);
+    CylinderContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                             const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                             btCollisionAlgorithmCreateFunc* general);
     ~CylinderContactAlgorithm() override;
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
@@ -41,7 +42,7 @@ public:
     }
     void getAllContactManifolds(btManifoldArray& manifolds) override;
 
-private:
+  private:
     btPersistentManifold* manifold_ = nullptr;
     bool ownManifold_ = false;
     btCollisionAlgorithm* general_ = nullptr;

@@ -7,7 +7,7 @@
 namespace pf {
 
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
-public:
+  public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
     bool IsPredictive(const btPersistentManifold* m) const {

@@ -19,7 +19,7 @@ inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 inline constexpr uint32_t kDefaultRaycastLayers = kAllLayers & ~(1u << kIgnoreRaycastLayer);
 
 class LayerMask {
-public:
+  public:
     // Index of a named layer, -1 when no layer has that name. Unnamed layers have
     // the empty name, which is never found.
     static int NameToLayer(std::string_view name);
@@ -33,9 +33,7 @@ public:
     }
 
     // Bit of one layer; 0 for -1 or any out-of-range value.
-    static constexpr uint32_t Bit(int layer) {
-        return layer >= 0 && layer < kLayerCount ? 1u << layer : 0u;
-    }
+    static constexpr uint32_t Bit(int layer) { return layer >= 0 && layer < kLayerCount ? 1u << layer : 0u; }
 };
 
 }  // namespace pf

@@ -38,6 +38,8 @@ float MeshCollider::Volume(Vec3 scale) const {
     return s.x * s.y * s.z;
 }
 
-void MeshCollider::ShapeParams(float* out) const { out[0] = float(version_); }
+void MeshCollider::ShapeParams(float* out) const {
+    out[0] = float(version_);
+}
 
 }  // namespace pf

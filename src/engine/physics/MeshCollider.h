@@ -10,7 +10,7 @@
 namespace pf {
 
 class MeshCollider : public Collider {
-public:
+  public:
     const std::vector<Vec3>& points() const { return points_; }
     // Takes effect at the next step or query.
     void SetPoints(std::vector<Vec3> points);
@@ -18,10 +18,10 @@ public:
     std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale) const override;
     float Volume(Vec3 scale) const override;
 
-protected:
+  protected:
     void ShapeParams(float* out) const override;
 
-private:
+  private:
     std::vector<Vec3> points_;
     unsigned version_ = 0;
 };

@@ -6,10 +6,13 @@
 namespace pf {
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
-    auto* ta = static_cast<const PhysicsTag*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
-    auto* tb = static_cast<const PhysicsTag*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
+    auto* ta =
+        static_cast<const PhysicsTag*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
+    auto* tb =
+        static_cast<const PhysicsTag*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
     if (!ta || !tb) return false;
     if (ta->body && ta->body == tb->body) return false;
     if (ta->trigger || tb->trigger) {

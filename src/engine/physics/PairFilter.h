@@ -10,7 +10,7 @@
 namespace pf {
 
 class PairFilter final : public btOverlapFilterCallback {
-public:
+  public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 

@@ -20,7 +20,9 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (rows_[a] != rowA || rows_[b] != rowB) ++version_;
 }
 
-bool Physics::GetIgnoreLayerCollision(int a, int b) { return !LayersCollide(a, b); }
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    return !LayersCollide(a, b);
+}
 
 void Physics::ResetCollisionMatrix() {
     for (uint32_t& r : rows_) r = ~0u;

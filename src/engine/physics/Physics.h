@@ -9,24 +9,22 @@
 namespace pf {
 
 class Physics {
-public:
+  public:
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
     // Back to "everything collides" (program start and tests).
     static void ResetCollisionMatrix();
 
     // Layers outside 0..31 count as layer 0 here.
-    static bool LayersCollide(int layerA, int layerB) {
-        return (rows_[Clamp(layerA)] >> Clamp(layerB)) & 1u;
-    }
+    static bool LayersCollide(int layerA, int layerB) { return (rows_[Clamp(layerA)] >> Clamp(layerB)) & 1u; }
     // Bumped on every change, so worlds know when to re-filter their pairs.
     static uint64_t matrixVersion() { return version_; }
 
-private:
+  private:
     static int Clamp(int layer) { return unsigned(layer) < 32u ? layer : 0; }
-    static inline uint32_t rows_[32] = {
-        ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
-        ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+    static inline uint32_t rows_[32] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+                                        ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+                                        ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
     static inline uint64_t version_ = 1;
 };
 

@@ -1,9 +1,9 @@
 // PhysicsWorld queries: rays, lines and sphere overlaps.
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletMath.h"
@@ -16,9 +16,13 @@
 namespace pf {
 namespace {
 
-const PhysicsTag* TagOf(const btCollisionObject* o) { return static_cast<const PhysicsTag*>(o->getUserPointer()); }
+const PhysicsTag* TagOf(const btCollisionObject* o) {
+    return static_cast<const PhysicsTag*>(o->getUserPointer());
+}
 
-bool InMask(const Collider* c, uint32_t mask) { return (mask & LayerMask::Bit(c->gameObject().layer)) != 0; }
+bool InMask(const Collider* c, uint32_t mask) {
+    return (mask & LayerMask::Bit(c->gameObject().layer)) != 0;
+}
 
 // Closest hit among the broadphase's candidates, tested per collider (a compound
 // body's parts can sit on other layers) and in closed form where the shape allows.
@@ -61,7 +65,8 @@ struct RayQuery final : btBroadphaseRayCallback {
             btCollisionWorld::ClosestRayResultCallback cb(from, to);
             cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
             btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                            btTransform(btQuaternion::getIdentity(), to), o, &shape, pose, cb);
+                                            btTransform(btQuaternion::getIdentity(), to), o, &shape, pose,
+                                            cb);
             if (!cb.hasHit()) return;
             t = cb.m_closestHitFraction * best;
             n = cb.m_hitNormalWorld;
@@ -100,7 +105,8 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
         const PhysicsTag* tag = TagOf(other);
         if (!tag) return 0;
         Collider* c = tag->Part(probeFirst ? index1 : index0);
-        if (c && InMask(c, mask) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        if (c && InMask(c, mask) && std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
         return 0;
     }
 
@@ -129,8 +135,8 @@ float ExitDistance(Vec3 origin, Vec3 dir, Vec3 mn, Vec3 mx) {
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                           bool hitTriggers) const {
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                           uint32_t layerMask, bool hitTriggers) const {
     hit = RaycastHit{};
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0.f) || std::isnan(maxDistance)) return false;

@@ -11,7 +11,7 @@ class Rigidbody;
 class Collider;
 
 struct PhysicsTag {
-    Rigidbody* body = nullptr;  // the rigidbody it belongs to or follows; null when static
+    Rigidbody* body = nullptr;     // the rigidbody it belongs to or follows; null when static
     Collider* collider = nullptr;  // for objects made of one collider (static colliders, triggers)
     const std::vector<Collider*>* parts = nullptr;  // a rigidbody's solid colliders by child index
     int layer = 0;

@@ -55,16 +55,21 @@ PhysicsWorld::PhysicsWorld() {
     // Pieces are upright cylinders: their usual contacts have closed forms.
     cylinderContacts_ = std::make_unique<CylinderContactAlgorithm::CreateFunc>(
         config_->getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE));
-    dispatcher_->registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, cylinderContacts_.get());
-    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE, cylinderContacts_.get());
-    dispatcher_->registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE, cylinderContacts_.get());
+    dispatcher_->registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                             cylinderContacts_.get());
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE,
+                                             cylinderContacts_.get());
+    dispatcher_->registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE,
+                                             cylinderContacts_.get());
     filter_ = std::make_unique<PairFilter>();
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<ContactSolver>();
-    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ =
+        std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     solver_->SetWorld(world_.get());
-    world_->setGravity(ToBt(gravity_));  // bodies get gravity from us (Rigidbody.h), this is for Bullet's tools
+    world_->setGravity(
+        ToBt(gravity_));  // bodies get gravity from us (Rigidbody.h), this is for Bullet's tools
     // Only moving objects need new bounds each step; we update the others when they move.
     world_->setForceUpdateAllAabbs(false);
     btContactSolverInfo& info = world_->getSolverInfo();
@@ -235,11 +240,14 @@ void PhysicsWorld::Prepare(float dt, bool stepping) {
     for (Rigidbody* rb : bodies_) PrepareBody(rb, dt, stepping);
 }
 
-void PhysicsWorld::Prepare() const { const_cast<PhysicsWorld*>(this)->Prepare(0.f, false); }
+void PhysicsWorld::Prepare() const {
+    const_cast<PhysicsWorld*>(this)->Prepare(0.f, false);
+}
 
 bool PhysicsWorld::MemberChanged(const Collider* c) const {
     const Transform& t = c->transform();
-    if (c->isTrigger != c->builtTrigger_ || c->Key() != c->builtKey_ || ScaleOf(t) != c->builtScale_) return true;
+    if (c->isTrigger != c->builtTrigger_ || c->Key() != c->builtKey_ || ScaleOf(t) != c->builtScale_)
+        return true;
     if (&c->gameObject() == &c->body_->gameObject()) return false;
     return t.localPosition != c->seenLocalPosition_ || t.localRotation != c->seenLocalRotation_;
 }
@@ -248,7 +256,8 @@ bool PhysicsWorld::MemberChanged(const Collider* c) const {
 
 void PhysicsWorld::PrepareStatic(Collider* c) {
     WorldFrame f = WorldOf(c->transform());
-    if (c->dirty_ || c->isTrigger != c->builtTrigger_ || f.scale != c->builtScale_ || c->Key() != c->builtKey_) {
+    if (c->dirty_ || c->isTrigger != c->builtTrigger_ || f.scale != c->builtScale_ ||
+        c->Key() != c->builtKey_) {
         BuildStatic(c, f);
         return;
     }
@@ -655,7 +664,9 @@ void PhysicsWorld::ReaddEverything() {
 
 // [SECTION] Step and write-back -------------------------------------------------------
 
-void PhysicsWorld::FixedStep(Scene&, float dt) { Step(dt); }
+void PhysicsWorld::FixedStep(Scene&, float dt) {
+    Step(dt);
+}
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.f)) return;
@@ -702,7 +713,9 @@ void PhysicsWorld::WriteBack() {
             b->setLinearVelocity(b->getLinearVelocity() * b->getLinearFactor());
             b->setAngularVelocity(b->getAngularVelocity() * b->getAngularFactor());
         }
-        Pose object = rb->principalIdentity_ ? body : body * Pose{rb->principalPosition_, rb->principalRotation_}.Inverse();
+        Pose object = rb->principalIdentity_
+                          ? body
+                          : body * Pose{rb->principalPosition_, rb->principalRotation_}.Inverse();
         if (keepRotation && rb->principalIdentity_) object.rotation = rb->freezeRotation_;
         WriteTransform(rb, object.position, object.rotation);
     }

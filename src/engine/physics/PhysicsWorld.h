@@ -82,7 +82,7 @@ struct WorldFrame;
 struct Pose;
 
 class PhysicsWorld final : public SceneSystem {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
@@ -105,7 +105,7 @@ public:
     void SetGravity(Vec3 g) { gravity_ = g; }
     int64_t stepCount() const { return steps_; }
 
-private:
+  private:
     friend class Rigidbody;
     friend class Collider;
 

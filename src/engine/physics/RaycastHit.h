@@ -17,7 +17,7 @@ struct RaycastHit {
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr;  // the collider's rigidbody; null when static
     Vec3 point{0.f};
-    Vec3 normal{0.f};  // unit surface normal at the hit, facing the ray
+    Vec3 normal{0.f};      // unit surface normal at the hit, facing the ray
     float distance = 0.f;  // from the ray origin along the direction
     // The collider's own object (not its rigidbody's); null when nothing was hit.
     GameObject* gameObject() const;

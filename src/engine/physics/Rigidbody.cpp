@@ -13,13 +13,17 @@ Rigidbody::~Rigidbody() {
     if (registered_ && world_) world_->RemoveBody(this, false);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Of(scene()).AddBody(this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Of(scene()).AddBody(this);
+}
 
 void Rigidbody::OnDisable() {
     if (registered_ && world_) world_->RemoveBody(this);
 }
 
-Vec3 Rigidbody::velocity() const { return body_ ? ToVec3(body_->getLinearVelocity()) : startVelocity_; }
+Vec3 Rigidbody::velocity() const {
+    return body_ ? ToVec3(body_->getLinearVelocity()) : startVelocity_;
+}
 
 void Rigidbody::SetVelocity(Vec3 v) {
     if (isKinematic) return;
@@ -50,10 +54,18 @@ void Rigidbody::SetAngularVelocity(Vec3 w) {
 void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: force_ += f; break;
-        case ForceMode::Acceleration: acceleration_ += f; break;
-        case ForceMode::Impulse: impulse_ += f; break;
-        case ForceMode::VelocityChange: velocityChange_ += f; break;
+        case ForceMode::Force:
+            force_ += f;
+            break;
+        case ForceMode::Acceleration:
+            acceleration_ += f;
+            break;
+        case ForceMode::Impulse:
+            impulse_ += f;
+            break;
+        case ForceMode::VelocityChange:
+            velocityChange_ += f;
+            break;
     }
     WakeUp();
 }
@@ -61,10 +73,18 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
 void Rigidbody::AddTorque(Vec3 t, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
-        case ForceMode::Force: torque_ += t; break;
-        case ForceMode::Acceleration: angularAcceleration_ += t; break;
-        case ForceMode::Impulse: angularImpulse_ += t; break;
-        case ForceMode::VelocityChange: angularVelocityChange_ += t; break;
+        case ForceMode::Force:
+            torque_ += t;
+            break;
+        case ForceMode::Acceleration:
+            angularAcceleration_ += t;
+            break;
+        case ForceMode::Impulse:
+            angularImpulse_ += t;
+            break;
+        case ForceMode::VelocityChange:
+            angularVelocityChange_ += t;
+            break;
     }
     WakeUp();
 }
@@ -81,8 +101,12 @@ void Rigidbody::MoveRotation(Quat q) {
     WakeUp();
 }
 
-Vec3 Rigidbody::position() const { return transform().position(); }
-Quat Rigidbody::rotation() const { return transform().rotation(); }
+Vec3 Rigidbody::position() const {
+    return transform().position();
+}
+Quat Rigidbody::rotation() const {
+    return transform().rotation();
+}
 
 bool Rigidbody::IsSleeping() const {
     return body_ ? body_->getActivationState() == ISLAND_SLEEPING : startAsleep_;
@@ -90,7 +114,8 @@ bool Rigidbody::IsSleeping() const {
 
 void Rigidbody::WakeUp() {
     startAsleep_ = false;
-    if (body_ && !appliedKinematic_ && body_->getActivationState() != DISABLE_DEACTIVATION) body_->activate(true);
+    if (body_ && !appliedKinematic_ && body_->getActivationState() != DISABLE_DEACTIVATION)
+        body_->activate(true);
 }
 
 void Rigidbody::Sleep() {

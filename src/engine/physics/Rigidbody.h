@@ -63,7 +63,7 @@ enum class ForceMode {
 };
 
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody();
     ~Rigidbody() override;
 
@@ -97,7 +97,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class ContactTracker;
     friend class ContactSolver;

@@ -8,7 +8,8 @@ namespace {
 constexpr btScalar kTiny = btScalar(1e-9);
 
 // Ray against a box centred at the origin (local space).
-bool RayBox(const btVector3& o, const btVector3& d, const btVector3& e, btScalar maxT, btScalar& t, btVector3& n) {
+bool RayBox(const btVector3& o, const btVector3& d, const btVector3& e, btScalar maxT, btScalar& t,
+            btVector3& n) {
     btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
     int axis = -1;
     for (int i = 0; i < 3; ++i) {
@@ -45,8 +46,8 @@ bool RaySphere(const btVector3& o, const btVector3& d, btScalar r, btScalar maxT
 }
 
 // Ray against the side of a cylinder along `axis` (radius r, |height| <= h).
-bool RaySide(const btVector3& o, const btVector3& d, int axis, btScalar r, btScalar h, btScalar maxT, btScalar& t,
-             btVector3& n) {
+bool RaySide(const btVector3& o, const btVector3& d, int axis, btScalar r, btScalar h, btScalar maxT,
+             btScalar& t, btVector3& n) {
     const int i = (axis + 1) % 3, j = (axis + 2) % 3;
     const btScalar a = d[i] * d[i] + d[j] * d[j];
     if (a < kTiny) return false;
@@ -112,13 +113,15 @@ bool HasClosedFormRay(const btCollisionShape& shape) {
         case BOX_SHAPE_PROXYTYPE:
         case SPHERE_SHAPE_PROXYTYPE:
         case CYLINDER_SHAPE_PROXYTYPE:
-        case CAPSULE_SHAPE_PROXYTYPE: return true;
-        default: return false;
+        case CAPSULE_SHAPE_PROXYTYPE:
+            return true;
+        default:
+            return false;
     }
 }
 
-bool RayShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& dir,
-              btScalar maxT, btScalar& t, btVector3& normal) {
+bool RayShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+              const btVector3& dir, btScalar maxT, btScalar& t, btVector3& normal) {
     const btVector3 o = pose.invXform(from);
     const btVector3 d = pose.getBasis().transpose() * dir;
     btVector3 n;
@@ -142,7 +145,8 @@ bool RayShape(const btCollisionShape& shape, const btTransform& pose, const btVe
             hit = RayCapsule(o, d, c.getUpAxis(), c.getRadius(), c.getHalfHeight(), maxT, t, n);
             break;
         }
-        default: return false;
+        default:
+            return false;
     }
     if (hit) normal = pose.getBasis() * n;
     return hit;

@@ -26,6 +26,8 @@ float SphereCollider::Volume(Vec3 scale) const {
     return 4.f / 3.f * std::numbers::pi_v<float> * r * r * r;
 }
 
-void SphereCollider::ShapeParams(float* out) const { out[0] = radius; }
+void SphereCollider::ShapeParams(float* out) const {
+    out[0] = radius;
+}
 
 }  // namespace pf

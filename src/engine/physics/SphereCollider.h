@@ -6,13 +6,13 @@
 namespace pf {
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
 
     std::unique_ptr<btCollisionShape> BuildShape(Vec3 scale) const override;
     float Volume(Vec3 scale) const override;
 
-protected:
+  protected:
     void ShapeParams(float* out) const override;
 };
 

@@ -70,23 +70,16 @@ float MaxScale(const Mat4& m) {
 
 Renderer::Renderer(Scene& scene, Window& window)
     : scene_(scene), window_(window), context_(window.contextToken()) {
+    // A bad font file fails here; the slow atlas bake overlaps the shader set-up and the
+    // first frame's meshes.
+    font_ = Font::Open(Font::kDefaultPath);
+    fontBake_ = std::async(std::launch::async, [font = font_] { font->Bake(); });
     meshProgram_ = MakeMeshProgram("mesh", "");
     waveProgram_ = MakeMeshProgram("water", "#define WAVES 1\n");
     dotProgram_ = MakeSpriteProgram("sprite", "");
     shadowProgram_ = MakeSpriteProgram("shadow", "#define SHADOW 1\n");
     textProgram_ = MakeSpriteProgram("text", "#define TEXT 1\n");
 
-    font_ = Font::Load(Font::kDefaultPath);
-    glGenTextures(1, &fontTexture_);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->atlasWidth(), font_->atlasHeight(), 0, GL_RED,
-                 GL_UNSIGNED_BYTE, font_->atlas().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         ReleaseGpu();
         throw RenderError(Str("render: GL error 0x", std::hex, e, " while setting up"));
@@ -126,7 +119,33 @@ Renderer::SpriteProgram Renderer::MakeSpriteProgram(const char* name, const char
 }
 
 Renderer::~Renderer() {
+    if (fontBake_.valid()) fontBake_.wait();
     if (!context_.expired()) ReleaseGpu();
+}
+
+void Renderer::EnsureFont() const {
+    if (!fontBake_.valid()) return;
+    fontBake_.get();
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->atlasWidth(), font_->atlasHeight(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font_->atlas().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+std::shared_ptr<const Font> Renderer::sharedFont() const {
+    EnsureFont();
+    return font_;
+}
+
+unsigned Renderer::fontTexture() const {
+    EnsureFont();
+    return fontTexture_;
 }
 
 void Renderer::ReleaseGpu() {
@@ -519,6 +538,10 @@ void Renderer::BuildParticles() {
 }
 
 void Renderer::BuildTexts() {
+    bool any = false;
+    for (TextMesh* tm : RenderList<TextMesh>::items()) any |= &tm->scene() == &scene_ && !tm->text.empty();
+    if (!any) return;
+    EnsureFont();
     for (TextMesh* tm : RenderList<TextMesh>::items()) {
         if (&tm->scene() != &scene_ || tm->text.empty() || tm->color.w <= 0) continue;
         const TextLayout& layout = tm->LayoutFor(*font_);
@@ -549,9 +572,11 @@ void Renderer::DrawSprites(SpriteBatch& batch, SpriteProgram& program, bool dept
     glDisable(GL_CULL_FACE);
     program.shader.Use();
     glUniformMatrix4fv(program.viewProj, 1, GL_FALSE, &viewProj_[0][0]);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_);
-    glUniform1i(program.font, 0);
+    if (program.font >= 0) {  // only text samples the atlas
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, fontTexture());
+        glUniform1i(program.font, 0);
+    }
     batch.Draw();
     stats_.drawCalls++;
     stats_.spriteQuads += batch.quadCount();

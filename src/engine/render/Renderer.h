@@ -16,6 +16,7 @@
 // where possible (GPU objects are freed only while the context lives).
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,9 +104,11 @@ class Renderer : public SceneSystem {
     // when it or a parent has an Interpolator.
     Mat4 RenderMatrix(const Transform& transform);
 
-    const Font& font() const { return *font_; }
-    std::shared_ptr<const Font> sharedFont() const { return font_; }
-    unsigned fontTexture() const { return fontTexture_; }  // single channel, linear filtering
+    // The font is checked at construction and baked on other threads meanwhile; these
+    // wait for the bake the first time (call them on the thread that draws).
+    const Font& font() const { return *sharedFont(); }
+    std::shared_ptr<const Font> sharedFont() const;
+    unsigned fontTexture() const;  // single channel, linear filtering
     const RenderStats& stats() const { return stats_; }
     Window& window() const { return window_; }
     Vec3 backgroundColor() const { return background.value_or(fog.color); }
@@ -140,8 +143,10 @@ class Renderer : public SceneSystem {
     Scene& scene_;
     Window& window_;
     std::weak_ptr<void> context_;
-    std::shared_ptr<const Font> font_;
-    unsigned fontTexture_ = 0;
+    void EnsureFont() const;
+    std::shared_ptr<Font> font_;
+    mutable std::future<void> fontBake_;
+    mutable unsigned fontTexture_ = 0;
     MeshProgram meshProgram_{}, waveProgram_{};
     SpriteProgram dotProgram_, shadowProgram_, textProgram_;
     GpuMeshCache meshes_;

@@ -1,3 +1,5 @@
+// Index: [SECTION] States, [SECTION] Definition and parameters, [SECTION] Playing.
+
 #include "engine/ui/Animator.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Index: [SECTION] Pointer (hit tests, holding and clicking), [SECTION] Drawing.
+
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
