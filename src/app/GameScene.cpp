@@ -11,6 +11,7 @@
 #include "match/GameManager.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PiecePrefabs.h"
+#include "ui/CameraHooks.h"
 
 namespace pf {
 
@@ -21,6 +22,7 @@ GameContent GameContent::Load(ContentDir& dir) {
     GameContent c;
     c.match = MatchContent::Load(dir);
     c.opponent = OpponentContent::Load(dir);
+    c.camera = CameraContent::Load(dir);
     return c;
 }
 
@@ -33,6 +35,7 @@ MatchScene BuildMatchScene(Scene& scene, const GameContent& content) {
 
     GameObject* cam = scene.Create("Main Camera");
     m.camera = cam->AddComponent<Camera>();
+    CameraHooks::Install(scene, *m.camera, content.camera);
 
     GameObject* ai = scene.Create("OpponentAI");
     m.ai = ai->AddComponent<OpponentAI>();

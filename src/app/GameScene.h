@@ -4,6 +4,7 @@
 
 #include "match/MatchContent.h"
 #include "pieces/PieceContent.h"
+#include "ui/CameraContent.h"
 
 namespace pf {
 
@@ -19,6 +20,7 @@ class Scene;
 struct GameContent {
     MatchContent match;
     OpponentContent opponent;
+    CameraContent camera;
     // Throws ContentError naming the file and the place of the first problem.
     static GameContent Load(ContentDir& dir);
 };

@@ -86,6 +86,9 @@ int RunWindowed(const Options& o, const GameContent& tables, uint64_t seed, Cloc
         std::fprintf(stderr, "pawnfall: cannot open the window: %s (--headless runs without one)\n", e.what());
         return 1;
     }
+    // A CPU rasterizer pays for every sample: without multisampling it draws about
+    // twice as fast. Pictures keep their smooth edges.
+    if (window->softwareRenderer() && o.screenshot.empty()) window->SetMaxSamples(0);
     std::optional<ShotCue> cue;
     if (!o.shotWhen.empty()) cue.emplace(*ShotCue::Parse(o.shotWhen));
     bool shotTaken = false, shotFailed = false;

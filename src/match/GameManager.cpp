@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "levels/ArenaTables.h"
 #include "match/Globals.h"
@@ -66,9 +67,18 @@ void GameManager::Update() {
         return;
     }
     steady = true;
-    if (!isSwitched) {
+    if (isSwitched) {
+        shotStep_ = -1;
+        return;
+    }
+    // A launch's force acts at the next physics step, and a frame may have none: until a
+    // step has run since the shot was seen, its piece has not begun to move.
+    const int64_t steps = PhysicsWorld::Of(scene()).stepCount();
+    if (shotStep_ < 0) shotStep_ = steps;
+    if (steps > shotStep_) {
         StartSequence(IESwitchTurn());
         isSwitched = true;
+        shotStep_ = -1;
     }
 }
 
@@ -93,11 +103,13 @@ void GameManager::ShowTurnMarkers() {
     if (currentPlayerTurn == 1) {
         for (auto* p : AllPieces())
             if (p->isAI) p->ShowTurnMarker(false);
-        // A touch on a piece that has gone since counts as no touch, or no marker
-        // would ever show again.
+        // A touch on a piece that has gone or left play since (its release was ignored
+        // while the arena moved) counts as no touch, or no marker would ever show again.
         PlayerController* selected = SelectedPlayerController.Get();
-        const bool touching = isplayertouchDown && selected;
-        for (auto* p : PlayerPieces()) p->ShowTurnMarker(!touching || p == selected);
+        const std::vector<PlayerController*> mine = PlayerPieces();
+        const bool touching =
+            isplayertouchDown && selected && std::find(mine.begin(), mine.end(), selected) != mine.end();
+        for (auto* p : mine) p->ShowTurnMarker(!touching || p == selected);
     } else if (currentPlayerTurn > 1) {
         for (auto* p : PlayerPieces()) p->ShowTurnMarker(false);
     }

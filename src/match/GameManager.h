@@ -219,6 +219,7 @@ private:
     void BuildComputerSides(Vec3 offsets, int layout, Vec3 placementOffset);
 
     std::vector<nlohmann::json> lastSpawnTrace_;  // the computer sides as built, for the trace
+    int64_t shotStep_ = -1;  // physics step count when the pending shot was first seen
 };
 
 }  // namespace pf

@@ -77,13 +77,15 @@ void OpponentAI::LetsShoot(int teamIndex) {
     GameManager* g = GameManager::instance;
     if (!g || g->CurrentGamestatus == GameStatus::Over) return;
     if (shotSequence) StopSequence(shotSequence);
+    shotLaunched = false;
     shotSequence = StartSequence(ShotSequence(teamIndex));
 }
 
 void OpponentAI::CheckTheTurn(int teamindex) {
-    // Only a shot still being prepared is taken over; a finished one passes the turn
-    // through the normal switch once everything rests.
-    if (teamindex != lastShootIndex || !shotSequence || !scene().sequences().IsRunning(shotSequence)) return;
+    // A shot that has gone passes the turn through the normal switch once everything
+    // rests; switching here as well would skip the next side. A turn whose shot never
+    // went (still aiming, or given up for want of a shooter) is passed on here.
+    if (teamindex != lastShootIndex || !shotSequence || shotLaunched) return;
     StopSequence(shotSequence);
     shotSequence = {};
     if (GameManager* g = GameManager::instance) g->SwitchTurn(0);
@@ -154,6 +156,12 @@ Sequence OpponentAI::ShotSequence(int t) {
     while (GameManager::instance && !GameManager::instance->steady) co_await NextFrame();
     g = GameManager::instance;
     if (!g) co_return;
+    // A turn that ends without a shot (no target or no shooter left, say the side's last
+    // pieces were knocked out while it waited for rest) still passes once everything
+    // rests, as a shot would; nothing else would switch it.
+    auto passWithoutShot = [] {
+        if (GameManager* gm = GameManager::instance) gm->isSwitched = false;
+    };
 
     // 3: candidates, then the hold.
     for (auto& p : myTeam)
@@ -189,7 +197,10 @@ Sequence OpponentAI::ShotSequence(int t) {
     if (!isClearUsed) {
         if (!target) {
             std::erase_if(ShootTargetForAI, [](auto& r) { return !r; });
-            if (ShootTargetForAI.empty()) co_return;
+            if (ShootTargetForAI.empty()) {
+                passWithoutShot();
+                co_return;
+            }
             target = ShootTargetForAI[size_t(Random::Range(0, int(ShootTargetForAI.size())))];
         }
         targetTransobj = target;
@@ -245,11 +256,17 @@ Sequence OpponentAI::ShotSequence(int t) {
         std::vector<PlayerController*> team = TeamPieces(t);
         if (!team.empty()) bestShooter = team[size_t(Random::Range(0, int(team.size())))];
     }
-    if (!bestShooter) co_return;
+    if (!bestShooter) {
+        passWithoutShot();
+        co_return;
+    }
     bestShooter->ShowTurnMarker(true);
     if (!target) target = FindTarget(t);
     if (gotocenter && bestShooter->gameObject().CompareTag("Player1Boss")) target = FindTarget(t);
-    if (!target) co_return;
+    if (!target) {
+        passWithoutShot();
+        co_return;
+    }
 
     // 11: aim point.
     const Vec3 S = bestShooter->transform().position();
@@ -297,7 +314,10 @@ Sequence OpponentAI::ShotSequence(int t) {
     g = GameManager::instance;
     if (!g) co_return;
     g->SetAIDragAmountWhileFire();
-    if (!shooter) co_return;
+    if (!shooter) {
+        passWithoutShot();
+        co_return;
+    }
     const int level = shooter->CurrentLevel;
     const int gameLevel = hooks.ScoreCurrentLevel();
     float lo, hi;
@@ -325,6 +345,7 @@ Sequence OpponentAI::ShotSequence(int t) {
                                  {"level", shooter->CurrentLevel},
                                  {"king", shooter->IsKing()},
                                  {"force", {force.x, force.y, force.z}}});
+    shotLaunched = true;
     Globals.isAIFirstShoot = false;
     shooter->TurnOffAIAim();
     g->lastShootPlayerController = shooter;

@@ -117,6 +117,7 @@ public:
     bool isShieldDelayComplete = false;
     int lastShootIndex = 99;
     SequenceHandle shotSequence;
+    bool shotLaunched = false;  // the running turn's shot has gone
 
     // [SECTION] Other content
     bool isFirstShoot = false;

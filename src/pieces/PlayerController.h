@@ -64,6 +64,7 @@ public:
     // [SECTION] Lifecycle
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
 
     // [SECTION] Flick

@@ -79,6 +79,18 @@ void PlayerController::OnEnable() {
     DummyOnEnable();
 }
 
+void PlayerController::OnDisable() {
+    // A piece hidden or switched off while the player holds it never gets its
+    // release: let go of the touch so the turn markers come back.
+    aimVisible = false;
+    StartPosition = Vec3(0.f);
+    GameManager* g = gm();
+    if (g && g->SelectedPlayerController == this && g->isplayertouchDown) {
+        g->isplayertouchDown = false;
+        g->isMouseDown = false;
+    }
+}
+
 void PlayerController::DummyOnEnable() {
     Vec3 e = ToEulerDegrees(transform().rotation());
     transform().SetRotation(EulerDegrees({0, e.y, 0}));

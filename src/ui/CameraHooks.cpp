@@ -50,7 +50,8 @@ void CameraHooks::ApplyCameraRow(Scene& scene, Camera* camera, const Levelcamera
         radius = sizes[size_t(std::clamp(save::LastSelectedMapSize.Get(), 0, int(sizes.size()) - 1))].radius;
     movement->ApplyCameraRow(row, radius);
     movement->PlaceOnIsland(islandCenter);
-    if (OrbitCamera* orbit = OrbitCamera::Instance; orbit && !orbit->target) orbit->target = movement->anchore;
+    if (OrbitCamera* orbit = OrbitCamera::Instance; orbit && !orbit->target)
+        orbit->target = movement->anchore;
 }
 
 void CameraHooks::CameraZoomInOutBasedOnRequirementAdditional(float delta) {

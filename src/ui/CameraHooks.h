@@ -24,9 +24,10 @@ class Scene;
 struct Levelcamera;
 
 class CameraHooks {
-public:
+  public:
     // Idempotent: returns the rig already installed.
-    static CameraMovement* Install(Scene& scene, Camera& camera, const CameraContent& content = CameraContent{});
+    static CameraMovement* Install(Scene& scene, Camera& camera,
+                                   const CameraContent& content = CameraContent{});
 
     // The island's camera row, then the rig's pivot and fallback point on its centre.
     // The island's radius comes from the saved map size.

@@ -27,11 +27,17 @@ namespace pf {
 
 namespace {
 
-bool Present(const GameObject* g) { return g && !g->destroyQueued() && g->activeInHierarchy(); }
-bool Present(const Ref<GameObject>& g) { return Present(g.Get()); }
+bool Present(const GameObject* g) {
+    return g && !g->destroyQueued() && g->activeInHierarchy();
+}
+bool Present(const Ref<GameObject>& g) {
+    return Present(g.Get());
+}
 
 // Before the first turn the counter is 0; 1 is the player's turn; k + 2 is side k's.
-bool PlayersTurn(const GameManager& gm) { return gm.currentPlayerTurn <= 1; }
+bool PlayersTurn(const GameManager& gm) {
+    return gm.currentPlayerTurn <= 1;
+}
 
 GameObject* PickPresent(const std::vector<Ref<Rigidbody>>& bodies) {
     std::vector<GameObject*> present;
@@ -179,7 +185,9 @@ GameObject* CameraMovement::RandomComputerPiece(const GameManager& gm, int side)
     return PickPresent(gm.PlayerTeam1[size_t(side)].AiTeam);
 }
 
-GameObject* CameraMovement::RandomPlayerPiece(const GameManager& gm) const { return PickPresent(gm.PlayerTeam2); }
+GameObject* CameraMovement::RandomPlayerPiece(const GameManager& gm) const {
+    return PickPresent(gm.PlayerTeam2);
+}
 
 void CameraMovement::RefreshTrackedForTurn(GameManager& gm) {
     if (!PlayersTurn(gm)) {
@@ -323,13 +331,16 @@ void CameraMovement::StopZooms() {
     // A round zoom cut short must not leave the round start held for ever.
     if (holdingInput_ && scene().sequences().IsRunning(roundZoom_)) Globals.isHold = false;
     holdingInput_ = false;
-    for (SequenceHandle* h : {&homeZoom_, &relativeZoom_, &absoluteZoom_, &bonusZoom_, &winZoom_, &roundZoom_}) {
+    for (SequenceHandle* h :
+         {&homeZoom_, &relativeZoom_, &absoluteZoom_, &bonusZoom_, &winZoom_, &roundZoom_}) {
         StopSequence(*h);
         *h = {};
     }
 }
 
-bool CameraMovement::relativeZoomRunning() const { return scene().sequences().IsRunning(relativeZoom_); }
+bool CameraMovement::relativeZoomRunning() const {
+    return scene().sequences().IsRunning(relativeZoom_);
+}
 
 bool CameraMovement::isZooming() const {
     const SequenceRunner& runner = scene().sequences();
@@ -343,10 +354,13 @@ void CameraMovement::CameraZoomInOutBasedOnRequirementAdditional(float delta) {
     if (!c) return;
     StopSequence(relativeZoom_);
     StopSequence(bonusZoom_);
-    relativeZoom_ = StartSequence(StepFieldOfView(cam, c->fieldOfView + delta, 0.1f * Zoomspeed, Zoomframespeed, false));
+    relativeZoom_ =
+        StartSequence(StepFieldOfView(cam, c->fieldOfView + delta, 0.1f * Zoomspeed, Zoomframespeed, false));
 }
 
-void CameraMovement::ZoomOutCoroutine() { CameraZoomInOutBasedOnRequirementAdditional(5); }
+void CameraMovement::ZoomOutCoroutine() {
+    CameraZoomInOutBasedOnRequirementAdditional(5);
+}
 
 void CameraMovement::StartCameraZoomInOutBasedOnRequirement(float fv) {
     StopSequence(bonusZoom_);
@@ -366,8 +380,12 @@ Sequence CameraMovement::AnimationCameraSequence() {
     co_await NextFrame();
 }
 
-void CameraMovement::StartAnimationCamera() { StartSequence(AnimationCameraSequence()); }
-void CameraMovement::AnimationCamera() { StartSequence(AnimationCameraSequence()); }
+void CameraMovement::StartAnimationCamera() {
+    StartSequence(AnimationCameraSequence());
+}
+void CameraMovement::AnimationCamera() {
+    StartSequence(AnimationCameraSequence());
+}
 
 Sequence CameraMovement::AnimationCameraRoundSequence() {
     Globals.isHold = true;
@@ -410,14 +428,16 @@ Sequence CameraMovement::LevelWinCameraSequence() {
     if (GameObject* king = scene().FindWithTag("Player2Boss")) T2 = king;
 }
 
-void CameraMovement::LevelWinCamera() { StartSequence(LevelWinCameraSequence()); }
+void CameraMovement::LevelWinCamera() {
+    StartSequence(LevelWinCameraSequence());
+}
 
 void CameraMovement::IERewardCameraZoomInOutBasedOnRequirementAdditional(float delta, float zoomSpeed) {
     Camera* c = Reward2cam.Get();
     if (!c) return;
     StopSequence(rewardZoom_);
-    rewardZoom_ =
-        StartSequence(StepFieldOfView(Reward2cam, c->fieldOfView + delta, 0.1f * zoomSpeed, Zoomframespeed, false));
+    rewardZoom_ = StartSequence(
+        StepFieldOfView(Reward2cam, c->fieldOfView + delta, 0.1f * zoomSpeed, Zoomframespeed, false));
 }
 
 void CameraMovement::BonusLevelCameraSetUp() {
@@ -444,8 +464,8 @@ void CameraMovement::CameraZoomOutBonusLevelOn() {
     Camera* c = cam.Get();
     if (!c || !gm || gm->CurrentGamestatus != GameStatus::Playing) return;
     StopSequence(bonusZoom_);
-    bonusZoom_ = StartSequence(
-        StepFieldOfView(cam, c->fieldOfView + ZoomOutBonusLevel, 0.1f * ZoomspeedBouns, ZoomframespeedBouns, false));
+    bonusZoom_ = StartSequence(StepFieldOfView(cam, c->fieldOfView + ZoomOutBonusLevel, 0.1f * ZoomspeedBouns,
+                                               ZoomframespeedBouns, false));
 }
 
 }  // namespace pf

@@ -23,7 +23,7 @@ class Rigidbody;
 struct Levelcamera;
 
 class CameraMovement : public Component {
-public:
+  public:
     static inline CameraMovement* Instance = nullptr;
 
     // [SECTION] Links
@@ -130,7 +130,7 @@ public:
     void StartCameraZoomInOutBasedOnRequirement(float fv);          // absolute
     void CameraZoomOut(float fv);                                   // down to fv
     void StartAnimationCamera();
-    void AnimationCamera();  // match start: absolute zoom to finalviewdistance
+    void AnimationCamera();       // match start: absolute zoom to finalviewdistance
     void AnimationCameraRound();  // round start: holds input while zooming to finalviewdistance
     void AnimationCameraRoundAftre(float delay);
     void LevelWinCamera();
@@ -148,7 +148,7 @@ public:
     bool isZooming() const;
     bool inMatch() const { return inMatch_; }
 
-private:
+  private:
     Sequence HomeZoom();
     Sequence StepFieldOfView(Ref<Camera> camera, float dest, float step, float interval, bool downOnly);
     Sequence AnimationCameraSequence();

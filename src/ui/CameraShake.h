@@ -17,7 +17,7 @@
 namespace pf {
 
 class CameraShake : public Component {
-public:
+  public:
     static inline CameraShake* Instance = nullptr;
 
     // Influence of a shake's magnitude on position (world units) and rotation (degrees).
@@ -37,7 +37,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     struct Shake {
         float magnitude = 0;
         float roughness = 0;

@@ -13,7 +13,7 @@ namespace pf {
 // A coin image flying across the screen: out to a scatter point near its start, then
 // into the coin counter, where it hides. Screen pixels, origin bottom-left.
 class coinDoubleEffector : public Component {
-public:
+  public:
     // The coin counter's screen position, as the points display lays it out; read each
     // time a coin is shown. Unset: DestinationPos as authored.
     static inline std::function<Vec2()> CoinFinalDest;
@@ -32,7 +32,7 @@ public:
     // The flight's update callback: where the coin is now.
     void OnUpdate(Vec2 position) { screenPosition = position; }
 
-private:
+  private:
     Sequence Fly();
     Sequence Leg(Vec2 from, Vec2 to, float seconds, bool easeIn);
     float Draw01();
@@ -42,7 +42,7 @@ private:
 
 // On a coin object: a contact that begins plays the light haptic.
 class CoinDestroyEffect : public Component {
-public:
+  public:
     void OnCollisionEnter(const Collision&) override;
 };
 

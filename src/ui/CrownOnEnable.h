@@ -7,11 +7,11 @@
 namespace pf {
 
 class CrownOnEnable : public Component {
-public:
+  public:
     float punchPower = 2;
     float time = 2;
-    Vec3 startpos{0, 1.65f, 0};     // above the regular piece model
-    Vec3 startposChess{0, 3, 0};    // above the taller models
+    Vec3 startpos{0, 1.65f, 0};   // above the regular piece model
+    Vec3 startposChess{0, 3, 0};  // above the taller models
 
     void OnEnable() override;
 };

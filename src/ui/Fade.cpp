@@ -7,14 +7,18 @@
 
 namespace pf {
 
-void Fade::Start() { Startingfade(); }
+void Fade::Start() {
+    Startingfade();
+}
 
 void Fade::Run(Sequence s) {
     StopSequence(running_);
     running_ = StartSequence(std::move(s));
 }
 
-bool Fade::fading() const { return scene().sequences().IsRunning(running_); }
+bool Fade::fading() const {
+    return scene().sequences().IsRunning(running_);
+}
 
 Sequence Fade::FadeTo(float to, float seconds) {
     const float from = alpha;
@@ -62,9 +66,17 @@ void Fade::EndingFade() {
     Run(FadeTo(1, EndingFadeTime));
 }
 
-void Fade::StartFade() { Run(FadeInOut(Color1)); }
-void Fade::StartFadeWhite() { Run(FadeInOut(Color2)); }
-void Fade::StartFade2() { Run(HoldThenClear(Color1)); }
-void Fade::WhiteFade() { Run(HoldThenClear(Color2)); }
+void Fade::StartFade() {
+    Run(FadeInOut(Color1));
+}
+void Fade::StartFadeWhite() {
+    Run(FadeInOut(Color2));
+}
+void Fade::StartFade2() {
+    Run(HoldThenClear(Color1));
+}
+void Fade::WhiteFade() {
+    Run(HoldThenClear(Color2));
+}
 
 }  // namespace pf

@@ -13,7 +13,7 @@ namespace pf {
 class GameObject;
 
 class Fade : public Component {
-public:
+  public:
     Ref<GameObject> FadeImage;  // the full-screen image the UI draws with these values
     Vec4 Color1{0, 0, 0, 1};    // the regular fade
     Vec4 Color2{1, 1, 1, 1};    // the white variant
@@ -37,7 +37,7 @@ public:
     bool fading() const;
     Vec4 drawColor() const { return {color.x, color.y, color.z, color.w * alpha}; }
 
-private:
+  private:
     Sequence FadeTo(float to, float seconds);
     Sequence FadeInOut(Vec4 c);
     Sequence HoldThenClear(Vec4 c);

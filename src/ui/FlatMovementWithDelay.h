@@ -8,7 +8,7 @@
 namespace pf {
 
 class FlatMovementWithDelay : public Component {
-public:
+  public:
     float speed = 1;  // seconds per leg
     bool isx = false;
     bool isz = false;
@@ -19,7 +19,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     Sequence Loop(int axis);
     void MoveTo(int axis, float value);
 };

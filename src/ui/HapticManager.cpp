@@ -13,16 +13,26 @@ void HapticManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-bool HapticManager::HapticsOn() { return save::isHapticOn.Get() == 0; }
+bool HapticManager::HapticsOn() {
+    return save::isHapticOn.Get() == 0;
+}
 
 void HapticManager::Play(const char* pattern) {
     if (HapticsOn()) played.emplace_back(pattern);
 }
 
-void HapticManager::LightHapticCalled() { Play("light"); }
-void HapticManager::MediumHapticCalled() { Play("medium"); }
-void HapticManager::HeavyHapticCalled() { Play("heavy"); }
-void HapticManager::NotificationSucessHaptic() { Play("success"); }
+void HapticManager::LightHapticCalled() {
+    Play("light");
+}
+void HapticManager::MediumHapticCalled() {
+    Play("medium");
+}
+void HapticManager::HeavyHapticCalled() {
+    Play("heavy");
+}
+void HapticManager::NotificationSucessHaptic() {
+    Play("success");
+}
 
 CameraShake* HapticManager::Shaker() const {
     if (CameraShake* s = cameraShake.Get()) return s;

@@ -15,7 +15,7 @@ namespace pf {
 class CameraShake;
 
 class HapticManager : public Component {
-public:
+  public:
     static inline HapticManager* Instance = nullptr;
 
     float LightShakeMagnitude = 1;
@@ -47,7 +47,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Play(const char* pattern);
     CameraShake* Shaker() const;
 };

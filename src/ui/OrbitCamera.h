@@ -12,7 +12,7 @@ namespace pf {
 class GameObject;
 
 class OrbitCamera : public Component {
-public:
+  public:
     static inline OrbitCamera* Instance = nullptr;
 
     Ref<GameObject> target;

@@ -6,7 +6,7 @@
 namespace pf {
 
 class TinyHaptic : public Component {
-public:
+  public:
     void playMediumHaptic();
     void playHeavyHaptic();
 };

@@ -161,6 +161,27 @@ TEST_F(match_flick, AReleaseWhileAnythingMovesOnlyHidesTheAimLine) {
     EXPECT_EQ(m.gm->currentPlayerTurn, 1);
 }
 
+TEST_F(match_flick, AnIgnoredReleaseOnAPieceThatThenLeavesDoesNotLockThePlayerOut) {
+    Start(0);
+    ASSERT_TRUE(RunUntilPlayerCanShoot());
+    PlayerController& pawn = *PlayerPawns()[0];
+    PressAndHold(pawn, {0, 0, 3});
+    SidePawns(0)[1]->rb()->SetVelocity({0, 0, -0.8f});
+    Frames(2);
+    ReleaseNow();  // ignored: the arena moves
+    ASSERT_TRUE(Events("launch").empty());
+    // The touched piece is knocked out before the player tries again.
+    PushOutward(pawn);
+    ASSERT_TRUE(RunUntil([&] { return Events("out").size() == 1; }, 120));
+
+    ASSERT_TRUE(RunUntilPlayerCanShoot(600));
+    PlayerController& other = *PlayerPawns()[0];
+    ASSERT_NE(&other, &pawn);
+    EXPECT_TRUE(other.turnMarkerShown());
+    Flick(other, {0, 0, 2});
+    EXPECT_EQ(Events("launch").size(), 1u);
+}
+
 TEST_F(match_flick, TheAimLineAndThePulledBackBodyFollowThePullWithinTheirCaps) {
     struct Case {
         const char* name;

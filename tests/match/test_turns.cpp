@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MatchFixture.h"
+#include "engine/physics/Rigidbody.h"
 #include "levels/ArenaTables.h"
 #include "match/GameManager.h"
 #include "pieces/OpponentAI.h"
@@ -74,6 +77,46 @@ TEST_F(match_turns, ThePlayerGetsOneShotPerTurnEvenWhileTheSwitchWaits) {
     EXPECT_EQ(launches[1]["team"], "ai");
     EXPECT_GT(launches[1]["frame"].get<int>(), Events("turn")[1]["frame"].get<int>());
     EXPECT_LT(launches[1]["frame"].get<int>(), Events("turn")[2]["frame"].get<int>());
+}
+
+TEST_F(match_turns, ASideLeftWithoutAShooterWhileItWaitsStillPassesTheTurn) {
+    // Side 0 has no king, so losing its pawns does not take it out of the round.
+    ArenaTables::Get().LevelPrefab[0].sides = {
+        SpawnSide{true, {SpawnSpot{{-1.6f, 0.2f, 1.0f}, 180, 1, true}, SpawnSpot{{-0.6f, 0.2f, 1.6f}, 180, 1, true}}},
+        SpawnSide{true, {SpawnSpot{{1.2f, 0.2f, 1.0f}, 180, 1, true}, SpawnSpot{{0.8f, 0.2f, 2.2f}, 180, 0, true}}}};
+    m.ai->MaxMAgnitude = 1;
+    Start(0);
+    ASSERT_TRUE(RunUntilPlayerCanShoot());
+    ShortShot();
+    ASSERT_TRUE(RunUntil([&] { return Turns().size() == 2; }, 600));
+    ASSERT_EQ(Turns().back(), "ai0");
+    // Its pawns go before it has chosen a shooter.
+    for (PlayerController* p : SidePawns(0)) PushOutward(*p);
+
+    PlayUntil([&] { return Turns().size() == 4; }, 1800);
+    EXPECT_EQ(Turns(), (std::vector<std::string>{"player", "ai0", "ai1", "player"}));
+    for (const Json& e : Events("launch")) EXPECT_FALSE(e["team"] == "ai" && e["side"] == 0) << e.dump();
+}
+
+TEST_F(match_turns, TheTurnPassesOnlyOnceTheShotHasPlayedOut) {
+    // Frames and physics steps do not line up (60 against 50 a second): release in each
+    // phase, so one release lands in a frame without a step, before the force has acted.
+    for (int phase = 0; phase < 6; ++phase) {
+        SCOPED_TRACE(phase);
+        Boot(14);
+        Start(0);
+        ASSERT_TRUE(RunUntilPlayerCanShoot());
+        Frames(phase);
+        float fastest = -1;
+        onEvent = [&](const Json& e) {
+            if (e["ev"] != "turn" || e["who"] != "ai") return;
+            for (auto* p : m.gm->AllPieces()) fastest = std::max(fastest, glm::length(p->rb()->velocity()));
+        };
+        Flick(*PlayerPawns()[1], {0, 0, 2});
+        ASSERT_EQ(Events("launch").size(), 1u);
+        ASSERT_TRUE(RunUntil([&] { return Turns().size() == 2; }, 600));
+        EXPECT_LE(fastest, m.gm->RestSpeed());
+    }
 }
 
 TEST_F(match_turns, WithNoComputerSideEverySwitchGivesThePlayerTheTurn) {

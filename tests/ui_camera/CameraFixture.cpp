@@ -107,7 +107,11 @@ void CameraFixture::PlayersTurnWithTracking() {
     Globals.iscameramove = false;
 }
 
-float CameraFixture::RigYaw() const { return ToEulerDegrees(rig->transform().rotation()).y; }
-float CameraFixture::RigPitch() const { return ToEulerDegrees(rig->transform().rotation()).x; }
+float CameraFixture::RigYaw() const {
+    return ToEulerDegrees(rig->transform().rotation()).y;
+}
+float CameraFixture::RigPitch() const {
+    return ToEulerDegrees(rig->transform().rotation()).x;
+}
 
 }  // namespace pf::cameratest

@@ -25,7 +25,7 @@ class Scene;
 namespace pf::cameratest {
 
 class CameraFixture : public ::testing::Test {
-public:
+  public:
     static constexpr float kFrame = 1.f / 60.f;
 
     void SetUp() override;

@@ -17,7 +17,7 @@ namespace pf::cameratest {
 namespace {
 
 class CameraContentFile : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         char tmpl[] = "/tmp/pawnfall-cameradata-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);

@@ -138,7 +138,8 @@ TEST_F(CameraZoom, WholeIslandInViewInPortrait) {
             for (int i = 0; i < 36; ++i) {
                 const float a = glm::radians(i * 10.f);
                 for (float y : {0.f, 0.6f}) {
-                    const Vec3 v = camera->WorldToViewportPoint({radius * std::cos(a), y, radius * std::sin(a)});
+                    const Vec3 v =
+                        camera->WorldToViewportPoint({radius * std::cos(a), y, radius * std::sin(a)});
                     EXPECT_GT(v.x, 0);
                     EXPECT_LT(v.x, 1);
                     EXPECT_GT(v.y, 0);

@@ -19,7 +19,7 @@ namespace pf::cameratest {
 namespace {
 
 class Orbit : public CameraFixture {
-public:
+  public:
     void SetUp() override {
         CameraFixture::SetUp();
         PlayerPiece({1, 0, -3});

@@ -68,8 +68,8 @@ PhysicsWorld::PhysicsWorld() {
     world_ =
         std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     solver_->SetWorld(world_.get());
-    world_->setGravity(
-        ToBt(gravity_));  // bodies get gravity from us (Rigidbody.h), this is for Bullet's tools
+    // Bodies get their gravity from us (Rigidbody.h); this one is for Bullet's own tools.
+    world_->setGravity(ToBt(gravity_));
     // Only moving objects need new bounds each step; we update the others when they move.
     world_->setForceUpdateAllAabbs(false);
     btContactSolverInfo& info = world_->getSolverInfo();

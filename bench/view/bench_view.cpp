@@ -1,0 +1,155 @@
+// The match on screen at 540x960, uncapped, with the aim bot playing:
+//   BM_MatchFrameRate      frames presented per second, in-process, both qualities;
+//   BM_ProcessFirstFrame   the program from its start to its first presented frame;
+//   BM_ProcessPeakMemory   peak resident memory (and fps) of a whole windowed run.
+// Without a display it re-runs itself under tools/xvfb-run.sh (software GL), as the
+// goals are set for: 120 fps, first frame within 300 ms, peak RSS under 150 MB.
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Bot.h"
+#include "app/GameScene.h"
+#include "app/MatchRunner.h"
+#include "engine/content/ContentDir.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderError.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "match/Globals.h"
+#include "view/MatchView.h"
+
+namespace pf {
+namespace {
+
+void BM_MatchFrameRate(benchmark::State& state) {
+    Time::Reset();
+    ResetGlobals();
+    Random::InitState(7);
+    char tmpl[] = "/tmp/pawnfall-bench-view-XXXXXX";
+    if (!mkdtemp(tmpl) || !PlayerPrefs::Open(tmpl)) {
+        state.SkipWithError("no scratch settings");
+        return;
+    }
+    WindowSettings ws;
+    ws.uncapped = true;
+    ws.quality = state.range(0) ? RenderQuality::Low : RenderQuality::Normal;
+    std::unique_ptr<Window> window;
+    try {
+        window = std::make_unique<Window>(ws);
+    } catch (const RenderError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    {
+        ContentDir dir(PAWNFALL_CONTENT_DIR);
+        GameContent content = GameContent::Load(dir);
+        Scene scene;
+        MatchScene match = BuildMatchScene(scene, content);
+        Renderer& renderer = scene.AddSystem<Renderer>(scene, *window);
+        MatchView::Install(scene, renderer);
+        RunnerOptions ro;
+        ro.matches = std::numeric_limits<int>::max();
+        MatchRunner runner(match, ro);
+        Bot bot(match, BotKind::Aim);
+        runner.Begin();
+        auto frame = [&] {
+            window->PollEvents();
+            bot.BeforeFrame();
+            scene.Frame(1.f / 60);
+            runner.AfterFrame();
+            renderer.Render();
+            window->Present();
+        };
+        for (int i = 0; i < 150; ++i) frame();  // past the spawn, into the first turns
+        for (auto _ : state) frame();
+        glFinish();
+        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["draws"] = renderer.stats().drawCalls;
+        state.counters["tris"] = double(renderer.stats().triangles);
+    }
+    window.reset();
+    PlayerPrefs::Close();
+    std::filesystem::remove_all(tmpl);
+    state.SetLabel(state.range(0) ? "low quality" : "normal quality");
+}
+BENCHMARK(BM_MatchFrameRate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+
+// Runs the program and returns its JSON summary (the last line it prints).
+nlohmann::json RunProgram(const std::string& args) {
+    const std::string cmd = std::string("'") + PAWNFALL_BINARY + "' " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return {};
+    std::string out, last;
+    char buf[4096];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+    for (size_t start = 0; start < out.size();) {
+        size_t end = out.find('\n', start);
+        std::string line = out.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty()) last = line;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    try {
+        return nlohmann::json::parse(last);
+    } catch (...) {
+        return {};
+    }
+}
+
+void BM_ProcessFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        nlohmann::json s = RunProgram("--match --seed 1 --frames 1 --uncapped");
+        if (!s.contains("first_frame_ms")) {
+            state.SkipWithError("the program gave no summary");
+            return;
+        }
+        state.SetIterationTime(s["first_frame_ms"].get<double>() / 1000.0);
+    }
+}
+BENCHMARK(BM_ProcessFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_ProcessPeakMemory(benchmark::State& state) {
+    nlohmann::json s;
+    for (auto _ : state) s = RunProgram("--match --seed 7 --bot aim --matches 1000 --frames 1800 --uncapped");
+    if (!s.contains("peak_rss_mb")) {
+        state.SkipWithError("the program gave no summary");
+        return;
+    }
+    state.counters["peak_rss_mb"] = s["peak_rss_mb"].get<double>();
+    state.counters["fps"] = s["fps"].get<double>();
+    state.counters["rounds"] = s["rounds"].get<double>();
+}
+BENCHMARK(BM_ProcessPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace pf
+
+int main(int argc, char** argv) {
+    const char* display = std::getenv("DISPLAY");
+    if ((!display || !*display) && !std::getenv("PAWNFALL_UNDER_XVFB")) {
+        setenv("PAWNFALL_UNDER_XVFB", "1", 1);
+        std::string script = std::string(PAWNFALL_SOURCE_DIR) + "/tools/xvfb-run.sh";
+        std::vector<char*> args{script.data()};
+        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execv(script.c_str(), args.data());  // returns only on failure: carry on without
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,104 @@
+#include "ViewMatch.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "engine/content/ContentDir.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "match/GameManager.h"
+#include "match/Globals.h"
+#include "pieces/PlayerController.h"
+
+namespace pf::viewtest {
+
+bool ViewMatch::Boot(uint64_t seed, std::string& error) {
+    Shutdown();
+    char tmpl[] = "/tmp/pawnfall-view-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        error = "no scratch folder";
+        return false;
+    }
+    root_ = tmpl;
+    if (!PlayerPrefs::Open(root_)) {
+        error = "saved settings unavailable in " + root_;
+        return false;
+    }
+    Time::Reset();
+    ResetGlobals();
+    Random::InitState(seed);
+    PlayerController::nextPieceId = 1;
+    try {
+        ContentDir dir(PAWNFALL_CONTENT_DIR);
+        content = GameContent::Load(dir);
+    } catch (const ContentError& e) {
+        error = e.what();
+        return false;
+    }
+    scene = std::make_unique<Scene>();
+    m = BuildMatchScene(*scene, content);
+    return true;
+}
+
+void ViewMatch::Start(int layout) {
+    RunnerOptions o;
+    o.layout = layout;
+    o.matches = 1;
+    runner = std::make_unique<MatchRunner>(m, o);
+    runner->Begin();
+}
+
+void ViewMatch::Shutdown() {
+    runner.reset();
+    scene.reset();
+    m = {};
+    PlayerPrefs::Close();
+    if (!root_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+        root_.clear();
+    }
+}
+
+void ViewMatch::Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        scene->Frame(kFrame);
+        if (runner) runner->AfterFrame();
+    }
+}
+
+bool ViewMatch::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Frames(1);
+    }
+    return done();
+}
+
+bool ViewMatch::RunUntilPlayerCanShoot(int maxFrames) {
+    return RunUntil(
+        [this] {
+            const GameManager* g = m.gm;
+            if (!g || g->CurrentGamestatus != GameStatus::Playing || g->currentPlayerTurn != 1 || !g->steady)
+                return false;
+            for (PlayerController* p : g->PlayerPieces())
+                if (p->turnMarkerShown()) return true;
+            return false;
+        },
+        maxFrames);
+}
+
+std::vector<PlayerController*> ViewMatch::PlayerPieces() const { return m.gm->PlayerPieces(); }
+
+std::vector<PlayerController*> ViewMatch::ComputerPieces() const {
+    std::vector<PlayerController*> out;
+    for (PlayerController* p : m.gm->AllPieces())
+        if (p->isAI) out.push_back(p);
+    return out;
+}
+
+}  // namespace pf::viewtest

@@ -1,0 +1,275 @@
+// The match's looks without a window: every level and side has its own model and
+// colours that read apart, and the dressed match keeps its drawn parts in step with
+// the game (labels, aim line, crown, flash, splash, effects).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ViewMatch.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/input/PointerInput.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "match/GameManager.h"
+#include "pieces/NumberLabel.h"
+#include "pieces/ObjectPool.h"
+#include "pieces/PlayerColorChanger.h"
+#include "pieces/PlayerController.h"
+#include "pieces/TimedDestroy.h"
+#include "view/MatchView.h"
+#include "view/PieceModelBuilder.h"
+#include "view/PieceSkin.h"
+#include "view/PieceView.h"
+#include "view/SplashOnWater.h"
+#include "view/TeamPalette.h"
+
+namespace pf::viewtest {
+namespace {
+
+float Luminance(Vec3 c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; }
+
+// What a model is made of: its parts' names and meshes.
+std::string Signature(GameObject& model) {
+    std::vector<std::string> parts;
+    for (MeshRenderer* r : model.GetComponentsInChildren<MeshRenderer>(true))
+        parts.push_back(r->gameObject().name + "#" + std::to_string(r->mesh ? r->mesh->id() : 0));
+    std::sort(parts.begin(), parts.end());
+    std::string s;
+    for (auto& p : parts) s += p + ";";
+    return s;
+}
+
+TEST(PieceArt, EveryLevelOfEitherSideHasItsOwnShapeAndTheKingStandsTallest) {
+    Scene scene;
+    for (bool ai : {false, true}) {
+        SCOPED_TRACE(ai ? "computer" : "player");
+        std::set<std::string> shapes;
+        for (int level = 0; level <= PieceModelBuilder::kRichestLevel; ++level) {
+            GameObject* model = PieceModelBuilder::Build(scene, level, ai, 0, 1);
+            ASSERT_NE(model, nullptr);
+            auto* skin = model->GetComponent<PieceSkin>();
+            ASSERT_NE(skin, nullptr);
+            EXPECT_EQ(skin->partCount(), int(model->GetComponentsInChildren<MeshRenderer>(true).size()));
+            EXPECT_TRUE(shapes.insert(Signature(*model)).second) << "level " << level << " repeats a look";
+            // Something under every piece casts the round shadow.
+            bool shadow = false;
+            for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>(true)) shadow |= r->shadowBlob;
+            EXPECT_TRUE(shadow) << "level " << level;
+        }
+    }
+    for (int level = 2; level <= PieceModelBuilder::kRichestLevel; ++level)
+        EXPECT_GT(PieceModelBuilder::ModelTop(level), PieceModelBuilder::ModelTop(level - 1)) << level;
+    EXPECT_GT(PieceModelBuilder::ModelTop(0), PieceModelBuilder::ModelTop(PieceModelBuilder::kRichestLevel));
+    // Levels past the richest wear the richest look rather than nothing.
+    GameObject* beyond = PieceModelBuilder::Build(scene, 12, false, 0, 0);
+    GameObject* richest = PieceModelBuilder::Build(scene, PieceModelBuilder::kRichestLevel, false, 0, 0);
+    EXPECT_EQ(Signature(*beyond), Signature(*richest));
+}
+
+TEST(TeamPalette, EverySkinOfTheTwoSidesDiffersInLightnessNotOnlyHue) {
+    for (int player = 0; player < 4; ++player)
+        for (int computer = 1; computer <= 3; ++computer) {
+            const TeamPalette& p = TeamPalette::Player(player);
+            const TeamPalette& c = TeamPalette::Computer(computer);
+            SCOPED_TRACE("player skin " + std::to_string(player) + ", computer skin " + std::to_string(computer));
+            EXPECT_GT(Luminance(p.body) - Luminance(c.body), 0.45f);
+            EXPECT_GT(Luminance(p.top) - Luminance(c.top), 0.45f);
+        }
+    // Out-of-range skins wrap to a real set instead of reading past the table.
+    EXPECT_EQ(&TeamPalette::Computer(0), &TeamPalette::Computer(1));
+    EXPECT_EQ(&TeamPalette::Player(-1), &TeamPalette::Player(3));
+}
+
+class DressedMatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(match.Boot(1, error)) << error;
+        MatchView::InstallLooks(*match.scene);
+        match.Start(0);
+        ASSERT_TRUE(match.RunUntilPlayerCanShoot());
+    }
+
+    static GameObject* Slot(PlayerController& p, int i) { return p.Slot(i); }
+    PlayerController* Pawn() {
+        for (PlayerController* p : match.PlayerPieces())
+            if (!p->IsKing() && p->turnMarkerShown()) return p;
+        return nullptr;
+    }
+    PlayerController* King(bool ai) {
+        for (PlayerController* p : match.m.gm->AllPieces())
+            if (p->IsKing() && p->isAI == ai) return p;
+        return nullptr;
+    }
+    Vec2 ScreenOf(Vec3 world) const {
+        Vec3 s = Camera::main()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+
+    ViewMatch match;
+};
+
+TEST_F(DressedMatch, LabelsShowTheLevelNumberTheGameWrites) {
+    int checked = 0;
+    for (PlayerController* p : match.PlayerPieces()) {
+        GameObject* label = Slot(*p, PlayerController::kNumberLabelSlot);
+        ASSERT_NE(label, nullptr);
+        if (!label->activeInHierarchy()) continue;
+        auto* number = label->GetComponentInChildren<NumberLabel>();
+        auto* text = label->GetComponentInChildren<TextMesh>();
+        ASSERT_NE(number, nullptr);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text, number->text);
+        EXPECT_EQ(text->text, std::to_string(p->CurrentLeveltextCount + 1));
+        EXPECT_TRUE(text->faceCamera);
+        // Above the model, whatever its height.
+        EXPECT_GT(label->transform().position().y, p->transform().position().y + 0.3f);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(DressedMatch, AimLineAndPulledSkinFollowTheDragAndGoAtTheRelease) {
+    PlayerController* pawn = Pawn();
+    ASSERT_NE(pawn, nullptr);
+    auto* line = pawn->gameObject().GetComponent<LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->enabled());
+
+    const Vec3 at = pawn->transform().position();
+    PointerInput& input = *match.m.input;
+    input.Press(ScreenOf(at));
+    match.Frames(1);
+    for (int i = 1; i <= 8; ++i) {
+        input.MoveTo(ScreenOf(at + Vec3(0, 0, -0.2f * float(i))));  // pulled back toward the camera
+        match.Frames(1);
+    }
+    ASSERT_TRUE(pawn->aimVisible);
+    EXPECT_TRUE(line->enabled());
+    ASSERT_EQ(line->positionCount(), 2);
+    const Vec3 aimed = glm::normalize(Flat(pawn->aimEnd - pawn->aimStart));
+    const Vec3 drawn = glm::normalize(Flat(line->points[1] - line->points[0]));
+    EXPECT_GT(glm::dot(aimed, drawn), 0.999f);
+    EXPECT_GT(aimed.z, 0.5f) << "a pull back aims forward";
+    EXPECT_GT(line->startWidth, 0.f);
+    EXPECT_TRUE(pawn->transform().GetChild(PieceView::kAimHeadSlot)->gameObject().activeSelf());
+    // The skin, with its model, is pulled back while the body stays.
+    GameObject* holder = Slot(*pawn, PlayerController::kSkinHolderSlot);
+    EXPECT_LT(holder->transform().position().z, pawn->transform().position().z - 0.1f);
+
+    input.Release();
+    match.Frames(2);
+    EXPECT_FALSE(line->enabled());
+    EXPECT_FALSE(pawn->transform().GetChild(PieceView::kAimHeadSlot)->gameObject().activeSelf());
+}
+
+TEST_F(DressedMatch, CrownGoesOnTheWinningSidesKingOnly) {
+    PlayerController* mine = King(false);
+    PlayerController* theirs = King(true);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_FALSE(Slot(*mine, PieceView::kCrownSlot)->activeSelf());
+    struct Case {
+        bool playerWon;
+        bool mineCrowned, theirsCrowned;
+    };
+    for (Case c : {Case{true, true, false}, Case{false, false, true}}) {
+        SCOPED_TRACE(c.playerWon ? "player won" : "computer won");
+        match.m.gm->isWin = c.playerWon;
+        match.m.gm->CurrentGamestatus = GameStatus::Over;
+        match.Frames(1);
+        EXPECT_EQ(Slot(*mine, PieceView::kCrownSlot)->activeSelf(), c.mineCrowned);
+        EXPECT_EQ(Slot(*theirs, PieceView::kCrownSlot)->activeSelf(), c.theirsCrowned);
+        for (PlayerController* p : match.m.gm->AllPieces())
+            if (!p->IsKing()) {
+                EXPECT_FALSE(Slot(*p, PieceView::kCrownSlot)->activeSelf());
+            }
+    }
+    match.m.gm->CurrentGamestatus = GameStatus::Playing;
+    match.Frames(1);
+    EXPECT_FALSE(Slot(*mine, PieceView::kCrownSlot)->activeSelf());
+}
+
+TEST_F(DressedMatch, HitFlashMultipliesTheModelsOwnColours) {
+    PlayerController* piece = match.ComputerPieces().front();
+    auto* changer = piece->gameObject().GetComponent<PlayerColorChanger>();
+    ASSERT_NE(changer, nullptr);
+    GameObject* model = &Slot(*piece, PlayerController::kSkinHolderSlot)->transform().GetChild(0)->gameObject();
+    auto* body = model->transform().Find("Body")->gameObject().GetComponent<MeshRenderer>();
+    ASSERT_NE(body, nullptr);
+    const Vec4 base = body->materials[0].baseColor;
+
+    changer->color = {1.f, 0.4f, 0.4f, 1.f};
+    match.Frames(1);
+    const Vec4 tint = changer->color;  // already fading back
+    ASSERT_LT(tint.y, 0.5f);
+    EXPECT_NEAR(body->materials[0].baseColor.x, base.x * tint.x, 1e-4f);
+    EXPECT_NEAR(body->materials[0].baseColor.y, base.y * tint.y, 1e-4f);
+    // It fades back to exactly the authored colour.
+    match.Frames(600);
+    EXPECT_NEAR(body->materials[0].baseColor.y, base.y, 2e-3f);
+}
+
+TEST_F(DressedMatch, OneSplashEachTimeSomethingDropsThroughTheSurface) {
+    int splashes = 0;
+    match.scene->prefabs().Register("CountedSplash", [&splashes](Scene& s) {
+        ++splashes;
+        return s.Create("CountedSplash");
+    });
+    float water = 0;
+    ASSERT_TRUE(SplashOnWater::WaterHeight(water));
+    GameObject* probe = match.scene->Create("Probe");
+    probe->AddComponent<SplashOnWater>()->effect = "CountedSplash";
+    auto place = [&](float dy) {
+        probe->transform().SetPosition({20, water + dy, 0});
+        match.Frames(1);
+    };
+    place(0.5f);
+    place(0.2f);
+    EXPECT_EQ(splashes, 0);
+    place(-0.1f);
+    EXPECT_EQ(splashes, 1);
+    place(-2.f);
+    place(-5.f);
+    EXPECT_EQ(splashes, 1) << "sinking further is the same fall";
+    place(0.3f);
+    place(-0.3f);
+    EXPECT_EQ(splashes, 2);
+}
+
+TEST_F(DressedMatch, EffectsAreDrawnAndOneShotsRemoveThemselves) {
+    Scene& s = *match.scene;
+    const char* oneShots[] = {"AIDestroyEffect", "PlayerDestroyEffect", "PlayerDestroyParticles", "AIDestroyParticles",
+                              "PreviousLeveledStoneExtraEffect", "WallHitEffect", "WaterParticle", "ExplosionEffect",
+                              "DestroyedEffect", "PowerShieldParticle", "PowerSwordParticle"};
+    for (const char* name : oneShots) {
+        SCOPED_TRACE(name);
+        GameObject* fx = s.Instantiate(name, {0, 1, 0}, QuatIdentity());
+        ASSERT_NE(fx, nullptr);
+        EXPECT_FALSE(fx->GetComponentsInChildren<ParticleSystem>().empty());
+        EXPECT_NE(fx->GetComponent<TimedDestroy>(), nullptr);
+    }
+    for (const char* name : {"SizeUpText", "PointsUpText"}) {
+        GameObject* fx = s.Instantiate(name, {0, 1, 0}, QuatIdentity());
+        ASSERT_NE(fx, nullptr);
+        EXPECT_NE(fx->GetComponentInChildren<TextMesh>(), nullptr) << name;
+    }
+    // The pools' first effects were made before the looks were installed.
+    for (ObjectPool* pool : {match.m.gm->HitParticlePool.get(), match.m.gm->SizeUpParticlePool.get()}) {
+        GameObject* fx = pool->GetObject();
+        ASSERT_NE(fx, nullptr);
+        EXPECT_FALSE(fx->GetComponentsInChildren<ParticleSystem>().empty()) << fx->name;
+        pool->ReturnObject(fx);
+    }
+}
+
+}  // namespace
+}  // namespace pf::viewtest
