@@ -16,23 +16,30 @@ if [ ! -x "$game" ]; then
 fi
 
 status=0
+# shot NAME ARGS...: the first seed of 1..12 whose match reaches the moment.
 shot() {
   local name=$1
   shift
-  if "$root/tools/xvfb-run.sh" "$game" --match --fixed-step --screenshot "$out/$name.png" "$@" >/dev/null; then
-    echo "$out/$name.png"
-  else
-    echo "screenshots.sh: $name failed" >&2
-    status=1
-  fi
+  local seed
+  for seed in $(seq 1 12); do
+    "$root/tools/xvfb-run.sh" "$game" --match --fixed-step --seed "$seed" --screenshot "$out/$name.png" "$@" \
+      >/dev/null 2>&1
+    case $? in
+      0) echo "$out/$name.png (seed $seed)"; return ;;
+      3) continue ;;  # the moment did not come with this seed
+      *) break ;;
+    esac
+  done
+  echo "screenshots.sh: $name failed" >&2
+  status=1
 }
 
-shot 1-round-start     --seed 1 --shot-when start
-shot 2-player-aiming   --seed 1 --hold-drag --shot-when player-aim
-shot 3-computer-aiming --seed 3 --bot aim --shot-when computer-aim
-shot 4-piece-falling   --seed 3 --bot aim --shot-when falling
-shot 5-round-won       --seed 1 --bot aim --shot-when won
-shot 6-round-lost      --seed 3 --bot aim --shot-when lost
+shot 1-round-start     --shot-when start
+shot 2-player-aiming   --hold-drag --shot-when player-aim
+shot 3-computer-aiming --bot aim --shot-when computer-aim
+shot 4-piece-falling   --bot aim --shot-when falling
+shot 5-round-won       --bot aim --shot-when won
+shot 6-round-lost      --bot aim --shot-when lost
 
 # The props that the match does not place yet, from the view tests' scene.
 if [ -x "$build/tests/view/test_view" ]; then

@@ -63,8 +63,8 @@ struct Island {
         rng = rng * 1664525u + 1013904223u;
         return float(rng >> 8) / float(1u << 24) * 2.f - 1.f;
     }
-    void Step() {
-        if (++steps % 25 == 0) {
+    void Step(bool keepAwake = true) {
+        if (keepAwake && ++steps % 25 == 0) {
             for (size_t i = 0; i < bodies.size(); ++i) {
                 Rigidbody* rb = bodies[i];
                 Vec3 p = rb->transform().localPosition;
@@ -77,7 +77,8 @@ struct Island {
                 rb->AddForce(Vec3(1.5f * Noise(), 0.f, 1.5f * Noise()), ForceMode::VelocityChange);
             }
         }
-        for (Rigidbody* rb : bodies) rb->WakeUp();
+        if (keepAwake)
+            for (Rigidbody* rb : bodies) rb->WakeUp();
         world->Step(kStep);
     }
 };
@@ -90,6 +91,18 @@ void BM_StepBusyIsland(benchmark::State& state) {
     state.counters["awake"] = awake;
 }
 BENCHMARK(BM_StepBusyIsland)->Unit(benchmark::kMicrosecond);
+
+// For comparison: the same island once every piece has come to rest and fallen asleep,
+// as it does between turns in the game.
+void BM_StepSettledIsland(benchmark::State& state) {
+    Island island;
+    for (int i = 0; i < 300; ++i) island.Step(false);
+    for (auto _ : state) island.Step(false);
+    int awake = 0;
+    for (Rigidbody* rb : island.bodies) awake += !rb->IsSleeping();
+    state.counters["awake"] = awake;
+}
+BENCHMARK(BM_StepSettledIsland)->Unit(benchmark::kMicrosecond);
 
 void BM_PickingRay(benchmark::State& state) {
     Island island;

@@ -3,6 +3,7 @@
 // win and steady tests, piece removal, the round decisions, and the flick force and
 // damping tables the pieces and the opponent read.
 
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>

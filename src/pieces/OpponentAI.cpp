@@ -82,10 +82,12 @@ void OpponentAI::LetsShoot(int teamIndex) {
 }
 
 void OpponentAI::CheckTheTurn(int teamindex) {
-    // A shot that has gone passes the turn through the normal switch once everything
-    // rests; switching here as well would skip the next side. A turn whose shot never
-    // went (still aiming, or given up for want of a shooter) is passed on here.
-    if (teamindex != lastShootIndex || !shotSequence || shotLaunched) return;
+    // Only a turn still being prepared is passed on here. One whose shot has gone, or
+    // that gave up for want of a shooter or a target, has left the switch to the steady
+    // test (it cleared isSwitched); switching here as well would skip the next side.
+    if (teamindex != lastShootIndex || !shotSequence || shotLaunched ||
+        !scene().sequences().IsRunning(shotSequence))
+        return;
     StopSequence(shotSequence);
     shotSequence = {};
     if (GameManager* g = GameManager::instance) g->SwitchTurn(0);
@@ -314,7 +316,9 @@ Sequence OpponentAI::ShotSequence(int t) {
     g = GameManager::instance;
     if (!g) co_return;
     g->SetAIDragAmountWhileFire();
-    if (!shooter) {
+    // A shooter knocked out of play while it aimed does not shoot from the water.
+    const std::vector<PlayerController*> inPlay = TeamPieces(t);
+    if (!shooter || std::find(inPlay.begin(), inPlay.end(), shooter.Get()) == inPlay.end()) {
         passWithoutShot();
         co_return;
     }

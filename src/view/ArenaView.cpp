@@ -32,7 +32,9 @@ MeshRenderer* Part(GameObject& parent, const char* name, MeshFactory::Shared mes
     return g->AddComponent<MeshRenderer>(std::move(mesh), std::move(mats));
 }
 
-Vec4 Shade(Vec4 c, float k) { return Vec4(Vec3(c) * k, c.w); }
+Vec4 Shade(Vec4 c, float k) {
+    return Vec4(Vec3(c) * k, c.w);
+}
 
 // Small islands far out in the sea, so the water does not look empty.
 void Islet(GameObject& parent, Vec3 at, float size) {
@@ -46,7 +48,8 @@ void Islet(GameObject& parent, Vec3 at, float size) {
     GameObject* trunk = g->scene().Create("Palm", &g->transform());
     trunk->transform().localPosition = {-0.4f, 0.75f, 0.1f};
     trunk->transform().localRotation = EulerDegrees({0, 0, 14});
-    Part(*trunk, "Trunk", MeshFactory::Cylinder(0.07f, 1.3f, 10), {Surface({0.6f, 0.43f, 0.28f, 1})}, {0, 0, 0});
+    Part(*trunk, "Trunk", MeshFactory::Cylinder(0.07f, 1.3f, 10), {Surface({0.6f, 0.43f, 0.28f, 1})},
+         {0, 0, 0});
     for (int k = 0; k < 5; ++k) {
         GameObject* leaf = g->scene().Create("Leaf", &trunk->transform());
         leaf->transform().localPosition = {0, 0.65f, 0};

@@ -18,7 +18,7 @@ class Renderer;
 class IslandLook;
 
 class ArenaView : public Component {
-public:
+  public:
     // The ground as the shadows see it: the island top inside its radius, the water
     // surface outside.
     struct Ground {
@@ -37,7 +37,7 @@ public:
     static void Dress(GameObject& arenaRoot, GameObject& island, const IslandLook& look, float waterLevel);
     const Ground& ground() const { return *ground_; }
 
-private:
+  private:
     std::shared_ptr<Ground> ground_ = std::make_shared<Ground>();
     Ref<GameObject> dressedWater_;
 };

@@ -30,7 +30,9 @@ namespace {
 const Vec4 kClear{1, 1, 1, 0};
 const Vec4 kWhite{1, 1, 1, 1};
 
-Gradient FadeOut(float holdUntil = 0.5f) { return Gradient{{0.f, kWhite}, {holdUntil, kWhite}, {1.f, kClear}}; }
+Gradient FadeOut(float holdUntil = 0.5f) {
+    return Gradient{{0.f, kWhite}, {holdUntil, kWhite}, {1.f, kClear}};
+}
 
 ParticleSystem* System(Scene& scene, GameObject* parent, const char* name) {
     GameObject* g = scene.Create(name, &parent->transform());
@@ -140,7 +142,9 @@ TextMesh* FloatingText(Scene& scene, GameObject* g, const char* text, Vec4 color
     return t;
 }
 
-Vec4 Opaque(Vec3 c) { return Vec4(c, 1.f); }
+Vec4 Opaque(Vec3 c) {
+    return Vec4(c, 1.f);
+}
 
 // [SECTION] Looks by effect -------------------------------------------------------------
 
@@ -235,13 +239,15 @@ const std::map<std::string, Look>& Looks() {
             Ring(s, g, {1.f, 1.f, 1.f}, 0.25f, 1.1f, 1.f, 0.55f);
         };
         m["ExplosionEffect"] = [](Scene& s, GameObject* g) {
-            Chips(s, g, 30, {{1.f, 0.55f, 0.2f, 1.f}, {1.f, 0.85f, 0.3f, 1.f}, {0.3f, 0.3f, 0.32f, 1.f}}, 7.f);
+            Chips(s, g, 30, {{1.f, 0.55f, 0.2f, 1.f}, {1.f, 0.85f, 0.3f, 1.f}, {0.3f, 0.3f, 0.32f, 1.f}},
+                  7.f);
             Dust(s, g, 16, {0.55f, 0.55f, 0.58f, 1.f}, 0.5f);
             Pop(s, g, {1.f, 0.8f, 0.4f, 1.f}, 2.4f, 0.25f);
             Ring(s, g, {1.f, 0.8f, 0.5f}, 0.4f, 3.f, 0.5f, 0.7f);
         };
         m["DestroyedEffect"] = [](Scene& s, GameObject* g) {
-            Chips(s, g, 22, {{0.62f, 0.46f, 0.32f, 1.f}, {0.8f, 0.66f, 0.48f, 1.f}, {0.45f, 0.33f, 0.24f, 1.f}});
+            Chips(s, g, 22,
+                  {{0.62f, 0.46f, 0.32f, 1.f}, {0.8f, 0.66f, 0.48f, 1.f}, {0.45f, 0.33f, 0.24f, 1.f}});
             Dust(s, g, 10, {0.9f, 0.85f, 0.75f, 1.f});
         };
         m["PowerShieldParticle"] = [](Scene& s, GameObject* g) {
@@ -339,8 +345,8 @@ GameObject* EffectPrefabs::Confetti(Scene& scene, Vec3 at, Quat rotation) {
     ps->gravityModifier = 0.1f;
     ps->drag = 0.9f;
     ps->useUnscaledTime = true;
-    ps->palette = {{1, 0.4f, 0.45f, 1}, {1, 0.85f, 0.3f, 1}, {0.4f, 0.8f, 1, 1}, {0.55f, 0.9f, 0.5f, 1},
-                   {0.8f, 0.55f, 1, 1}, {1, 1, 1, 1}};
+    ps->palette = {{1, 0.4f, 0.45f, 1},    {1, 0.85f, 0.3f, 1}, {0.4f, 0.8f, 1, 1},
+                   {0.55f, 0.9f, 0.5f, 1}, {0.8f, 0.55f, 1, 1}, {1, 1, 1, 1}};
     ps->colorOverLifetime = FadeOut(0.85f);
     return g;
 }

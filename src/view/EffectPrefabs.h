@@ -15,7 +15,7 @@ class PrefabLibrary;
 class Scene;
 
 class EffectPrefabs {
-public:
+  public:
     static void Register(PrefabLibrary& prefabs);
     // Adds the look of the named effect to an object built without it (an effect
     // made before the looks were registered, such as a pool's first object).

@@ -17,8 +17,8 @@ void HoldDrag::BeforeFrame(PointerInput& input) {
     }
     GameManager* g = GameManager::instance;
     Camera* cam = Camera::main();
-    if (!g || !cam || g->CurrentGamestatus != GameStatus::Playing || g->currentPlayerTurn != 1 || !g->steady ||
-        !g->isSwitched)
+    if (!g || !cam || g->CurrentGamestatus != GameStatus::Playing || g->currentPlayerTurn != 1 ||
+        !g->steady || !g->isSwitched)
         return;
     PlayerController* best = nullptr;
     Vec3 target{0.f};

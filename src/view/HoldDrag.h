@@ -10,14 +10,14 @@ namespace pf {
 class PointerInput;
 
 class HoldDrag {
-public:
+  public:
     explicit HoldDrag(float pull = 1.6f, int frames = 12) : pull_(pull), frames_(frames) {}
 
     // Before each frame.
     void BeforeFrame(PointerInput& input);
     bool holding() const { return step_ > frames_; }
 
-private:
+  private:
     float pull_;
     int frames_;
     int step_ = -1;  // -1 waiting for the turn; then frames into the pull

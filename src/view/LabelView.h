@@ -10,15 +10,15 @@
 namespace pf {
 
 class LabelView : public Component {
-public:
-    Vec4 tint{1.f};         // multiplies the label's colour (its alpha carries the fade)
-    std::string text;       // shown instead of the label's own text when set
-    float sizeScale = 1;    // TextMesh size = label size x sizeScale
+  public:
+    Vec4 tint{1.f};       // multiplies the label's colour (its alpha carries the fade)
+    std::string text;     // shown instead of the label's own text when set
+    float sizeScale = 1;  // TextMesh size = label size x sizeScale
 
     void OnEnable() override { Sync(); }
     void LateUpdate() override { Sync(); }
 
-private:
+  private:
     void Sync();
 };
 

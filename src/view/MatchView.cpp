@@ -108,13 +108,13 @@ void MatchView::DressPiece(GameObject& piece) {
         }
     if (GameObject* marker = Slot(piece, PlayerController::kTurnMarkerSlot)) {
         GameObject* ring = Child(*marker, "Glow");
-        ring->AddComponent<MeshRenderer>(MeshFactory::Disc(0.56f, 56, 0.43f), Glow(Vec3(1.f), 0.9f));
+        ring->AddComponent<MeshRenderer>(MeshFactory::Disc(0.58f, 56, 0.45f), Glow(Vec3(1.f), 0.95f));
         auto* pulse = ring->AddComponent<Pulse>();
-        pulse->scaleAmount = 0.06f;
-        pulse->alphaLow = 0.55f;
-        pulse->alphaHigh = 0.95f;
+        pulse->scaleAmount = 0.07f;
+        pulse->alphaLow = 0.7f;
+        pulse->alphaHigh = 1.f;
         GameObject* halo = Child(*marker, "Halo");
-        halo->AddComponent<MeshRenderer>(MeshFactory::Disc(0.72f, 56, 0.56f), Glow(Vec3(1.f), 0.28f));
+        halo->AddComponent<MeshRenderer>(MeshFactory::Disc(0.74f, 56, 0.58f), Glow(Vec3(1.f), 0.55f));
     }
     if (GameObject* crown = Slot(piece, PieceView::kCrownSlot)) {
         Material gold = Material::Color(Vec3(1.f, 0.8f, 0.22f));

@@ -23,7 +23,7 @@ struct MatchViewOptions {
 };
 
 class MatchView {
-public:
+  public:
     static GameObject* Install(Scene& scene, Renderer& renderer, const MatchViewOptions& options = {});
     // Everything but the renderer's settings: enough to build and check the looks
     // without a window.

@@ -26,8 +26,9 @@ Material Surface(Vec3 color, float specular = 0.35f, float rim = 0.22f) {
 }
 
 class Assembly {
-public:
-    Assembly(Scene& scene, GameObject* root) : scene_(scene), root_(root), skin_(root->AddComponent<PieceSkin>()) {}
+  public:
+    Assembly(Scene& scene, GameObject* root)
+        : scene_(scene), root_(root), skin_(root->AddComponent<PieceSkin>()) {}
 
     MeshRenderer* Part(const char* name, MeshFactory::Shared mesh, std::vector<Material> materials, Vec3 at,
                        Vec3 scale = Vec3(1.f)) {
@@ -40,7 +41,7 @@ public:
     }
     PieceSkin* skin() const { return skin_; }
 
-private:
+  private:
     Scene& scene_;
     GameObject* root_;
     PieceSkin* skin_;
@@ -97,14 +98,22 @@ void King(Assembly& a, const TeamPalette& p) {
 
 float PieceModelBuilder::ModelTop(int level) {
     switch (std::clamp(level, 0, kRichestLevel)) {
-        case 0: return 0.87f;
-        case 1: return kHalf;
-        case 2: return kHalf + 0.035f;
-        case 3: return kHalf + 0.1f;
-        case 4: return 0.36f;
-        case 5: return 0.58f;
-        case 6: return 0.64f;
-        default: return 0.74f;
+        case 0:
+            return 0.87f;
+        case 1:
+            return kHalf;
+        case 2:
+            return kHalf + 0.035f;
+        case 3:
+            return kHalf + 0.1f;
+        case 4:
+            return 0.36f;
+        case 5:
+            return 0.58f;
+        case 6:
+            return 0.64f;
+        default:
+            return 0.74f;
     }
 }
 

@@ -13,7 +13,7 @@ class Scene;
 struct TeamPalette;
 
 class PieceModelBuilder {
-public:
+  public:
     static constexpr int kRichestLevel = 7;  // higher levels wear this look
 
     // Matches PieceArt::ModelBuilder, so it can be installed there.

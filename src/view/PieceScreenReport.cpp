@@ -16,7 +16,8 @@ namespace pf {
 bool PieceScreenReport::AfterFrame(const Window& window, std::string& line) {
     const GameManager* g = GameManager::instance;
     Camera* cam = Camera::main();
-    bool ready = g && cam && g->CurrentGamestatus == GameStatus::Playing && g->currentPlayerTurn == 1 && g->steady;
+    bool ready =
+        g && cam && g->CurrentGamestatus == GameStatus::Playing && g->currentPlayerTurn == 1 && g->steady;
     std::vector<PlayerController*> pieces;
     if (ready)
         for (PlayerController* p : g->PlayerPieces())

@@ -11,11 +11,11 @@ namespace pf {
 class Window;
 
 class PieceScreenReport {
-public:
+  public:
     // After each frame; true with the line filled when a player turn has just begun.
     bool AfterFrame(const Window& window, std::string& line);
 
-private:
+  private:
     bool wasReady_ = false;
 };
 

@@ -14,7 +14,7 @@ namespace pf {
 class MeshRenderer;
 
 class PieceSkin : public Component {
-public:
+  public:
     // Remembers the part's materials as they are now.
     void Add(MeshRenderer* part);
     // Base colours multiplied by tint, plus a glow of flash (0..1) in flashColor.
@@ -22,7 +22,7 @@ public:
     int partCount() const { return int(parts_.size()); }
     float height = 0.3f;  // top of the model above the piece's centre, local units
 
-private:
+  private:
     struct Part {
         Ref<MeshRenderer> renderer;
         std::vector<Material> base;

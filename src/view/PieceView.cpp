@@ -41,7 +41,8 @@ void Paint(GameObject* g, Vec3 color, Vec3 emissive) {
 }
 
 const TeamPalette& PaletteOf(const PlayerController& pc) {
-    return pc.isAI ? TeamPalette::Computer(pc.AiSkinIndex) : TeamPalette::Player(save::PlayerSkinColorIndex.Get());
+    return pc.isAI ? TeamPalette::Computer(pc.AiSkinIndex)
+                   : TeamPalette::Player(save::PlayerSkinColorIndex.Get());
 }
 
 }  // namespace
@@ -62,13 +63,15 @@ void PieceView::LateUpdate() {
         if (GameObject* label = pc->Slot(PlayerController::kNumberLabelSlot))
             label->transform().localPosition.y = top + 0.34f;
         if (GameObject* crown = pc->Slot(kCrownSlot))
-            crown->transform().localPosition.y = pc->IsKing() ? PieceModelBuilder::kKingCrownHeight : top + 0.06f;
+            crown->transform().localPosition.y =
+                pc->IsKing() ? PieceModelBuilder::kKingCrownHeight : top + 0.06f;
     }
 
     flash_ = std::max(0.f, flash_ - Time::deltaTime * flashDecay);
     if (skin) {
         auto* changer = gameObject().GetComponent<PlayerColorChanger>();
-        skin->Apply(changer ? changer->color : Vec4(1.f), flash_ * 0.55f, glm::mix(palette.glow, Vec3(1.f), 0.5f));
+        skin->Apply(changer ? changer->color : Vec4(1.f), flash_ * 0.55f,
+                    glm::mix(palette.glow, Vec3(1.f), 0.5f));
     }
     UpdateAim(*pc, palette);
     UpdateTrail(*pc, palette);
@@ -87,7 +90,13 @@ void PieceView::OnCollisionEnter(const Collision& c) {
 void PieceView::Recolor(const TeamPalette& p) {
     auto* pc = gameObject().GetComponent<PlayerController>();
     if (!pc) return;
-    Paint(pc->Slot(PlayerController::kTurnMarkerSlot), p.glow, p.glow * 0.6f);
+    if (GameObject* marker = pc->Slot(PlayerController::kTurnMarkerSlot)) {
+        // A bright ring inside a halo of the side's colour: it must read on sand.
+        if (Transform* ring = marker->transform().Find("Glow"))
+            Paint(&ring->gameObject(), glm::mix(p.glow, Vec3(1.f), 0.45f), Vec3(0.f));
+        if (Transform* halo = marker->transform().Find("Halo"))
+            Paint(&halo->gameObject(), p.accent, Vec3(0.f));
+    }
     Paint(pc->Slot(PlayerController::kShooterHighlightSlot), glm::mix(p.glow, Vec3(1.f, 0.5f, 0.2f), 0.5f),
           p.glow * 0.5f);
     if (GameObject* label = pc->Slot(PlayerController::kNumberLabelSlot))
@@ -119,7 +128,8 @@ void PieceView::UpdateAim(PlayerController& pc, const TeamPalette& p) {
             if (pc.isAI) {
                 // The computer's long shots fade out, so the line reads as a direction.
                 line->startColor = Vec4(p.glow, 0.95f);
-                line->endColor = Vec4(glm::mix(p.glow, Vec3(1.f, 0.3f, 0.2f), 0.4f), length > kLongAim ? 0.f : 0.8f);
+                line->endColor =
+                    Vec4(glm::mix(p.glow, Vec3(1.f, 0.3f, 0.2f), 0.4f), length > kLongAim ? 0.f : 0.8f);
             } else {
                 line->startColor = Vec4(1.f, 1.f, 1.f, 0.95f);
                 line->endColor = Vec4(p.accent, 0.95f);

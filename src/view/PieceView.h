@@ -17,13 +17,13 @@ class PieceSkin;
 struct TeamPalette;
 
 class PieceView : public Component {
-public:
+  public:
     // Child index of the aim arrow head, past the template's slots.
     static constexpr int kAimHeadSlot = 9;
     static constexpr int kCrownSlot = 3;
     static constexpr int kTrailSlot = 6;
 
-    float flashDecay = 5;  // glow lost per second after a hit
+    float flashDecay = 5;     // glow lost per second after a hit
     float trailSpeed = 1.2f;  // the trail shows above this speed
 
     void LateUpdate() override;
@@ -31,7 +31,7 @@ public:
 
     float flash() const { return flash_; }
 
-private:
+  private:
     void Recolor(const TeamPalette& palette);
     void UpdateAim(PlayerController& pc, const TeamPalette& palette);
     void UpdateTrail(PlayerController& pc, const TeamPalette& palette);

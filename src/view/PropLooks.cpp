@@ -43,11 +43,13 @@ GameObject* PropLooks::Bridge(Scene& scene, float length, float width) {
     for (int i = 0; i < planks; ++i) {
         const float z = -length * 0.5f + pitch * (float(i) + 0.5f);
         const Vec3 tone = i % 2 ? kWood : glm::mix(kWood, kWoodDark, 0.3f);
-        Part(scene, root, "Plank", MeshFactory::Box({width, 0.1f, pitch * 0.86f}), {Surface(tone)}, {0, -0.05f, z});
+        Part(scene, root, "Plank", MeshFactory::Box({width, 0.1f, pitch * 0.86f}), {Surface(tone)},
+             {0, -0.05f, z});
     }
     for (float side : {-1.f, 1.f}) {
         const float x = side * (width * 0.5f + 0.04f);
-        Part(scene, root, "Beam", MeshFactory::Box({0.12f, 0.14f, length}), {Surface(kWoodDark)}, {x, -0.1f, 0});
+        Part(scene, root, "Beam", MeshFactory::Box({0.12f, 0.14f, length}), {Surface(kWoodDark)},
+             {x, -0.1f, 0});
         for (int k = 0; k <= 3; ++k) {
             const float z = -length * 0.5f + length * float(k) / 3.f;
             Part(scene, root, "Post", MeshFactory::Cylinder(0.06f, 0.5f, 12, 0.02f), {Surface(kWoodDark)},
@@ -130,10 +132,10 @@ GameObject* PropLooks::MovingDestroyer(Scene& scene) {
 
 GameObject* PropLooks::Bomb(Scene& scene) {
     GameObject* root = scene.Create("BombLook");
-    Part(scene, root, "Shell", MeshFactory::Sphere(0.36f, 28, 14), {Surface({0.16f, 0.16f, 0.2f}, 0.8f, 0.3f)},
-         {0, 0.36f, 0});
-    Part(scene, root, "Cap", MeshFactory::Cylinder(0.11f, 0.12f, 16, 0.02f), {Surface({0.55f, 0.55f, 0.6f}, 0.7f)},
-         {0, 0.74f, 0});
+    Part(scene, root, "Shell", MeshFactory::Sphere(0.36f, 28, 14),
+         {Surface({0.16f, 0.16f, 0.2f}, 0.8f, 0.3f)}, {0, 0.36f, 0});
+    Part(scene, root, "Cap", MeshFactory::Cylinder(0.11f, 0.12f, 16, 0.02f),
+         {Surface({0.55f, 0.55f, 0.6f}, 0.7f)}, {0, 0.74f, 0});
     Material spark = Surface({1.f, 0.7f, 0.2f});
     spark.emissive = {0.8f, 0.4f, 0.05f};
     Part(scene, root, "Spark", MeshFactory::Sphere(0.07f, 12, 8), {spark}, {0.06f, 0.9f, 0});

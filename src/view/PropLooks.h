@@ -9,7 +9,7 @@ class GameObject;
 class Scene;
 
 class PropLooks {
-public:
+  public:
     static GameObject* Bridge(Scene& scene, float length = 4, float width = 1.6f);
     static GameObject* BoxBarrier(Scene& scene);       // a wooden crate block
     static GameObject* StaticBarrier(Scene& scene);    // a low stone wall between posts

@@ -9,16 +9,16 @@
 namespace pf {
 
 class Pulse : public Component {
-public:
-    float frequency = 1.4f;   // beats per second
+  public:
+    float frequency = 1.4f;     // beats per second
     float scaleAmount = 0.08f;  // fraction of the resting scale
-    float bobHeight = 0;      // world units, up and down around the resting place
+    float bobHeight = 0;        // world units, up and down around the resting place
     float alphaLow = 1, alphaHigh = 1;
 
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     Vec3 restScale_{1.f};
     Vec3 restPosition_{0.f};
     bool captured_ = false;

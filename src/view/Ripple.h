@@ -7,7 +7,7 @@
 namespace pf {
 
 class Ripple : public Component {
-public:
+  public:
     float duration = 0.8f;
     float startScale = 0.3f;
     float endScale = 1.6f;
@@ -16,7 +16,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     float age_ = 0;
 };
 

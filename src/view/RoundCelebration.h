@@ -10,13 +10,13 @@ namespace pf {
 class GameObject;
 
 class RoundCelebration : public Component {
-public:
+  public:
     bool showResultText = true;
 
     void Start() override;
     void LateUpdate() override;
 
-private:
+  private:
     Ref<GameObject> banner_;
     bool over_ = false;
     float shownFor_ = 0;

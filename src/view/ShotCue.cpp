@@ -28,7 +28,8 @@ bool ShotCue::Holds() const {
         case ShotMoment::ComputerAim: {
             const bool ai = moment_ == ShotMoment::ComputerAim;
             for (PlayerController* p : g->AllPieces())
-                if (p->isAI == ai && p->aimVisible && glm::length(Flat(p->aimEnd - p->aimStart)) > 1.f) return true;
+                if (p->isAI == ai && p->aimVisible && glm::length(Flat(p->aimEnd - p->aimStart)) > 1.f)
+                    return true;
             return false;
         }
         case ShotMoment::Falling: {
@@ -53,12 +54,18 @@ bool ShotCue::Holds() const {
 
 int ShotCue::HoldFrames() const {
     switch (moment_) {
-        case ShotMoment::Start: return 30;
-        case ShotMoment::PlayerAim: return 15;
-        case ShotMoment::ComputerAim: return 12;
-        case ShotMoment::Falling: return 10;
-        case ShotMoment::Won: return 75;
-        case ShotMoment::Lost: return 60;
+        case ShotMoment::Start:
+            return 30;
+        case ShotMoment::PlayerAim:
+            return 15;
+        case ShotMoment::ComputerAim:
+            return 12;
+        case ShotMoment::Falling:
+            return 10;
+        case ShotMoment::Won:
+            return 75;
+        case ShotMoment::Lost:
+            return 60;
     }
     return 0;
 }

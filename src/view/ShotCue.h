@@ -11,7 +11,7 @@ namespace pf {
 enum class ShotMoment { Start, PlayerAim, ComputerAim, Falling, Won, Lost };
 
 class ShotCue {
-public:
+  public:
     explicit ShotCue(ShotMoment moment) : moment_(moment) {}
     // "start", "player-aim", "computer-aim", "falling", "won", "lost".
     static std::optional<ShotMoment> Parse(const std::string& name);
@@ -19,7 +19,7 @@ public:
     // After each frame; true once, on the frame to capture.
     bool AfterFrame();
 
-private:
+  private:
     bool Holds() const;
     int HoldFrames() const;
 

@@ -10,7 +10,7 @@
 namespace pf {
 
 class SplashOnWater : public Component {
-public:
+  public:
     std::string effect = "WaterParticle";
 
     void OnEnable() override { armed_ = false; }
@@ -19,7 +19,7 @@ public:
     // Height of the water surface of the arena in play; false when there is none.
     static bool WaterHeight(float& height);
 
-private:
+  private:
     bool armed_ = false;  // the piece was above the surface in the last frame
 };
 

@@ -24,7 +24,9 @@ namespace pf::matchtest {
 
 // [Lifecycle] ---------------------------------------------------------------------
 
-void MatchFixture::TearDown() { Shutdown(); }
+void MatchFixture::TearDown() {
+    Shutdown();
+}
 
 void MatchFixture::Shutdown() {
     MatchEvents::SetSink(nullptr);
@@ -101,7 +103,9 @@ void MatchFixture::RunSeconds(double gameSeconds) {
     while (Time::time < end - 1e-9) Frames(1);
 }
 
-bool MatchFixture::RoundOver() const { return m.gm->CurrentGamestatus == GameStatus::Over; }
+bool MatchFixture::RoundOver() const {
+    return m.gm->CurrentGamestatus == GameStatus::Over;
+}
 
 bool MatchFixture::RunUntilPlayerCanShoot(int maxFrames) {
     auto canShoot = [&] {
@@ -109,7 +113,7 @@ bool MatchFixture::RunUntilPlayerCanShoot(int maxFrames) {
         if (gm.CurrentGamestatus != GameStatus::Playing || gm.currentPlayerTurn != 1 || !gm.steady ||
             !gm.isSwitched || m.input->isPressed() || m.input->hasPendingEvents() || cameraStillFrames_ < 10)
             return false;
-        // One shot per turn: the game takes a second pull while the turn switch waits.
+        // The player has shot this turn already: it only waits for the switch now.
         size_t lastTurn = 0, lastLaunch = 0;
         for (size_t i = 0; i < events.size(); ++i) {
             if (events[i]["ev"] == "turn" && events[i]["who"] == "player") lastTurn = i + 1;
@@ -231,7 +235,8 @@ std::vector<Json> MatchFixture::Events(const std::string& ev) const {
 std::vector<std::string> MatchFixture::Turns() const {
     std::vector<std::string> out;
     for (const Json& e : Events("turn"))
-        out.push_back(e["who"] == "player" ? std::string("player") : "ai" + std::to_string(e["side"].get<int>()));
+        out.push_back(e["who"] == "player" ? std::string("player")
+                                           : "ai" + std::to_string(e["side"].get<int>()));
     return out;
 }
 

@@ -32,7 +32,7 @@ namespace pf::matchtest {
 using Json = nlohmann::json;
 
 class MatchFixture : public ::testing::Test {
-public:
+  public:
     static constexpr float kFrame = 1.f / 60.f;
 
     void SetUp() override { Boot(); }
@@ -99,7 +99,7 @@ public:
     MatchScene m;
     std::unique_ptr<MatchRunner> runner;
 
-private:
+  private:
     void Shutdown();
 
     // The camera's pose and field of view after the last frame, and for how many frames

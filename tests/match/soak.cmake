@@ -31,6 +31,7 @@ if(bad)
 endif()
 string(JSON undecided GET "${summary}" undecided)
 if(NOT rounds EQUAL ROUNDS OR NOT undecided EQUAL 0)
-  message(FATAL_ERROR "layout ${LAYOUT} seed ${SEED}: ${rounds} of ${ROUNDS} rounds, ${undecided} undecided\n${summary}")
+  message(FATAL_ERROR
+    "layout ${LAYOUT} seed ${SEED}: ${rounds} of ${ROUNDS} rounds, ${undecided} undecided\n${summary}")
 endif()
 message(STATUS "layout ${LAYOUT} seed ${SEED}: ${summary}")

@@ -216,7 +216,8 @@ TEST_F(match_flick, TheAimLineAndThePulledBackBodyFollowThePullWithinTheirCaps) 
         EXPECT_TRUE(pawn.aimVisible);
         EXPECT_NEAR(glm::distance(pawn.aimStart, here), 0.f, 0.005f);
         if (c.line) {
-            const float length = (std::min(L, gm.MaxTrajectorymagnitude) + pawn.AimMAXMagnitude) * gm.TrajectoryMultiplayer;
+            const float length =
+                (std::min(L, gm.MaxTrajectorymagnitude) + pawn.AimMAXMagnitude) * gm.TrajectoryMultiplayer;
             EXPECT_NEAR(glm::distance(pawn.aimEnd, pawn.aimStart), length, 0.005f);
             EXPECT_NEAR(glm::dot(glm::normalize(pawn.aimEnd - pawn.aimStart), along), 1.f, 1e-5f);
             EXPECT_FLOAT_EQ(pawn.aimEnd.y, pawn.aimStart.y);

@@ -68,7 +68,8 @@ TEST_F(match_growth, ACreditedPieceRisesALevelOrOnlyGrowsAtTheTop) {
         if (c.king || c.pawnModels) scale += t.ScaleFactorAfterLastModelReached * float(c.kingStepsAfter);
         EXPECT_NEAR(glm::distance(shooter.transform().localScale, scale), 0.f, 1e-3f);
         // The label shows the level one-based for pawns (and 1 for the king).
-        auto* label = shooter.Slot(PlayerController::kNumberLabelSlot)->GetComponentInChildren<NumberLabel>(true);
+        auto* label =
+            shooter.Slot(PlayerController::kNumberLabelSlot)->GetComponentInChildren<NumberLabel>(true);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text, std::to_string(c.level + 1));
     }
@@ -108,8 +109,12 @@ TEST_F(match_growth, TheWaterCreditsTheLastShooterUnlessTheFallenPieceIsOnItsSid
 
         PlayerController* faller = nullptr;
         switch (c.faller) {
-            case Faller::PlayerPawn: faller = PlayerPawns()[0]; break;
-            case Faller::Side1Pawn: faller = SidePawns(1)[0]; break;
+            case Faller::PlayerPawn:
+                faller = PlayerPawns()[0];
+                break;
+            case Faller::Side1Pawn:
+                faller = SidePawns(1)[0];
+                break;
             case Faller::Side0Pawn:
                 for (auto* p : SidePawns(0))
                     if (p != shooter && !faller) faller = p;

@@ -38,7 +38,8 @@ std::vector<Shot> PlayUntilComputerShots(MatchFixture& f, size_t count) {
         PlayerController* p = f.PieceById(e["piece"]);
         if (!p) return;
         const Json& force = e["force"];
-        const float F = glm::length(Vec3(force[0].get<float>(), force[1].get<float>(), force[2].get<float>()));
+        const float F =
+            glm::length(Vec3(force[0].get<float>(), force[1].get<float>(), force[2].get<float>()));
         Shot s;
         s.king = e["king"];
         s.aimStart = p->aimStart;
@@ -55,7 +56,8 @@ std::vector<Shot> PlayUntilComputerShots(MatchFixture& f, size_t count) {
 // The shot vector the aim line drew: its end is the piece plus the vector times the
 // line multiplier, half as long again for a king.
 Vec3 DrawnShotVector(const MatchFixture& f, const Shot& s) {
-    return (s.aimEnd - s.aimStart) / (f.m.gm->TrajectoryMultiplayer * (s.king ? f.m.ai->LineScaleFactor : 1.f));
+    return (s.aimEnd - s.aimStart) /
+           (f.m.gm->TrajectoryMultiplayer * (s.king ? f.m.ai->LineScaleFactor : 1.f));
 }
 
 // The power rule's values: 22..24, or that times a mistake share of 60..79 percent.
@@ -99,8 +101,12 @@ TEST_F(match_opponent, TheRankSelectsTheLastRowStartingAtOrBelowIt) {
         size_t row;
     };
     const Case cases[] = {
-        {"the lowest rank", 0, 0, 0},   {"a row's first rank", 4, 0, 1},     {"the rank before the next row", 9, 0, 1},
-        {"the next row", 10, 0, 2},     {"the top rank", 499, 0, 5},         {"below every row: row 0", 3, 100, 0},
+        {"the lowest rank", 0, 0, 0},
+        {"a row's first rank", 4, 0, 1},
+        {"the rank before the next row", 9, 0, 1},
+        {"the next row", 10, 0, 2},
+        {"the top rank", 499, 0, 5},
+        {"below every row: row 0", 3, 100, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,7 +190,8 @@ TEST_F(match_opponent, TheAimErrorFollowsTheDirectHitChance) {
                 EXPECT_LT(std::round(e.z), m.ai->MaxZ);
                 EXPECT_GT(glm::length(e), 0.5f);
             }
-            EXPECT_TRUE(IsPowerFactor(s.powerFactor, m.ai->CurrentMinShoot, m.ai->CurrentMaxShoot)) << s.powerFactor;
+            EXPECT_TRUE(IsPowerFactor(s.powerFactor, m.ai->CurrentMinShoot, m.ai->CurrentMaxShoot))
+                << s.powerFactor;
         }
     }
 }
@@ -197,7 +204,8 @@ TEST_F(match_opponent, TheShotVectorIsClampedAndAKingsAimLineIsHalfAsLongAgain) 
     };
     std::set<int> kept;
     for (int n = 0; n < RandomOpponentPowerManager::teams; ++n)
-        kept.insert(int(std::lround(95 * (1 + RandomOpponentPowerManager::getTeamSettings(n).first / 50) * 100)));
+        kept.insert(
+            int(std::lround(95 * (1 + RandomOpponentPowerManager::getTeamSettings(n).first / 50) * 100)));
     const Case cases[] = {
         {"a long vector is cut to the maximum", 140, {11500}},
         {"a short one is raised to the minimum", 50, {10000}},
@@ -222,7 +230,8 @@ TEST_F(match_opponent, TheShotVectorIsClampedAndAKingsAimLineIsHalfAsLongAgain) 
             // With no aim error the drawn vector is the clamped one, its height dropped.
             const float flat = glm::length(Flat(glm::normalize(s.directionToTarget)));
             const float length = glm::length(DrawnShotVector(*this, s)) / flat;
-            EXPECT_EQ(c.lengths.count(int(std::lround(length * 100))), 1u) << length << (s.king ? " king" : " pawn");
+            EXPECT_EQ(c.lengths.count(int(std::lround(length * 100))), 1u)
+                << length << (s.king ? " king" : " pawn");
         }
     }
 }

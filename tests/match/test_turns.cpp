@@ -25,7 +25,9 @@ TEST_F(match_turns, FollowTheSidesInOrderAndComeBackToThePlayer) {
     };
     const Case cases[] = {
         {"one side alternates with the player", 0, {"player", "ai0", "player", "ai0", "player"}},
-        {"two sides take their turns in order", 2, {"player", "ai0", "ai1", "player", "ai0", "ai1", "player"}},
+        {"two sides take their turns in order",
+         2,
+         {"player", "ai0", "ai1", "player", "ai0", "ai1", "player"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,9 +83,12 @@ TEST_F(match_turns, ThePlayerGetsOneShotPerTurnEvenWhileTheSwitchWaits) {
 
 TEST_F(match_turns, ASideLeftWithoutAShooterWhileItWaitsStillPassesTheTurn) {
     // Side 0 has no king, so losing its pawns does not take it out of the round.
-    ArenaTables::Get().LevelPrefab[0].sides = {
-        SpawnSide{true, {SpawnSpot{{-1.6f, 0.2f, 1.0f}, 180, 1, true}, SpawnSpot{{-0.6f, 0.2f, 1.6f}, 180, 1, true}}},
-        SpawnSide{true, {SpawnSpot{{1.2f, 0.2f, 1.0f}, 180, 1, true}, SpawnSpot{{0.8f, 0.2f, 2.2f}, 180, 0, true}}}};
+    ArenaTables::Get().LevelPrefab[0].sides = {SpawnSide{true,
+                                                         {SpawnSpot{{-1.6f, 0.2f, 1.0f}, 180, 1, true},
+                                                          SpawnSpot{{-0.6f, 0.2f, 1.6f}, 180, 1, true}}},
+                                               SpawnSide{true,
+                                                         {SpawnSpot{{1.2f, 0.2f, 1.0f}, 180, 1, true},
+                                                          SpawnSpot{{0.8f, 0.2f, 2.2f}, 180, 0, true}}}};
     m.ai->MaxMAgnitude = 1;
     Start(0);
     ASSERT_TRUE(RunUntilPlayerCanShoot());
@@ -96,6 +101,35 @@ TEST_F(match_turns, ASideLeftWithoutAShooterWhileItWaitsStillPassesTheTurn) {
     PlayUntil([&] { return Turns().size() == 4; }, 1800);
     EXPECT_EQ(Turns(), (std::vector<std::string>{"player", "ai0", "ai1", "player"}));
     for (const Json& e : Events("launch")) EXPECT_FALSE(e["team"] == "ai" && e["side"] == 0) << e.dump();
+}
+
+TEST_F(match_turns, ASideKnockedOutDuringItsOwnTurnPassesTheTurnOnce) {
+    // Pushed out at several points of its shot: whether it gives up for want of a shooter,
+    // loses its chosen shooter or is passed over when its king's second is up, it does not
+    // shoot and the turn moves on once, so the next side shoots in its own turn.
+    for (double delay : {0.0, 0.4, 0.8, 1.2}) {
+        SCOPED_TRACE(delay);
+        Boot(16);
+        m.ai->MaxMAgnitude = 1;
+        Start(2);
+        ASSERT_TRUE(RunUntilPlayerCanShoot());
+        ShortShot();
+        ASSERT_TRUE(RunUntil([&] { return Turns().size() == 2; }, 600));
+        RunSeconds(delay);
+        for (PlayerController* p : SidePawns(0)) PushOutward(*p);
+        PushOutward(*SideKing(0));
+
+        PlayUntil([&] { return Turns().size() == 4; }, 1800);
+        ASSERT_EQ(Turns(), (std::vector<std::string>{"player", "ai0", "ai1", "player"}));
+        const std::vector<Json> turns = Events("turn");
+        std::vector<Json> computerShots;
+        for (const Json& e : Events("launch"))
+            if (e["team"] == "ai") computerShots.push_back(e);
+        ASSERT_EQ(computerShots.size(), 1u);
+        EXPECT_EQ(computerShots[0]["side"], 1);
+        EXPECT_GT(computerShots[0]["frame"].get<int>(), turns[2]["frame"].get<int>());
+        EXPECT_LT(computerShots[0]["frame"].get<int>(), turns[3]["frame"].get<int>());
+    }
 }
 
 TEST_F(match_turns, TheTurnPassesOnlyOnceTheShotHasPlayedOut) {

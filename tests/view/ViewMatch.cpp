@@ -92,7 +92,9 @@ bool ViewMatch::RunUntilPlayerCanShoot(int maxFrames) {
         maxFrames);
 }
 
-std::vector<PlayerController*> ViewMatch::PlayerPieces() const { return m.gm->PlayerPieces(); }
+std::vector<PlayerController*> ViewMatch::PlayerPieces() const {
+    return m.gm->PlayerPieces();
+}
 
 std::vector<PlayerController*> ViewMatch::ComputerPieces() const {
     std::vector<PlayerController*> out;

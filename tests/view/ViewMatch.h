@@ -20,7 +20,7 @@ class PlayerController;
 namespace pf::viewtest {
 
 class ViewMatch {
-public:
+  public:
     static constexpr float kFrame = 1.f / 60.f;
 
     ~ViewMatch() { Shutdown(); }
@@ -42,7 +42,7 @@ public:
     MatchScene m;
     std::unique_ptr<MatchRunner> runner;
 
-private:
+  private:
     std::string root_;
 };
 

@@ -38,7 +38,9 @@ std::string Show(Vec3 c) {
     return os.str();
 }
 
-float Luminance(Vec3 c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; }
+float Luminance(Vec3 c) {
+    return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
+}
 
 // Mean colour of a 3x3 patch where the camera maps a world point.
 Vec3 At(const Image& img, Vec3 world) {
@@ -52,7 +54,7 @@ Vec3 At(const Image& img, Vec3 world) {
 }
 
 class ViewGl : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::Reset();
         WindowSettings ws;
@@ -179,7 +181,8 @@ TEST_F(ViewGl, PropsScene) {
     scene->Frame(1.f / 60);
     const Image with = Draw(renderer);
     for (size_t i = 0; i < spots.size(); ++i)
-        EXPECT_GT(glm::length(At(with, spots[i]) - At(without, spots[i])), 0.1f) << built[i]->name << " is not drawn";
+        EXPECT_GT(glm::length(At(with, spots[i]) - At(without, spots[i])), 0.1f)
+            << built[i]->name << " is not drawn";
 
     if (const char* dir = std::getenv("PAWNFALL_SHOT_DIR")) {
         std::string error;

@@ -34,7 +34,9 @@
 namespace pf::viewtest {
 namespace {
 
-float Luminance(Vec3 c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; }
+float Luminance(Vec3 c) {
+    return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
+}
 
 // What a model is made of: its parts' names and meshes.
 std::string Signature(GameObject& model) {
@@ -61,7 +63,8 @@ TEST(PieceArt, EveryLevelOfEitherSideHasItsOwnShapeAndTheKingStandsTallest) {
             EXPECT_TRUE(shapes.insert(Signature(*model)).second) << "level " << level << " repeats a look";
             // Something under every piece casts the round shadow.
             bool shadow = false;
-            for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>(true)) shadow |= r->shadowBlob;
+            for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>(true))
+                shadow |= r->shadowBlob;
             EXPECT_TRUE(shadow) << "level " << level;
         }
     }
@@ -79,7 +82,8 @@ TEST(TeamPalette, EverySkinOfTheTwoSidesDiffersInLightnessNotOnlyHue) {
         for (int computer = 1; computer <= 3; ++computer) {
             const TeamPalette& p = TeamPalette::Player(player);
             const TeamPalette& c = TeamPalette::Computer(computer);
-            SCOPED_TRACE("player skin " + std::to_string(player) + ", computer skin " + std::to_string(computer));
+            SCOPED_TRACE("player skin " + std::to_string(player) + ", computer skin " +
+                         std::to_string(computer));
             EXPECT_GT(Luminance(p.body) - Luminance(c.body), 0.45f);
             EXPECT_GT(Luminance(p.top) - Luminance(c.top), 0.45f);
         }
@@ -89,7 +93,7 @@ TEST(TeamPalette, EverySkinOfTheTwoSidesDiffersInLightnessNotOnlyHue) {
 }
 
 class DressedMatch : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(match.Boot(1, error)) << error;
@@ -202,7 +206,8 @@ TEST_F(DressedMatch, HitFlashMultipliesTheModelsOwnColours) {
     PlayerController* piece = match.ComputerPieces().front();
     auto* changer = piece->gameObject().GetComponent<PlayerColorChanger>();
     ASSERT_NE(changer, nullptr);
-    GameObject* model = &Slot(*piece, PlayerController::kSkinHolderSlot)->transform().GetChild(0)->gameObject();
+    GameObject* model =
+        &Slot(*piece, PlayerController::kSkinHolderSlot)->transform().GetChild(0)->gameObject();
     auto* body = model->transform().Find("Body")->gameObject().GetComponent<MeshRenderer>();
     ASSERT_NE(body, nullptr);
     const Vec4 base = body->materials[0].baseColor;
@@ -247,9 +252,17 @@ TEST_F(DressedMatch, OneSplashEachTimeSomethingDropsThroughTheSurface) {
 
 TEST_F(DressedMatch, EffectsAreDrawnAndOneShotsRemoveThemselves) {
     Scene& s = *match.scene;
-    const char* oneShots[] = {"AIDestroyEffect", "PlayerDestroyEffect", "PlayerDestroyParticles", "AIDestroyParticles",
-                              "PreviousLeveledStoneExtraEffect", "WallHitEffect", "WaterParticle", "ExplosionEffect",
-                              "DestroyedEffect", "PowerShieldParticle", "PowerSwordParticle"};
+    const char* oneShots[] = {"AIDestroyEffect",
+                              "PlayerDestroyEffect",
+                              "PlayerDestroyParticles",
+                              "AIDestroyParticles",
+                              "PreviousLeveledStoneExtraEffect",
+                              "WallHitEffect",
+                              "WaterParticle",
+                              "ExplosionEffect",
+                              "DestroyedEffect",
+                              "PowerShieldParticle",
+                              "PowerSwordParticle"};
     for (const char* name : oneShots) {
         SCOPED_TRACE(name);
         GameObject* fx = s.Instantiate(name, {0, 1, 0}, QuatIdentity());

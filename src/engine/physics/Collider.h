@@ -6,8 +6,8 @@
 //
 // Shape fields (center, size, radius...), isTrigger, the object's scale and, for a
 // collider on a child of its rigidbody, the child's local pose are watched: changes
-// take effect at the next step or query. Changes nothing watches (moving an object
-// between the collider and its rigidbody, re-parenting the collider under another
+// take effect at the next step. Changes nothing watches (moving an object between
+// the collider and its rigidbody, re-parenting the collider under another
 // rigidbody) take effect after Refresh().
 //
 // Layers: a rigidbody's solid colliders collide as the rigidbody's object's layer;
@@ -42,7 +42,7 @@ class Collider : public Component {
     // The rigidbody this collider belongs to (the nearest on this object or a
     // parent); null for a static collider.
     Rigidbody* attachedRigidbody() const;
-    // Re-reads the hierarchy and rebuilds the shape at the next step or query.
+    // Re-reads the hierarchy and rebuilds the shape at the next step.
     void Refresh();
 
     void OnEnable() override;

@@ -44,8 +44,6 @@ class ContactTracker {
     void Forget(const Collider* c, std::vector<ContactEvent>& out);
     void Dispatch(std::vector<ContactEvent>& events);
 
-    size_t pairCount() const { return pairs_.size(); }
-
   private:
     struct Pair {
         uint64_t a, b;  // instance ids, a < b

@@ -49,9 +49,11 @@
 // pairs need a non-kinematic rigidbody on one side; trigger pairs need a rigidbody
 // (kinematic or not) on one side. Colliders of one rigidbody never pair.
 //
-// Queries see the poses of the last step plus any teleports and structural changes
-// made since. Triggers are skipped unless asked for (Raycast's hitTriggers); the
-// layer mask tests each collider's own object's layer.
+// Queries see the poses of the last step plus any teleports since, and colliders
+// added or removed since; edited shapes and settings of bodies show from the next
+// step. Triggers are skipped unless asked for (Raycast's hitTriggers); the layer
+// mask tests each collider's own object's layer. A ray that starts inside a
+// collider does not hit it.
 
 #include <cstdint>
 #include <memory>
