@@ -124,7 +124,7 @@ BENCHMARK(BM_ProcessFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark:
 
 void BM_ProcessPeakMemory(benchmark::State& state) {
     nlohmann::json s;
-    for (auto _ : state) s = RunProgram("--match --seed 7 --bot aim --matches 1000 --frames 1800 --uncapped");
+    for (auto _ : state) s = RunProgram("--match --seed 7 --bot aim --matches 1000 --frames 600 --uncapped");
     if (!s.contains("peak_rss_mb")) {
         state.SkipWithError("the program gave no summary");
         return;

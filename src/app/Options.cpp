@@ -29,7 +29,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     // For screenshots and tests; not part of the player-facing options.
     app.add_flag("--hold-drag", o.holdDrag, "Press on a player piece, pull back and hold")->group("");
     app.add_option("--shot-when", o.shotWhen, "Take the screenshot at this moment")
-        ->check(CLI::IsMember({"start", "player-aim", "computer-aim", "falling", "won", "lost"}))
+        ->check(CLI::IsMember({"start", "player-aim", "computer-aim", "moving", "falling", "won", "lost"}))
         ->group("");
     app.add_flag("--fixed-step", o.fixedStep, "Advance every windowed frame by 1/60 s of game time")->group("");
     app.add_flag("--report-pieces", o.reportPieces, "Print the player's pieces' window positions each turn")

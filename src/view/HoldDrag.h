@@ -11,7 +11,7 @@ class PointerInput;
 
 class HoldDrag {
   public:
-    explicit HoldDrag(float pull = 1.6f, int frames = 12) : pull_(pull), frames_(frames) {}
+    explicit HoldDrag(float pull = 3.f, int frames = 12) : pull_(pull), frames_(frames) {}
 
     // Before each frame.
     void BeforeFrame(PointerInput& input);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "economy/SaveKeys.h"
+#include "engine/core/Ease.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
@@ -75,7 +76,7 @@ void PieceView::LateUpdate() {
     }
     UpdateAim(*pc, palette);
     UpdateTrail(*pc, palette);
-    UpdateCrown(*pc, skin);
+    UpdateCrown(*pc);
 }
 
 void PieceView::OnCollisionEnter(const Collision& c) {
@@ -157,12 +158,12 @@ void PieceView::UpdateTrail(PlayerController& pc, const TeamPalette& p) {
     Rigidbody* body = pc.rb();
     const float speed = body ? glm::length(Flat(body->velocity())) : 0.f;
     trail->emitting = speed > trailSpeed && !pc.aimVisible;
-    trail->startWidth = pc.trailStartWidth * transform().localScale.x * 1.4f;
-    trail->startColor = Vec4(glm::mix(p.glow, Vec3(1.f), 0.35f), 0.55f);
+    trail->startWidth = pc.trailStartWidth * transform().localScale.x * 1.8f;
+    trail->startColor = Vec4(glm::mix(p.glow, Vec3(1.f), 0.2f), 0.8f);
     trail->endColor = Vec4(p.glow, 0.f);
 }
 
-void PieceView::UpdateCrown(PlayerController& pc, PieceSkin*) {
+void PieceView::UpdateCrown(PlayerController& pc) {
     GameObject* crown = pc.Slot(kCrownSlot);
     if (!crown) return;
     const GameManager* g = GameManager::instance;
@@ -176,9 +177,7 @@ void PieceView::UpdateCrown(PlayerController& pc, PieceSkin*) {
     if (!show) return;
     // Pops in with a small overshoot.
     crownGrowth_ = std::min(1.f, crownGrowth_ + Time::unscaledDeltaTime * 2.5f);
-    const float t = crownGrowth_;
-    const float s = 1.f + 0.25f * std::sin(t * 3.14159f) * (1.f - t) * 2.f;
-    crown->transform().localScale = Vec3(t < 1.f ? t * s + (1.f - t) * 0.f : 1.f);
+    crown->transform().localScale = Vec3(std::max(Evaluate(Ease::OutBack, crownGrowth_), 0.01f));
 }
 
 }  // namespace pf

@@ -13,7 +13,6 @@ namespace pf {
 
 class GameObject;
 class PlayerController;
-class PieceSkin;
 struct TeamPalette;
 
 class PieceView : public Component {
@@ -35,7 +34,7 @@ class PieceView : public Component {
     void Recolor(const TeamPalette& palette);
     void UpdateAim(PlayerController& pc, const TeamPalette& palette);
     void UpdateTrail(PlayerController& pc, const TeamPalette& palette);
-    void UpdateCrown(PlayerController& pc, PieceSkin* skin);
+    void UpdateCrown(PlayerController& pc);
 
     Ref<GameObject> model_;  // the skin holder's model the colours were set for
     float flash_ = 0;

@@ -1,17 +1,34 @@
 #include "view/ShotCue.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/physics/Rigidbody.h"
 #include "match/GameManager.h"
 #include "pieces/PlayerController.h"
 #include "view/SplashOnWater.h"
 
 namespace pf {
 
+namespace {
+
+// Well inside the picture, so the splash around it shows too.
+bool InView(Vec3 world) {
+    const Camera* cam = Camera::main();
+    if (!cam) return false;
+    const Vec3 s = cam->WorldToScreenPoint(world);
+    return s.z > 0 && s.x > 0.15f * float(Screen::width) && s.x < 0.85f * float(Screen::width) &&
+           s.y > 0.12f * float(Screen::height) && s.y < 0.8f * float(Screen::height);
+}
+
+}  // namespace
+
 std::optional<ShotMoment> ShotCue::Parse(const std::string& name) {
     if (name == "start") return ShotMoment::Start;
     if (name == "player-aim") return ShotMoment::PlayerAim;
     if (name == "computer-aim") return ShotMoment::ComputerAim;
+    if (name == "moving") return ShotMoment::Moving;
     if (name == "falling") return ShotMoment::Falling;
     if (name == "won") return ShotMoment::Won;
     if (name == "lost") return ShotMoment::Lost;
@@ -32,6 +49,10 @@ bool ShotCue::Holds() const {
                     return true;
             return false;
         }
+        case ShotMoment::Moving:
+            for (PlayerController* p : g->AllPieces())
+                if (Rigidbody* body = p->rb(); body && glm::length(body->velocity()) > 4.f) return true;
+            return false;
         case ShotMoment::Falling: {
             float water = 0;
             if (!SplashOnWater::WaterHeight(water)) return false;
@@ -39,8 +60,8 @@ bool ShotCue::Holds() const {
             // A pawn: a king in the water ends the round at once.
             for (const char* tag : {"Player1", "Player2"})
                 for (GameObject* o : g->scene().FindGameObjectsWithTag(tag)) {
-                    const float y = o->transform().position().y;
-                    if (y < water + 0.12f && y > water - 0.6f) return true;
+                    const Vec3 p = o->transform().position();
+                    if (p.y < water + 0.12f && p.y > water - 0.6f && InView(p)) return true;
                 }
             return false;
         }
@@ -60,6 +81,8 @@ int ShotCue::HoldFrames() const {
             return 15;
         case ShotMoment::ComputerAim:
             return 12;
+        case ShotMoment::Moving:
+            return 8;
         case ShotMoment::Falling:
             return 10;
         case ShotMoment::Won:

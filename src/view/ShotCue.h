@@ -1,6 +1,6 @@
 #pragma once
 // Says when a moment worth a screenshot has come: the round laid out, the player or
-// the computer aiming, a piece dropping into the water, the round won or lost. Each
+// the computer aiming, a shot under way, a piece dropping into the water, the round won or lost. Each
 // moment is held for a few frames so its effects have begun.
 
 #include <optional>
@@ -8,12 +8,12 @@
 
 namespace pf {
 
-enum class ShotMoment { Start, PlayerAim, ComputerAim, Falling, Won, Lost };
+enum class ShotMoment { Start, PlayerAim, ComputerAim, Moving, Falling, Won, Lost };
 
 class ShotCue {
   public:
     explicit ShotCue(ShotMoment moment) : moment_(moment) {}
-    // "start", "player-aim", "computer-aim", "falling", "won", "lost".
+    // "start", "player-aim", "computer-aim", "moving", "falling", "won", "lost".
     static std::optional<ShotMoment> Parse(const std::string& name);
 
     // After each frame; true once, on the frame to capture.

@@ -329,6 +329,26 @@ TEST_F(PhysicsTest, PucksRestExactlyAndSmallStacksStayPut) {
     }
 }
 
+TEST_F(PhysicsTest, APieceTurnedEveryFrameToAimStaysFlatAndInPlace) {
+    // A slippery island, as in the game; the aim turns the resting piece each frame.
+    GameObject* island = scene->Create("island");
+    auto* top = island->AddComponent<CylinderCollider>();
+    top->radius = 5.f;
+    top->height = 1.f;
+    top->center = Vec3(0.f, -0.5f, 0.f);
+    top->material.staticFriction = 0.08f;
+    top->material.dynamicFriction = 0.06f;
+    GameObject* puck = Puck("puck", Vec3(1.f, 0.15f, -2.f));
+    Steps(60);
+    const Vec3 start = puck->transform().position();
+    for (int i = 0; i < 120; ++i) {
+        puck->transform().localRotation = EulerDegrees(Vec3(0.f, 37.f * float(i), 0.f));
+        Steps(1);
+        ASSERT_GT(puck->transform().up().y, 1.f - 1e-6f) << "step " << i;
+    }
+    EXPECT_LT(glm::length(puck->transform().position() - start), 1e-4f);
+}
+
 TEST_F(PhysicsTest, RestingBodiesFallAsleepAndForcesWakeThem) {
     Block("ground", Vec3(0.f, -0.5f, 0.f), Vec3(20.f, 1.f, 20.f));
     GameObject* puck = Puck("puck", Vec3(0.f, 0.15f, 0.f));

@@ -579,6 +579,12 @@ void PhysicsWorld::Teleport(Rigidbody* rb, Vec3 position, Quat rotation) {
     b->setInterpolationWorldTransform(x);  // no velocity from the jump, kinematic or not
     rb->freezePosition_ = body.position;
     rb->freezeRotation_ = body.rotation;
+    // Last step's contact impulses belong to the old pose: re-applied at the new one
+    // (a piece turned to aim), they would tip it. Its contacts start afresh.
+    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        if (m->getBody0() == b || m->getBody1() == b) m->clearManifold();
+    }
     if (!rb->appliedKinematic_) b->forceActivationState(ACTIVE_TAG);
     b->setDeactivationTime(0.f);
     if (rb->inWorld_) world_->updateSingleAabb(b);
