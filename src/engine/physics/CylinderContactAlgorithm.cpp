@@ -358,7 +358,32 @@ void CylinderContactAlgorithm::processCollision(const btCollisionObjectWrapper* 
     auto upright = [](const btCollisionShape* s) {
         return static_cast<const btCylinderShape*>(s)->getUpAxis() == 1;
     };
-    if ((!cyl0 || upright(s0)) && (!cyl1 || upright(s1))) {
+    // A trigger only needs to know whether two shapes overlap. For two standing
+    // cylinders (a puck inside the arena volume) that is exact and cheap, where the
+    // general algorithm would run a full penetration search every step.
+    const int flags = body0->getCollisionObject()->getCollisionFlags() | body1->getCollisionObject()->getCollisionFlags();
+    if ((flags & btCollisionObject::CF_NO_CONTACT_RESPONSE) && cyl0 && cyl1 && upright(s0) && upright(s1)) {
+        const Cylinder a = MakeCylinder(*static_cast<const btCylinderShape*>(s0), body0->getWorldTransform());
+        const Cylinder b = MakeCylinder(*static_cast<const btCylinderShape*>(s1), body1->getWorldTransform());
+        constexpr btScalar kVertical = btScalar(0.9995);
+        if (std::abs(a.axis.y()) > kVertical && std::abs(b.axis.y()) > kVertical) {
+            // The overlap is decided afresh each step; nothing carries over.
+            if (manifold_) manifold_->clearManifold();
+            btVector3 d = a.center - b.center;
+            const btScalar vertical = d.y();
+            d.setY(0);
+            const btScalar across = d.length();
+            const btScalar side = across - (a.radius + b.radius);
+            const btScalar height = std::abs(vertical) - (a.half + b.half);
+            if (side < 0 && height < 0) {
+                const btVector3 normal = across > btScalar(1e-6) ? d / across : btVector3(0, 1, 0);
+                Sink sink{result, false};
+                sink.Add(normal, b.center, std::max(side, height));
+            }
+            done = true;
+        }
+    }
+    if (!done && (!cyl0 || upright(s0)) && (!cyl1 || upright(s1))) {
         if (cyl0 && cyl1) {
             Sink sink{result, false};
             done = CylinderCylinder(
