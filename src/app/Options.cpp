@@ -25,13 +25,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--events", o.eventsFile, "Write the game-event trace to FILE, one JSON object per line");
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE (windowed)");
     app.add_flag("--uncapped", o.uncapped, "No vsync and no frame cap (windowed)");
-    app.add_flag("--low-quality", o.lowQuality, "Draw the scene at a lower resolution, without multisampling");
+    app.add_flag("--low-quality", o.lowQuality,
+                 "Draw the scene at a lower resolution, without multisampling");
     // For screenshots and tests; not part of the player-facing options.
     app.add_flag("--hold-drag", o.holdDrag, "Press on a player piece, pull back and hold")->group("");
     app.add_option("--shot-when", o.shotWhen, "Take the screenshot at this moment")
         ->check(CLI::IsMember({"start", "player-aim", "computer-aim", "moving", "falling", "won", "lost"}))
         ->group("");
-    app.add_flag("--fixed-step", o.fixedStep, "Advance every windowed frame by 1/60 s of game time")->group("");
+    app.add_flag("--fixed-step", o.fixedStep, "Advance every windowed frame by 1/60 s of game time")
+        ->group("");
     app.add_flag("--report-pieces", o.reportPieces, "Print the player's pieces' window positions each turn")
         ->group("");
     try {

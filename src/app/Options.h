@@ -26,9 +26,9 @@ struct Options {
     std::string screenshot;  // PNG of the last frame (or of the --shot-when moment)
     bool uncapped = false;   // no vsync, no frame cap
     bool lowQuality = false;
-    bool holdDrag = false;   // hidden: a scripted drag held part way, for pictures of the aim
-    std::string shotWhen;    // hidden: take the screenshot at this moment of the match
-    bool fixedStep = false;  // hidden: frames advance by frameTime instead of the clock
+    bool holdDrag = false;      // hidden: a scripted drag held part way, for pictures of the aim
+    std::string shotWhen;       // hidden: take the screenshot at this moment of the match
+    bool fixedStep = false;     // hidden: frames advance by frameTime instead of the clock
     bool reportPieces = false;  // hidden: print where the player's pieces are at each turn
 };
 

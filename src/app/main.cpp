@@ -29,11 +29,11 @@
 #include <limits>
 #include <optional>
 
+#include "engine/input/PointerInput.h"
 #include "engine/render/Font.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "engine/input/PointerInput.h"
 #include "ui/MatchHud.h"
 #include "view/HoldDrag.h"
 #include "view/MatchView.h"
@@ -83,7 +83,8 @@ int RunWindowed(const Options& o, const GameContent& tables, uint64_t seed, Cloc
     try {
         window = std::make_unique<Window>(ws);
     } catch (const RenderError& e) {
-        std::fprintf(stderr, "pawnfall: cannot open the window: %s (--headless runs without one)\n", e.what());
+        std::fprintf(stderr, "pawnfall: cannot open the window: %s (--headless runs without one)\n",
+                     e.what());
         return 1;
     }
     // A CPU rasterizer pays for every sample: without multisampling it draws about

@@ -258,7 +258,7 @@ const std::map<std::string, Look>& Looks() {
         m["SizeUpText"] = [](Scene& s, GameObject* g) {
             FloatingText(s, g, "Level up!", {1.f, 0.86f, 0.3f, 1.f}, {0.45f, 0.22f, 0.02f, 1.f});
             GameObject* plus = s.Create("PlusOne", &g->transform());
-            plus->transform().localPosition = {0, 0.62f, 0};
+            plus->transform().localPosition = {0, 0.8f, 0};
             auto* t = plus->AddComponent<TextMesh>("+1");
             t->alwaysOnTop = true;
             t->outlineWidth = 0.14f;

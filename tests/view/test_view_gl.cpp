@@ -34,7 +34,9 @@
 // process and are unloaded before the leak check can name them. The looks are
 // leak-checked without a window in test_view_looks; address and undefined-behaviour
 // checks stay on here.
-extern "C" int __lsan_is_turned_off() { return 1; }
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}
 #endif
 
 namespace pf::viewtest {
