@@ -11,6 +11,7 @@
 #include "match/MatchEvents.h"
 #include "match/MatchHooks.h"
 #include "pieces/OpponentAI.h"
+#include "pieces/PieceQueries.h"
 #include "pieces/PlayerController.h"
 
 namespace pf {
@@ -23,38 +24,37 @@ void EnvironmentCollider::OnDestroy() {
 }
 
 void EnvironmentCollider::OnTriggerExit(Collider& c) {
-    Rigidbody* body = c.attachedRigidbody();
-    GoldyTriggerEvent(body ? &body->gameObject() : &c.gameObject());
+    GoldyTriggerEvent(&OwnerOf(c));
 }
+
+namespace {
+// A computer piece leaving play pays the round its kill coins, in any game state.
+void CreditKillCoins(GameObject& piece) {
+    if (!piece.CompareTag("Player1") && !piece.CompareTag("Player1Boss")) return;
+    auto* pc = piece.GetComponent<PlayerController>();
+    Globals.CurrentRoundDiamond += MatchHooks::Get().giveMeKillCoin(pc ? pc->CurrentLevel : 0);
+}
+}  // namespace
 
 void EnvironmentCollider::GoldyTriggerEvent(GameObject* other) {
     // A hidden or removed piece has left play already.
     if (!other || !other->activeInHierarchy()) return;
     GameManager* g = GameManager::instance;
     if (!g) return;
-    if (other->CompareTag("Player1") || other->CompareTag("Player1Boss")) {
-        auto* pc = other->GetComponent<PlayerController>();
-        Globals.CurrentRoundDiamond += MatchHooks::Get().giveMeKillCoin(pc ? pc->CurrentLevel : 0);
-    }
+    CreditKillCoins(*other);
     if (g->CurrentGamestatus == GameStatus::Start) return;
     TakeOut(other, Path::Edge);
 }
 
 void EnvironmentCollider::GoldyTriggerEventPowerShot(GameObject* other) {
     if (!other || !other->activeInHierarchy()) return;
-    if (other->CompareTag("Player1") || other->CompareTag("Player1Boss")) {
-        auto* pc = other->GetComponent<PlayerController>();
-        Globals.CurrentRoundDiamond += MatchHooks::Get().giveMeKillCoin(pc ? pc->CurrentLevel : 0);
-    }
+    CreditKillCoins(*other);
     TakeOut(other, Path::PowerShot);
 }
 
 void EnvironmentCollider::GoldyTriggerEventDestroyer(GameObject* other, bool bySword) {
     if (!other || !other->activeInHierarchy()) return;
-    if (other->CompareTag("Player1") || other->CompareTag("Player1Boss")) {
-        auto* pc = other->GetComponent<PlayerController>();
-        Globals.CurrentRoundDiamond += MatchHooks::Get().giveMeKillCoin(pc ? pc->CurrentLevel : 0);
-    }
+    CreditKillCoins(*other);
     TakeOut(other, bySword ? Path::Sword : Path::Destroyer);
 }
 

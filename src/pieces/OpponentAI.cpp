@@ -20,18 +20,12 @@
 #include "match/MatchEvents.h"
 #include "match/MatchHooks.h"
 #include "match/RandomOpponentPowerManager.h"
+#include "pieces/PieceQueries.h"
 #include "pieces/PlayerController.h"
 
 namespace pf {
 
 namespace {
-Vec3 Unit(Vec3 v) {
-    float len = glm::length(v);
-    return len > 1e-9f ? v / len : Vec3(0.f);
-}
-
-bool StartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
-
 // The object a ray hit stands for: its body's owner when it has one.
 GameObject* HitObject(const RaycastHit& hit) {
     if (hit.rigidbody) return &hit.rigidbody->gameObject();

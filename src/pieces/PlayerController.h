@@ -117,6 +117,8 @@ private:
     void Launch(float dragLength);
     bool AcceptsInput() const;
     GameManager* gm() const;
+    // Position in the player's team list, which matches the home board's order.
+    int TeamIndex() const;
     void ApplyModel(int scalef);
     void SetPhysicsMaterialForLevel(bool shieldOn);
     void UpdateNumberLabel();

@@ -14,14 +14,13 @@
 #include "pieces/NumberLabel.h"
 #include "pieces/ObjectPool.h"
 #include "pieces/PlayerColorChanger.h"
+#include "pieces/PieceQueries.h"
 #include "pieces/PlayerController.h"
 #include "pieces/WaterCollider.h"
 
 namespace pf {
 
 namespace {
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
 bool IsComputerPiece(const GameObject& g) { return g.CompareTag("Player1") || g.CompareTag("Player1Boss"); }
 
 // Rotation that turns the up axis onto the contact normal.

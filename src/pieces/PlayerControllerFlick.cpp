@@ -17,16 +17,10 @@
 #include "match/MatchEvents.h"
 #include "match/MatchHooks.h"
 #include "pieces/OpponentAI.h"
+#include "pieces/PieceQueries.h"
 #include "pieces/PlayerController.h"
 
 namespace pf {
-
-namespace {
-Vec3 Unit(Vec3 v) {
-    float len = glm::length(v);
-    return len > 1e-9f ? v / len : Vec3(0.f);
-}
-}  // namespace
 
 Vec3 PlayerController::MapPointer(Vec2 screen) const {
     Camera* cam = Camera::main();

@@ -201,6 +201,14 @@ void PlayerController::UpdateNumberLabel() {
 
 // [SECTION] Growth ----------------------------------------------------------------
 
+int PlayerController::TeamIndex() const {
+    GameManager* g = gm();
+    if (!g) return 0;
+    for (size_t i = 0; i < g->PlayerTeam2.size(); ++i)
+        if (g->PlayerTeam2[i].Get() == rb()) return int(i);
+    return 0;
+}
+
 void PlayerController::IncreaseMyKillCount() { ScaleMeUp(); }
 
 void PlayerController::ScaleMeUp() {
@@ -216,12 +224,7 @@ void PlayerController::ScaleMeUp() {
             levelUp = true;
     } else if (CurrentLevel == 0) {
         BridgeScaling(0, 1);
-        GameManager* g = gm();
-        int index = 0;
-        if (g)
-            for (size_t i = 0; i < g->PlayerTeam2.size(); ++i)
-                if (g->PlayerTeam2[i].Get() == rb()) index = int(i);
-        hooks.ChangePlayerObjectScale(index, 1);
+        hooks.ChangePlayerObjectScale(TeamIndex(), 1);
     } else if (CurrentLevel >= top) {
         // A pawn at the top only grows in size.
         BridgeScaling(CurrentLevel, 1);
@@ -232,12 +235,7 @@ void PlayerController::ScaleMeUp() {
         CurrentLevel += 1;
         CurrentLeveltextCount += 1;
         if (!isAI && !Globals.isFirstLevel) {
-            GameManager* g = gm();
-            int index = 0;
-            if (g)
-                for (size_t i = 0; i < g->PlayerTeam2.size(); ++i)
-                    if (g->PlayerTeam2[i].Get() == rb()) index = int(i);
-            hooks.ChangePlayerObject(index, CurrentLevel);
+            hooks.ChangePlayerObject(TeamIndex(), CurrentLevel);
         }
         BridgeScaling(CurrentLevel, 1);
     }

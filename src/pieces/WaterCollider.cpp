@@ -5,19 +5,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/GameManager.h"
+#include "pieces/PieceQueries.h"
 #include "pieces/PlayerController.h"
 
 namespace pf {
-
-namespace {
-bool StartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
-
-// The object a collider stands for: its body's owner when it has one.
-GameObject& OwnerOf(Collider& c) {
-    if (Rigidbody* body = c.attachedRigidbody()) return body->gameObject();
-    return c.gameObject();
-}
-}  // namespace
 
 void WaterCollider::Awake() { Instance = this; }
 
