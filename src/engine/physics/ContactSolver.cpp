@@ -1,4 +1,18 @@
+// Sequential-impulse contact solver; see the header.
+//
+// Index
+//   [SECTION] Materials
+//   [SECTION] Bodies
+//   [SECTION] Rows
+//   [SECTION] Solve
+
 #include "engine/physics/ContactSolver.h"
+
+#include <LinearMath/btTransformUtil.h>
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -19,7 +33,15 @@ ContactSolver::Combined Combine(const Collider* a, const Collider* b) {
         PhysicMaterial::Combine(ma.bounciness, mb.bounciness, ma.bounceCombine, mb.bounceCombine)};
 }
 
+// Approach speeds under this bounce dead (a resting piece must not jitter).
+btScalar Bounce(btScalar approach, btScalar restitution, btScalar threshold) {
+    if (std::abs(approach) < threshold) return 0;
+    return std::max(btScalar(0), -approach * restitution);
+}
+
 }  // namespace
+
+// [SECTION] Materials -----------------------------------------------------------------
 
 btVector3 ContactSolver::PointVelocity(const btCollisionObject* o, const btVector3& point) {
     const btRigidBody* b = btRigidBody::upcast(o);
@@ -44,17 +66,6 @@ void ContactSolver::Apply(const btPersistentManifold& m, btManifoldPoint& p, con
         c.staticFriction == c.dynamicFriction || Sliding(m, p) ? c.dynamicFriction : c.staticFriction;
 }
 
-btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
-                                   btPersistentManifold** manifolds, int numManifolds,
-                                   btTypedConstraint** constraints, int numConstraints,
-                                   const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
-                                   btDispatcher* dispatcher) {
-    for (int i = 0; i < numManifolds; ++i) ApplyMaterials(*manifolds[i]);
-    return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
-                                                           constraints, numConstraints, info, debugDrawer,
-                                                           dispatcher);
-}
-
 void ContactSolver::ApplyMaterials(btPersistentManifold& m) const {
     // Speculative contacts of fast bodies keep Bullet's values (no bounce).
     if (world_ && world_->IsPredictive(&m)) return;
@@ -76,6 +87,341 @@ void ContactSolver::ApplyMaterials(btPersistentManifold& m) const {
         const Collider* b = t1->Part(p.m_index1);
         if (a && b) Apply(m, p, Combine(a, b));
     }
+}
+
+// [SECTION] Bodies --------------------------------------------------------------------
+
+using namespace simd;
+
+constexpr int kFixed = 0, kSink = 1, kFirstBody = 2;
+
+// Resting contacts leave impulses that decay towards zero; as denormals each
+// operation on them would cost a hundred cycles. The solver treats them as zero.
+struct FlushDenormals {
+    unsigned saved = _mm_getcsr();
+    FlushDenormals() { _mm_setcsr(saved | 0x8040); }  // flush-to-zero, denormals-are-zero
+    ~FlushDenormals() { _mm_setcsr(saved); }
+};
+
+void StoreLanes(float* out, V v, float fourth) {
+    _mm_store_ps(out, v);
+    out[3] = fourth;
+}
+
+int ContactSolver::AddBody(btRigidBody* rb, btScalar dt) {
+    Body s;
+    s.rb = rb;
+    btVector3 v = rb->getLinearVelocity(), w = rb->getAngularVelocity();
+    const btMatrix3x3& inertia = rb->getInvInertiaTensorWorld();
+    V invMass = Zero();
+    if (rb->getInvMass() > 0) {
+        v += rb->getTotalForce() * rb->getInvMass() * dt;
+        w += inertia * rb->getTotalTorque() * dt;
+        // Spinning bodies precess; most pieces slide without turning and skip it.
+        if ((rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) && !w.fuzzyZero())
+            w += rb->computeGyroscopicImpulseImplicit_Body(dt);
+        s.invMass = rb->getInvMass();
+        invMass = Load(rb->getLinearFactor() * rb->getInvMass());
+        s.angularFactor = Load(rb->getAngularFactor());
+        s.invInertia = M3::From(inertia);
+    } else {
+        // Kinematic: moves as it was told and pushes the others.
+        s.angularFactor = Zero();
+        s.invInertia = {Zero(), Zero(), Zero()};
+    }
+    s.v = Load(v);
+    s.w = Load(w);
+    s.origin = Load(rb->getWorldTransform().getOrigin());
+    rb->setCompanionId(int(bodies_.size()));
+    indexed_.push_back(rb);
+    bodies_.push_back(s);
+    invMass_.push_back({invMass});
+    velocity_.push_back({Zero(), Zero()});
+    push_.push_back({Zero(), Zero()});
+    return int(bodies_.size()) - 1;
+}
+
+int ContactSolver::BodyOf(btCollisionObject* o) {
+    if (o->getCompanionId() >= 0) return o->getCompanionId();
+    btRigidBody* rb = btRigidBody::upcast(o);
+    if (rb && rb->isKinematicObject()) return AddBody(rb, 0);
+    return kFixed;
+}
+
+// [SECTION] Rows ----------------------------------------------------------------------
+
+ContactSolver::Row ContactSolver::MakeRow(int a, int b, V normal, V rA, V rB) const {
+    const Body& A = bodies_[size_t(a)];
+    const Body& B = bodies_[size_t(b)];
+    const V angA = Cross(rA, normal), angB = Cross(normal, rB);
+    const V turnA = Mul(A.invInertia * angA, A.angularFactor);
+    const V turnB = Mul(B.invInertia * angB, B.angularFactor);
+    Row r;
+    r.denom = A.invMass + Dot(angA, turnA) + B.invMass + Dot(angB, turnB);
+    StoreLanes(r.normal, normal, r.denom > SIMD_EPSILON ? 1.f / r.denom : 0.f);
+    StoreLanes(r.angA, angA, 0.f);
+    StoreLanes(r.angB, angB, 0.f);
+    StoreLanes(r.turnA, turnA, 0.f);
+    StoreLanes(r.turnB, turnB, 0.f);
+    r.a = int16_t(a);
+    r.b = int16_t(b);
+    r.writeA = int16_t(a == kFixed ? kSink : a);
+    r.writeB = int16_t(b == kFixed ? kSink : b);
+    return r;
+}
+
+int ContactSolver::AddContact(btPersistentManifold& m, btManifoldPoint& p, const btContactSolverInfo& info) {
+    const int a = BodyOf(const_cast<btCollisionObject*>(m.getBody0()));
+    const int b = BodyOf(const_cast<btCollisionObject*>(m.getBody1()));
+    const V rA = Load(p.getPositionWorldOnA() - m.getBody0()->getWorldTransform().getOrigin());
+    const V rB = Load(p.getPositionWorldOnB() - m.getBody1()->getWorldTransform().getOrigin());
+    const V n = Load(p.m_normalWorldOnB);
+    Row c = MakeRow(a, b, n, rA, rB);
+    const float effMass = c.normal[3];
+    if (effMass == 0.f) return -1;
+    const Body& A = bodies_[size_t(a)];
+    const Body& B = bodies_[size_t(b)];
+    const float approach = Dot(n, Sub(Add(A.v, Cross(A.w, rA)), Add(B.v, Cross(B.w, rB))));
+    const float dt = info.m_timeStep;
+    const float depth = p.getDistance() + info.m_linearSlop;  // negative = overlap
+    const float bounce = Bounce(approach, p.m_combinedRestitution, info.m_restitutionVelocityThreshold);
+    float velocityError = bounce - approach;
+    float positionError = 0.f;
+    // Shallow overlap is pushed out through the contact's velocity, deep overlap
+    // (a landing) by moving the body, so a piece does not hop after it lands.
+    const bool split = info.m_splitImpulse && depth <= info.m_splitImpulsePenetrationThreshold;
+    if (depth > 0.f)
+        velocityError -= depth / dt;  // a gap (speculative contact): close it this step at most
+    else
+        positionError = -depth * (split ? info.m_erp2 : info.m_erp) / dt;
+    const int index = int(contacts_.size());
+    if (split) {
+        c.angA[3] = velocityError * effMass;
+        pushes_.push_back({index, positionError * effMass, 0.f});
+    } else {
+        c.angA[3] = (velocityError + positionError) * effMass;
+    }
+    if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
+        const float warm = p.m_appliedImpulse * info.m_warmstartingFactor;
+        c.angB[3] = warm;
+        const V impulse = Splat(warm);
+        Delta& da = velocity_[size_t(c.writeA)];
+        Delta& db = velocity_[size_t(c.writeB)];
+        da = {MulAdd(Mul(n, invMass_[size_t(a)].v), impulse, da.v), MulAdd(_mm_load_ps(c.turnA), impulse, da.w)};
+        db = {Sub(db.v, Mul(Mul(n, invMass_[size_t(b)].v), impulse)), MulAdd(_mm_load_ps(c.turnB), impulse, db.w)};
+    }
+    contacts_.push_back(c);
+    points_.push_back(&p);
+    return index;
+}
+
+void ContactSolver::MeasurePatch(Patch& patch) const {
+    V centre = Zero();
+    float friction = 0.f;
+    V at[4];
+    for (int k = 0; k < patch.count; ++k) {
+        const btManifoldPoint& p = *points_[size_t(patch.contacts[k])];
+        at[k] = Load((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+        centre = Add(centre, at[k]);
+        friction += p.m_combinedFriction;
+    }
+    patch.centre = Mul(centre, Splat(1.f / float(patch.count)));
+    patch.friction = friction / float(patch.count);
+    float radius = 0.f;
+    for (int k = 0; k < patch.count; ++k) {
+        const V d = Sub(at[k], patch.centre);
+        radius += std::sqrt(Dot(d, d));
+    }
+    patch.radius = radius / float(patch.count);
+}
+
+// Friction acts on a manifold's whole contact patch at once: two tangent rows at
+// the patch's centre (kinds 0 and 1) and one twist row about its normal (kind 2),
+// each bounded by the friction times the patch's normal impulse (times the patch's
+// radius for the twist). This holds a resting puck in every direction and brakes a
+// sliding one straight, with a quarter of the rows of friction at every point.
+void ContactSolver::AddFriction(const Patch& patch, int patchIndex, int kind) {
+    const Row& first = contacts_[size_t(patch.contacts[0])];
+    const int a = first.a, b = first.b;
+    const Body& A = bodies_[size_t(a)];
+    const Body& B = bodies_[size_t(b)];
+    const V n = _mm_and_ps(_mm_load_ps(first.normal), _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)));
+    Row f;
+    if (kind < 2) {
+        const V rA = Sub(patch.centre, A.origin), rB = Sub(patch.centre, B.origin);
+        const V rel = Sub(Add(A.v, Cross(A.w, rA)), Add(B.v, Cross(B.w, rB)));
+        btVector3 t1 = Store(Sub(rel, Mul(n, Splat(Dot(n, rel))))), t2;
+        const btVector3 normal = Store(n);
+        const btScalar slide = t1.length2();
+        if (slide > SIMD_EPSILON) {
+            t1 /= std::sqrt(slide);
+            t2 = normal.cross(t1);
+        } else {
+            btPlaneSpace1(normal, t1, t2);
+        }
+        f = MakeRow(a, b, Load(kind == 0 ? t1 : t2), rA, rB);
+        f.angA[3] = -Dot(_mm_load_ps(f.normal), rel) * f.normal[3];
+        f.normal[3] = f.normal[3];
+    } else {
+        if (patch.radius <= 0.f) return;
+        f = MakeRow(a, b, Zero(), Zero(), Zero());
+        const V angA = n, angB = Sub(Zero(), n);
+        const V turnA = Mul(A.invInertia * angA, A.angularFactor);
+        const V turnB = Mul(B.invInertia * angB, B.angularFactor);
+        f.denom = Dot(angA, turnA) + Dot(angB, turnB);
+        if (f.denom <= SIMD_EPSILON) return;
+        const float effMass = 1.f / f.denom;
+        StoreLanes(f.normal, Zero(), effMass);
+        StoreLanes(f.angA, angA, -(Dot(angA, A.w) + Dot(angB, B.w)) * effMass);
+        StoreLanes(f.angB, angB, 0.f);
+        StoreLanes(f.turnA, turnA, 0.f);
+        StoreLanes(f.turnB, turnB, 0.f);
+    }
+    if (f.normal[3] == 0.f) return;
+    friction_.push_back(f);
+    limits_.push_back({kind < 2 ? patch.friction : patch.friction * patch.radius, patchIndex});
+}
+
+float ContactSolver::PatchImpulse(const Patch& patch) const {
+    float sum = 0.f;
+    for (int k = 0; k < patch.count; ++k) sum += contacts_[size_t(patch.contacts[k])].angB[3];
+    return sum;
+}
+
+// [SECTION] Solve ---------------------------------------------------------------------
+
+namespace {
+
+// One row against the bodies' accumulated changes; returns the change it made,
+// in velocity units, for the convergence test.
+inline float SolveRow(ContactSolver::Row& r, float target, float& impulse, float lo, float hi,
+                      ContactSolver::Delta* deltas, const ContactSolver::Axes* invMass) {
+    const ContactSolver::Delta A = deltas[r.a];
+    const ContactSolver::Delta B = deltas[r.b];
+    const V n = _mm_load_ps(r.normal);
+    const V t = MulAdd(n, Sub(A.v, B.v), MulAdd(_mm_load_ps(r.angA), A.w, Mul(_mm_load_ps(r.angB), B.w)));
+    const float sum = impulse + target - Sum(t) * r.normal[3];
+    // Branch-free: whether a row clamps changes from row to row and would mispredict.
+    const float clamped = _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(sum), _mm_set_ss(lo)), _mm_set_ss(hi)));
+    const float delta = clamped - impulse;
+    impulse = clamped;
+    const V d = Splat(delta);
+    const V nd = Mul(n, d);
+    // The fixed world reads as zero from slot 0 and writes to the unread slot 1, so
+    // its rows neither branch nor wait on each other.
+    deltas[r.writeA] = {MulAdd(nd, invMass[r.a].v, A.v), MulAdd(_mm_load_ps(r.turnA), d, A.w)};
+    deltas[r.writeB] = {Sub(B.v, Mul(nd, invMass[r.b].v)), MulAdd(_mm_load_ps(r.turnB), d, B.w)};
+    return delta * r.denom;
+}
+
+}  // namespace
+
+void ContactSolver::Iterate(const btContactSolverInfo& info) {
+    // Iterations stop once the rows' mean squared change (in (m/s)^2) is under the
+    // world's threshold, so a big island does not iterate longer than a small one.
+    const float perRow = info.m_leastSquaresResidualThreshold;
+    const Axes* invMass = invMass_.data();
+    if (info.m_splitImpulse && !pushes_.empty())
+        for (int it = 0; it < info.m_numIterations; ++it) {
+            float residual = 0.f;
+            for (Push& p : pushes_) {
+                const float e = SolveRow(contacts_[size_t(p.row)], p.target, p.impulse, 0.f, BT_LARGE_FLOAT,
+                                         push_.data(), invMass);
+                residual += e * e;
+            }
+            if (residual <= perRow * float(pushes_.size())) break;
+        }
+    const float tolerance = perRow * float(contacts_.size() + friction_.size());
+    for (int it = 0; it < info.m_numIterations; ++it) {
+        float residual = 0.f;
+        for (Row& r : contacts_) {
+            const float e = SolveRow(r, r.angA[3], r.angB[3], 0.f, BT_LARGE_FLOAT, velocity_.data(), invMass);
+            residual += e * e;
+        }
+        for (size_t i = 0; i < friction_.size(); ++i) {
+            // Coulomb's box: each direction up to friction times the normal impulse.
+            const float limit = limits_[i].friction * PatchImpulse(patches_[size_t(limits_[i].patch)]);
+            if (limit <= 0.f) continue;
+            Row& f = friction_[i];
+            const float e = SolveRow(f, f.angA[3], f.angB[3], -limit, limit, velocity_.data(), invMass);
+            residual += e * e;
+        }
+        if (residual <= tolerance) break;
+    }
+}
+
+btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                   int numManifolds, btTypedConstraint**, int, const btContactSolverInfo& info,
+                                   btIDebugDraw*, btDispatcher*) {
+    const FlushDenormals flush;
+    bodies_.clear();
+    invMass_.clear();
+    velocity_.clear();
+    push_.clear();
+    indexed_.clear();
+    contacts_.clear();
+    friction_.clear();
+    points_.clear();
+    pushes_.clear();
+    limits_.clear();
+    patches_.assign(size_t(numManifolds), Patch{});
+    Body fixed;
+    fixed.v = fixed.w = fixed.origin = fixed.angularFactor = Zero();
+    fixed.invInertia = {Zero(), Zero(), Zero()};
+    for (int slot = 0; slot < kFirstBody; ++slot) {
+        bodies_.push_back(fixed);
+        invMass_.push_back({Zero()});
+        velocity_.push_back({Zero(), Zero()});
+        push_.push_back({Zero(), Zero()});
+    }
+    for (int i = 0; i < numBodies; ++i) {
+        btRigidBody* rb = btRigidBody::upcast(bodies[i]);
+        if (rb && rb->getInvMass() > 0) AddBody(rb, info.m_timeStep);
+    }
+    int most = 0;
+    for (int i = 0; i < numManifolds; ++i) {
+        ApplyMaterials(*manifolds[i]);
+        most = std::max(most, manifolds[i]->getNumContacts());
+    }
+    // First points of every manifold, then second points, and so on: rows next to
+    // each other then move different bodies, so they do not wait on each other.
+    for (int k = 0; k < most; ++k)
+        for (int i = 0; i < numManifolds; ++i) {
+            btPersistentManifold& m = *manifolds[i];
+            if (k >= m.getNumContacts()) continue;
+            btManifoldPoint& p = m.getContactPoint(k);
+            if (p.getDistance() > m.getContactProcessingThreshold()) continue;
+            const int row = AddContact(m, p, info);
+            if (row < 0) continue;
+            Patch& patch = patches_[size_t(i)];
+            patch.contacts[patch.count++] = row;
+        }
+    for (Patch& patch : patches_)
+        if (patch.count > 0) MeasurePatch(patch);
+    for (int kind = 0; kind < 3; ++kind)
+        for (size_t i = 0; i < patches_.size(); ++i)
+            if (patches_[i].count > 0) AddFriction(patches_[i], int(i), kind);
+    Iterate(info);
+    Finish(info);
+    return 0;
+}
+
+void ContactSolver::Finish(const btContactSolverInfo& info) {
+    for (size_t i = 0; i < contacts_.size(); ++i) points_[i]->m_appliedImpulse = contacts_[i].angB[3];
+    for (size_t i = kFirstBody; i < bodies_.size(); ++i) {
+        const Body& s = bodies_[i];
+        if (s.invMass == 0.f) continue;
+        s.rb->setLinearVelocity(Store(Add(s.v, velocity_[i].v)));
+        s.rb->setAngularVelocity(Store(Add(s.w, velocity_[i].w)));
+        const btVector3 pv = Store(push_[i].v), pw = Store(push_[i].w);
+        if (info.m_splitImpulse && !(pv.isZero() && pw.isZero())) {
+            btTransform moved;
+            btTransformUtil::integrateTransform(s.rb->getWorldTransform(), pv, pw * info.m_splitImpulseTurnErp,
+                                                info.m_timeStep, moved);
+            s.rb->setWorldTransform(moved);
+        }
+    }
+    for (btCollisionObject* o : indexed_) o->setCompanionId(-1);
 }
 
 }  // namespace pf

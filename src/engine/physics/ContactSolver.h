@@ -1,15 +1,26 @@
 #pragma once
-// Internal to the physics layer: Bullet's sequential-impulse solver, with each
-// contact's friction and bounce taken from the two colliders' PhysicMaterials just
-// before the solve (static or dynamic friction by the contact's sliding speed).
+// Internal to the physics layer: the contact solver Bullet's world calls with every
+// awake island. Sequential impulses over one row per contact point plus friction
+// per contact patch, with warm starting, restitution and split-impulse recovery of
+// deep overlap, laid out flat and four-wide for the game's case: islands of pucks
+// and boxes held by nothing but contacts. (Bullet's general solver spent most of a
+// busy step preparing rows and chasing pointers.) Each contact's friction and
+// bounce come from the two colliders' PhysicMaterials (static or dynamic friction
+// by the contact's sliding speed). The engine creates no joints, so typed
+// constraints are not solved.
 
 #include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/SolverMath.h"
 
 namespace pf {
 
 class DynamicsWorld;
 
-class ContactSolver final : public btSequentialImpulseConstraintSolver {
+class ContactSolver final : public btConstraintSolver {
   public:
     void SetWorld(const DynamicsWorld* world) { world_ = world; }
 
@@ -17,18 +28,88 @@ class ContactSolver final : public btSequentialImpulseConstraintSolver {
                         int numManifolds, btTypedConstraint** constraints, int numConstraints,
                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
                         btDispatcher* dispatcher) override;
+    void reset() override {}
+    btConstraintSolverType getSolverType() const override { return BT_SEQUENTIAL_IMPULSE_SOLVER; }
 
     struct Combined {
         float staticFriction, dynamicFriction, bounce;
     };
 
+    // What the rows add to a body's velocity (or, for overlap recovery, to its
+    // motion without adding velocity). Fourth lanes stay zero.
+    struct alignas(16) Delta {
+        simd::V v, w;
+    };
+    // One row: an impulse along `normal` on A at rA and its opposite on B. The
+    // fourth lanes of the first three carry the row's scalars, so a row is six
+    // cache-line quarters and the inner loop stays in the first-level cache.
+    struct alignas(16) Row {
+        float normal[4];  // direction (zero for a twist row); effective mass
+        float angA[4];    // rA x n; target impulse
+        float angB[4];    // -(rB x n); accumulated impulse
+        float turnA[4];   // angular velocity change per unit impulse, fourth lane zero
+        float turnB[4];
+        float denom;
+        int16_t a, b, writeA, writeB;
+    };
+
+    struct alignas(16) Axes {
+        simd::V v;
+    };
+
   private:
+    // A body's state at the start of the step. Slot 0 is the fixed world (always
+    // zero), slot 1 takes the fixed world's writes and is never read.
+    struct alignas(16) Body {
+        simd::V v, w;  // forces included
+        simd::V origin;
+        simd::V angularFactor;
+        simd::M3 invInertia;
+        btRigidBody* rb = nullptr;
+        float invMass = 0.f;
+    };
+    // The contact rows of one manifold, for its friction.
+    struct alignas(16) Patch {
+        simd::V centre;
+        float friction = 0.f, radius = 0.f;
+        int contacts[4] = {};
+        int count = 0;
+    };
+    struct Push {
+        int row;
+        float target, impulse;
+    };
+    struct Limit {
+        float friction;
+        int patch;
+    };
+
+    int BodyOf(btCollisionObject* o);
+    int AddBody(btRigidBody* rb, btScalar dt);
     void ApplyMaterials(btPersistentManifold& m) const;
+    Row MakeRow(int a, int b, simd::V normal, simd::V rA, simd::V rB) const;
+    int AddContact(btPersistentManifold& m, btManifoldPoint& p, const btContactSolverInfo& info);
+    void MeasurePatch(Patch& patch) const;
+    void AddFriction(const Patch& patch, int patchIndex, int kind);
+    float PatchImpulse(const Patch& patch) const;
+    void Iterate(const btContactSolverInfo& info);
+    void Finish(const btContactSolverInfo& info);
+
     static btVector3 PointVelocity(const btCollisionObject* o, const btVector3& point);
     static bool Sliding(const btPersistentManifold& m, const btManifoldPoint& p);
     static void Apply(const btPersistentManifold& m, btManifoldPoint& p, const Combined& c);
 
     const DynamicsWorld* world_ = nullptr;
+    // Kept between calls so a step allocates nothing once the island sizes are known.
+    std::vector<Body> bodies_;
+    std::vector<Delta> velocity_, push_;
+    std::vector<Axes> invMass_;  // per axis, zero on frozen axes and for the world
+    std::vector<btCollisionObject*> indexed_;  // objects whose companion id we set
+    std::vector<Row> contacts_, friction_;
+    std::vector<btManifoldPoint*> points_;  // per contact row
+    std::vector<Push> pushes_;               // contact rows that recover deep overlap
+    std::vector<Limit> limits_;              // per friction row
+    std::vector<Patch> patches_;             // per manifold
 };
 
 }  // namespace pf

@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -74,23 +75,22 @@ PhysicsWorld::PhysicsWorld() {
     world_->setForceUpdateAllAabbs(false);
     btContactSolverInfo& info = world_->getSolverInfo();
     info.m_numIterations = 10;
-    // Overlap: 80% of it is removed per step. Shallow overlap (under 5 mm, a sliding
-    // or resting puck) is removed through the contact's velocity, which keeps a
-    // sliding puck flat; deeper overlap (a landing) is pushed out without adding
-    // velocity, so a piece does not hop after it lands.
+    // Overlap under 5 mm (a sliding or resting puck) is removed through the contact's
+    // velocity, a fifth of it per step, which keeps a sliding puck flat; deeper
+    // overlap (a landing) is pushed out, 80% per step, without adding velocity, so a
+    // piece does not hop after it lands.
+    info.m_erp = 0.2f;
     info.m_erp2 = 0.8f;
     info.m_splitImpulse = 1;
     info.m_splitImpulsePenetrationThreshold = -0.005f;
-    // Friction along the sliding direction and across it: resting stacks hold in
-    // every direction, sliding pucks brake straight.
-    info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
     // Full warm starting: a stack starts each step from last step's impulses, which
     // is what keeps stacked pucks from creeping apart.
     info.m_warmstartingFactor = 1.f;
-    // Each island is solved on its own and stops once an iteration changes (almost)
-    // nothing: a puck resting alone on an island converges in a few.
-    info.m_minimumSolverBatchSize = 1;
-    info.m_leastSquaresResidualThreshold = 1e-7f;
+    // All awake islands are solved together, their rows interleaved (ContactSolver),
+    // stopping once an iteration changes (almost) nothing.
+    info.m_minimumSolverBatchSize = std::numeric_limits<int>::max();
+    // About a millimetre a second per row: far under what the eye or the sleep test sees.
+    info.m_leastSquaresResidualThreshold = 1e-6f;
     gDeactivationTime = kSleepTime;
     emptyShape_ = std::make_unique<btEmptyShape>();
     contacts_ = std::make_unique<ContactTracker>();
