@@ -349,6 +349,36 @@ TEST_F(PhysicsTest, APieceTurnedEveryFrameToAimStaysFlatAndInPlace) {
     EXPECT_LT(glm::length(puck->transform().position() - start), 1e-4f);
 }
 
+TEST_F(PhysicsTest, BouncyPiecesBounceOnImpactYetComeToRestAndSleep) {
+    // The game's pieces are bouncy: they must bounce when they land, and a piece
+    // lying still must not hop on the ground step after step (it would never sleep).
+    GameObject* island = scene->Create("island");
+    island->transform().localPosition = Vec3(0.f, -0.5f, 0.f);
+    auto* platform = island->AddComponent<CylinderCollider>();
+    platform->radius = 6.f;
+    platform->height = 1.f;
+    platform->material = {0.08f, 0.06f, 0.1f};  // the game's slippery, slightly bouncy island
+    GameObject* resting = Puck("resting", Vec3(2.f, 0.16f, 0.f), 2.5f);
+    GameObject* dropped = Puck("dropped", Vec3(-2.f, 1.5f, 0.f));
+    for (GameObject* g : {resting, dropped}) g->GetComponent<CylinderCollider>()->material.bounciness = 0.35f;
+    float highestAfterLanding = 0.f;
+    bool landed = false;
+    for (int i = 0; i < 60; ++i) {
+        Steps(1);
+        const float v = Body(dropped)->velocity().y;
+        landed = landed || v > 0.5f;
+        if (landed) highestAfterLanding = std::max(highestAfterLanding, dropped->transform().position().y);
+    }
+    EXPECT_TRUE(landed) << "a landing at 5 m/s bounces";
+    EXPECT_GT(highestAfterLanding, 0.15f + 0.02f) << "it rises off the ground";
+    Steps(150);
+    for (GameObject* g : {resting, dropped}) {
+        SCOPED_TRACE(g->name);
+        EXPECT_TRUE(Body(g)->IsSleeping());
+        EXPECT_NEAR(g->transform().position().y, 0.15f, 2e-3f);
+    }
+}
+
 TEST_F(PhysicsTest, RestingBodiesFallAsleepAndForcesWakeThem) {
     Block("ground", Vec3(0.f, -0.5f, 0.f), Vec3(20.f, 1.f, 20.f));
     GameObject* puck = Puck("puck", Vec3(0.f, 0.15f, 0.f));

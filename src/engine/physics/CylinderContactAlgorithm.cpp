@@ -11,6 +11,8 @@
 #include <cmath>
 #include <new>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 namespace pf {
 namespace {
 
@@ -379,6 +381,22 @@ void CylinderContactAlgorithm::processCollision(const btCollisionObjectWrapper* 
                 const btVector3 normal = across > btScalar(1e-6) ? d / across : btVector3(0, 1, 0);
                 Sink sink{result, false};
                 sink.Add(normal, b.center, std::max(side, height));
+            }
+            done = true;
+        }
+    }
+    if (!done && (flags & btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
+        // Any other trigger pair (a tumbling piece in a volume): overlap or not is all
+        // it needs, which the distance search answers without a penetration search.
+        btGjkEpaSolver2::sResults gjk;
+        const bool apart = btGjkEpaSolver2::Distance(static_cast<const btConvexShape*>(s0), body0->getWorldTransform(),
+                                                     static_cast<const btConvexShape*>(s1), body1->getWorldTransform(),
+                                                     btVector3(0, 1, 0), gjk);
+        if (apart || gjk.status == btGjkEpaSolver2::sResults::Penetrating) {
+            if (manifold_) manifold_->clearManifold();
+            if (!apart) {
+                Sink sink{result, false};
+                sink.Add(btVector3(0, 1, 0), body1->getWorldTransform().getOrigin(), -kSlack);
             }
             done = true;
         }

@@ -47,7 +47,14 @@ btVector3 Factors(uint32_t constraints, uint32_t xBit) {
 // [SECTION] Setup ---------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools (4,096 manifolds and pair algorithms, several MB cleared
+    // on creation) are sized for far bigger worlds; an island has tens of pairs and
+    // anything past the pools comes from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    pools.m_customCollisionAlgorithmMaxElementSize = int(sizeof(CylinderContactAlgorithm));
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     // A new contact between curved and flat faces starts with several points, not
     // GJK's one: a sliding puck then rests on its whole base instead of rocking on one
     // rim point and sinking.
@@ -74,12 +81,17 @@ PhysicsWorld::PhysicsWorld() {
     // Only moving objects need new bounds each step; we update the others when they move.
     world_->setForceUpdateAllAabbs(false);
     btContactSolverInfo& info = world_->getSolverInfo();
-    info.m_numIterations = 10;
+    info.m_numIterations = 6;
     // Overlap under 5 mm (a sliding or resting puck) is removed through the contact's
     // velocity, a fifth of it per step, which keeps a sliding puck flat; deeper
     // overlap (a landing) is pushed out, 80% per step, without adding velocity, so a
     // piece does not hop after it lands.
     info.m_erp = 0.2f;
+    // Contacts closing slower than this do not bounce. It must stay well above one
+    // step of gravity (0.2 m/s at 50 steps a second): a resting piece meets the
+    // ground that fast every step and would otherwise hop, step after step, and
+    // never fall asleep.
+    info.m_restitutionVelocityThreshold = 1.f;
     info.m_erp2 = 0.8f;
     info.m_splitImpulse = 1;
     info.m_splitImpulsePenetrationThreshold = -0.005f;
