@@ -49,7 +49,8 @@ TEST(CameraInMatch, PlayedRoundDrivesTheCameraAndTheHaptics) {
         MatchScene m = BuildMatchScene(*scene, content);
         RunnerOptions options;
         options.layout = 0;
-        options.matches = 1;
+        // Several rounds: one seeded round may end before the computer has had a turn.
+        options.matches = 3;
         auto runner = std::make_unique<MatchRunner>(m, options);
         Bot bot(m, BotKind::Aim);
         runner->Begin();
@@ -64,7 +65,7 @@ TEST(CameraInMatch, PlayedRoundDrivesTheCameraAndTheHaptics) {
 
         float lowest = m.camera->fieldOfView, highest = lowest;
         bool turned = false;
-        for (int frame = 0; frame < 60 * 600 && !runner->done(); ++frame) {
+        for (int frame = 0; frame < 3 * 60 * 600 && !runner->done(); ++frame) {
             bot.BeforeFrame();
             scene->Frame(1.f / 60.f);
             runner->AfterFrame();

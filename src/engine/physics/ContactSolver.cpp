@@ -94,6 +94,7 @@ void ContactSolver::ApplyMaterials(btPersistentManifold& m) const {
 using namespace simd;
 
 constexpr int kFixed = 0, kSink = 1, kFirstBody = 2;
+constexpr float kGyroscopicSpin2 = 1.f;  // (rad/s)^2
 
 // Resting contacts leave impulses that decay towards zero; as denormals each
 // operation on them would cost a hundred cycles. The solver treats them as zero.
@@ -117,8 +118,9 @@ int ContactSolver::AddBody(btRigidBody* rb, btScalar dt) {
     if (rb->getInvMass() > 0) {
         v += rb->getTotalForce() * rb->getInvMass() * dt;
         w += inertia * rb->getTotalTorque() * dt;
-        // Spinning bodies precess; most pieces slide without turning and skip it.
-        if ((rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) && !w.fuzzyZero())
+        // Spinning bodies precess; under a turn every six seconds the term is below
+        // rounding, and most pieces slide without turning at all.
+        if ((rb->getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) && w.length2() > kGyroscopicSpin2)
             w += rb->computeGyroscopicImpulseImplicit_Body(dt);
         s.invMass = rb->getInvMass();
         invMass = Load(rb->getLinearFactor() * rb->getInvMass());
@@ -261,10 +263,8 @@ void ContactSolver::AddFriction(const Patch& patch, int patchIndex, int kind) {
         }
         f = MakeRow(a, b, Load(kind == 0 ? t1 : t2), rA, rB);
         f.angA[3] = -Dot(_mm_load_ps(f.normal), rel) * f.normal[3];
-        f.normal[3] = f.normal[3];
     } else {
         if (patch.radius <= 0.f) return;
-        f = MakeRow(a, b, Zero(), Zero(), Zero());
         const V angA = n, angB = Sub(Zero(), n);
         const V turnA = Mul(A.invInertia * angA, A.angularFactor);
         const V turnB = Mul(B.invInertia * angB, B.angularFactor);
@@ -276,6 +276,10 @@ void ContactSolver::AddFriction(const Patch& patch, int patchIndex, int kind) {
         StoreLanes(f.angB, angB, 0.f);
         StoreLanes(f.turnA, turnA, 0.f);
         StoreLanes(f.turnB, turnB, 0.f);
+        f.a = int16_t(a);
+        f.b = int16_t(b);
+        f.writeA = first.writeA;
+        f.writeB = first.writeB;
     }
     if (f.normal[3] == 0.f) return;
     friction_.push_back(f);

@@ -14,23 +14,35 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 namespace pf {
+
+struct CylinderContactAlgorithm::Points {
+    static constexpr int kMax = 8;
+    btVector3 normal[kMax], onB[kMax];  // body 0 / body 1 order
+    btScalar distance[kMax];
+    int count = 0;
+};
+
 namespace {
+
+using Points = CylinderContactAlgorithm::Points;
 
 // [SECTION] Geometry helpers ----------------------------------------------------------
 
 // Bullet wants each point on body 1 with the normal pointing from body 1 to body 0.
-// Cases work with their own (A, B) order; `swapped` says B is body 0.
+// Cases work with their own (A, B) order; `swapped` says B is body 0. Points are
+// gathered first and handed to the manifold together (see Deliver).
 struct Sink {
-    btManifoldResult* result;
+    Points* out;
     bool swapped;
     int added = 0;
 
     // normal from B toward A, point on B's surface, signed distance (negative = overlap)
     void Add(const btVector3& normal, const btVector3& pointOnB, btScalar distance) {
-        if (swapped)
-            result->addContactPoint(-normal, pointOnB + normal * distance, distance);
-        else
-            result->addContactPoint(normal, pointOnB, distance);
+        if (out->count == Points::kMax) return;
+        const int i = out->count++;
+        out->normal[i] = swapped ? -normal : normal;
+        out->onB[i] = swapped ? pointOnB + normal * distance : pointOnB;
+        out->distance[i] = distance;
         ++added;
     }
 };
@@ -307,7 +319,7 @@ bool CylinderCylinder(const Cylinder& a, const Cylinder& b, Sink& sink) {
     }
     // Stacked (or one tilted on the other): the smaller disk rests on the larger cap.
     if (a.radius <= b.radius) return DiskOnCap(a, b, sink);
-    Sink flipped{sink.result, !sink.swapped};
+    Sink flipped{sink.out, !sink.swapped};
     const bool ok = DiskOnCap(b, a, flipped);
     sink.added += flipped.added;
     return ok;
@@ -356,6 +368,7 @@ void CylinderContactAlgorithm::processCollision(const btCollisionObjectWrapper* 
     const bool cyl0 = s0->getShapeType() == CYLINDER_SHAPE_PROXYTYPE;
     const bool cyl1 = s1->getShapeType() == CYLINDER_SHAPE_PROXYTYPE;
     bool done = false;
+    Points points;
     // Only upright (y axis) cylinders are ours to solve.
     auto upright = [](const btCollisionShape* s) {
         return static_cast<const btCylinderShape*>(s)->getUpAxis() == 1;
@@ -379,7 +392,7 @@ void CylinderContactAlgorithm::processCollision(const btCollisionObjectWrapper* 
             const btScalar height = std::abs(vertical) - (a.half + b.half);
             if (side < 0 && height < 0) {
                 const btVector3 normal = across > btScalar(1e-6) ? d / across : btVector3(0, 1, 0);
-                Sink sink{result, false};
+                Sink sink{&points, false};
                 sink.Add(normal, b.center, std::max(side, height));
             }
             done = true;
@@ -395,7 +408,7 @@ void CylinderContactAlgorithm::processCollision(const btCollisionObjectWrapper* 
         if (apart || gjk.status == btGjkEpaSolver2::sResults::Penetrating) {
             if (manifold_) manifold_->clearManifold();
             if (!apart) {
-                Sink sink{result, false};
+                Sink sink{&points, false};
                 sink.Add(btVector3(0, 1, 0), body1->getWorldTransform().getOrigin(), -kSlack);
             }
             done = true;
@@ -403,21 +416,22 @@ void CylinderContactAlgorithm::processCollision(const btCollisionObjectWrapper* 
     }
     if (!done && (!cyl0 || upright(s0)) && (!cyl1 || upright(s1))) {
         if (cyl0 && cyl1) {
-            Sink sink{result, false};
+            Sink sink{&points, false};
             done = CylinderCylinder(
                 MakeCylinder(*static_cast<const btCylinderShape*>(s0), body0->getWorldTransform()),
                 MakeCylinder(*static_cast<const btCylinderShape*>(s1), body1->getWorldTransform()), sink);
         } else if (cyl0) {
-            Sink sink{result, false};
+            Sink sink{&points, false};
             done = CylinderBox(
                 MakeCylinder(*static_cast<const btCylinderShape*>(s0), body0->getWorldTransform()),
                 MakeBox(*static_cast<const btBoxShape*>(s1), body1->getWorldTransform()), sink);
         } else {
-            Sink sink{result, true};
+            Sink sink{&points, true};
             done = CylinderBox(
                 MakeCylinder(*static_cast<const btCylinderShape*>(s1), body1->getWorldTransform()),
                 MakeBox(*static_cast<const btBoxShape*>(s0), body0->getWorldTransform()), sink);
         }
+        if (!done) points.count = 0;
     }
     if (!done) {
         if (!general_) {
@@ -426,8 +440,50 @@ void CylinderContactAlgorithm::processCollision(const btCollisionObjectWrapper* 
             general_ = generalFunc_->CreateCollisionAlgorithm(ci, body0, body1);
         }
         general_->processCollision(body0, body1, info, result);
+        inOrder_ = false;
+        if (ownManifold_) result->refreshContactPoints();
+        return;
     }
+    if (UpdateInPlace(points, body0, body1)) return;
+    for (int i = 0; i < points.count; ++i) result->addContactPoint(points.normal[i], points.onB[i], points.distance[i]);
     if (ownManifold_) result->refreshContactPoints();
+    inOrder_ = InOrder(points);
+}
+
+// A resting or sliding puck gets the same points step after step, in the same
+// order. Once the manifold holds exactly those, each step rewrites them where they
+// are (their impulses carry over to the next solve) instead of matching every new
+// point against the old ones and then re-deriving them all.
+bool CylinderContactAlgorithm::UpdateInPlace(const Points& points, const btCollisionObjectWrapper* body0,
+                                            const btCollisionObjectWrapper* body1) {
+    btPersistentManifold* m = manifold_;
+    if (!inOrder_ || !ownManifold_ || points.count != m->getNumContacts() ||
+        m->getBody0() != body0->getCollisionObject())
+        return false;
+    for (int i = 0; i < points.count; ++i)
+        if (points.distance[i] > m->getContactBreakingThreshold()) return false;
+    const btTransform& t0 = body0->getWorldTransform();
+    const btTransform& t1 = body1->getWorldTransform();
+    for (int i = 0; i < points.count; ++i) {
+        btManifoldPoint& p = m->getContactPoint(i);
+        const btVector3 onA = points.onB[i] + points.normal[i] * points.distance[i];
+        p.m_positionWorldOnA = onA;
+        p.m_positionWorldOnB = points.onB[i];
+        p.m_localPointA = t0.invXform(onA);
+        p.m_localPointB = t1.invXform(points.onB[i]);
+        p.m_normalWorldOnB = points.normal[i];
+        p.m_distance1 = points.distance[i];
+        ++p.m_lifeTime;
+    }
+    return true;
+}
+
+bool CylinderContactAlgorithm::InOrder(const Points& points) const {
+    const btPersistentManifold* m = manifold_;
+    if (!ownManifold_ || points.count < 2 || m->getNumContacts() != points.count) return false;
+    for (int i = 0; i < points.count; ++i)
+        if ((m->getContactPoint(i).m_positionWorldOnB - points.onB[i]).length2() > btScalar(1e-12)) return false;
+    return true;
 }
 
 }  // namespace pf

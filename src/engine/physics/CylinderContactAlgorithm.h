@@ -42,8 +42,15 @@ class CylinderContactAlgorithm final : public btActivatingCollisionAlgorithm {
     }
     void getAllContactManifolds(btManifoldArray& manifolds) override;
 
+    struct Points;  // one step's contacts, before they reach the manifold
+
   private:
+    bool UpdateInPlace(const Points& points, const btCollisionObjectWrapper* body0,
+                       const btCollisionObjectWrapper* body1);
+    bool InOrder(const Points& points) const;
+
     btPersistentManifold* manifold_ = nullptr;
+    bool inOrder_ = false;  // the manifold holds last step's closed-form points, in their order
     bool ownManifold_ = false;
     btCollisionAlgorithm* general_ = nullptr;
     btCollisionAlgorithmCreateFunc* generalFunc_ = nullptr;
