@@ -80,13 +80,13 @@ btScalar Reach(const Box& b, const btVector3& n) {
            b.half[2] * std::abs(b.axes[2].dot(n));
 }
 
-// Four points on the rim of the end disk of `c` that faces along -n, 90 degrees
-// apart. The first is the rim's lowest point along -n, so the deepest point is always
-// exact. Nearly flat disks use the cylinder's own axes, which keeps the points fixed
-// on the body from step to step (Bullet then carries the solver's impulses over) and
-// the same under quarter turns of a piece turning to aim. (Three points cost the
-// solver less but let a resting piece that turns on a slippery island tilt.)
-constexpr int kRim = 4;
+// Three points on the rim of the end disk of `c` that faces along -n, 120 degrees
+// apart: the fewest that hold a disk flat (the solver's friction acts on the whole
+// patch, so they also hold it against turning). The first is the rim's lowest point
+// along -n, so the deepest point is always exact. Nearly flat disks use the
+// cylinder's own axes, which keeps the points fixed on the body from step to step
+// (the solver's impulses then carry over).
+constexpr int kRim = 3;
 
 void RimPoints(const Cylinder& c, const btVector3& n, btVector3 out[kRim]) {
     const btVector3 end = c.axis.dot(n) > 0 ? -c.axis : c.axis;
@@ -98,10 +98,10 @@ void RimPoints(const Cylinder& c, const btVector3& n, btVector3 out[kRim]) {
         u = down / tilt;
         v = c.axis.cross(u);
     }
+    const btScalar h = btScalar(0.8660254) * c.radius;  // sin 120 degrees
     out[0] = disk + u * c.radius;
-    out[1] = disk + v * c.radius;
-    out[2] = disk - u * c.radius;
-    out[3] = disk - v * c.radius;
+    out[1] = disk - u * (c.radius * btScalar(0.5)) + v * h;
+    out[2] = disk - u * (c.radius * btScalar(0.5)) - v * h;
 }
 
 bool InFace(const Box& b, int axis, const btVector3& p, btScalar slack) {
@@ -253,7 +253,7 @@ bool DiskOnCap(const Cylinder& a, const Cylinder& b, Sink& sink) {
     const btVector3 n = b.axis * (side >= 0 ? 1 : -1);  // from B toward A
     const btVector3 cap = b.center + n * b.half;
     if ((a.center - cap).dot(n) <= 0) return false;
-    // All of a's rim over the cap (a puck on an island): four rim points.
+    // All of a's rim over the cap (a puck on an island): three rim points.
     if (DiskOnPlane(
             a, n, cap, [&](const btVector3& p) { return InCap(b, p, kSlack); }, sink))
         return true;

@@ -3,7 +3,7 @@
 // boxes and other cylinders, computed in closed form for the cases the game lives
 // in, each point exact:
 //   - a cylinder's end disk on a box face or on another cylinder's cap (a puck
-//     resting or sliding on an island, a stack of pucks): four rim points, the
+//     resting or sliding on an island, a stack of pucks): three rim points, the
 //     first at the lowest point of the rim;
 //   - a cylinder's side on a box face (a puck against a barrier): the lowest points
 //     of both rims;
