@@ -16,7 +16,7 @@ class Rigidbody;
 class LineRenderer;
 class TrailRenderer;
 
-class PlayerController : public Component {
+class PlayerController final : public Component {
 public:
     // Child slots of the piece template, by position.
     static constexpr int kNumberLabelSlot = 0;

@@ -32,7 +32,7 @@ namespace {
 constexpr float kMinMass = 1e-7f;
 constexpr float kSleepLinear = 0.05f;   // m/s
 constexpr float kSleepAngular = 0.05f;  // rad/s
-constexpr float kSleepTime = 1.f;       // s under both before a body sleeps
+constexpr float kSleepTime = 0.5f;   // s under both before a body sleeps
 constexpr int kAllGroups = -1;
 // A body with no solid collider has no broadphase groups, so it pairs with nothing.
 constexpr int kNoGroups = 0;

@@ -62,7 +62,7 @@ enum class ForceMode {
     VelocityChange,  // dv = F
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
   public:
     Rigidbody();
     ~Rigidbody() override;
