@@ -493,5 +493,18 @@ TEST_F(PhysicsTest, EveryShapeRestsOnTheGroundAtItsSize) {
     }
 }
 
+TEST_F(PhysicsTest, AHeldPieceThatFellAsleepFallsWhenReleased) {
+    // Pieces are placed above the island held by their constraints, and freed later.
+    Block("ground", Vec3(0.f, -0.5f, 0.f), Vec3(20.f, 1.f, 20.f));
+    GameObject* puck = Puck("puck", Vec3(0.f, 0.2f, 0.f));
+    Rigidbody* rb = Body(puck);
+    rb->constraints = RigidbodyConstraints::FreezeAll;
+    Steps(100);
+    ASSERT_TRUE(rb->IsSleeping());
+    rb->constraints = RigidbodyConstraints::None;
+    Steps(25);
+    EXPECT_NEAR(puck->transform().position().y, 0.15f, 1e-3f) << "it lands instead of hovering";
+}
+
 }  // namespace
 }  // namespace pf::test

@@ -525,7 +525,12 @@ void PhysicsWorld::PrepareBody(Rigidbody* rb, float dt, bool stepping) {
         } else if (rb->mass != rb->appliedMass_) {
             ApplyMassAndKind(rb);
         }
-        if (rb->constraints != rb->appliedConstraints_) ApplyConstraints(rb);
+        if (rb->constraints != rb->appliedConstraints_) {
+            ApplyConstraints(rb);
+            // A piece held in place by its constraints falls asleep; freed, it must feel
+            // gravity again rather than hover where it was held.
+            if (!rb->appliedKinematic_) rb->body_->activate(true);
+        }
         if (rb->gameObject().layer != rb->tag_.layer) {
             rb->tag_.layer = rb->gameObject().layer;
             RemoveFromBullet(rb);
