@@ -79,6 +79,9 @@ int RunWindowed(const Options& o, const GameContent& tables, uint64_t seed, Cloc
     ws.title = "Pawnfall";
     ws.uncapped = o.uncapped;
     ws.quality = o.lowQuality ? RenderQuality::Low : RenderQuality::Normal;
+    // A CPU rasterizer draws without multisampling (see Window.h); pictures keep their
+    // smooth edges.
+    ws.multisampleOnSoftware = !o.screenshot.empty();
     std::unique_ptr<Window> window;
     try {
         window = std::make_unique<Window>(ws);
@@ -87,9 +90,6 @@ int RunWindowed(const Options& o, const GameContent& tables, uint64_t seed, Cloc
                      e.what());
         return 1;
     }
-    // A CPU rasterizer pays for every sample: without multisampling it draws about
-    // twice as fast. Pictures keep their smooth edges.
-    if (window->softwareRenderer() && o.screenshot.empty()) window->SetMaxSamples(0);
     std::optional<ShotCue> cue;
     if (!o.shotWhen.empty()) cue.emplace(*ShotCue::Parse(o.shotWhen));
     bool shotTaken = false, shotFailed = false;

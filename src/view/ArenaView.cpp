@@ -59,14 +59,29 @@ void Islet(GameObject& parent, Vec3 at, float size) {
     }
 }
 
-// Wide enough to reach the fog from every camera row; cells short of the swell's
-// wavelength so the waves stay round.
+// Wide enough to reach the fog from every camera row.
 constexpr float kSeaSize = 110;
+constexpr int kSeaCells = 36;
+// Share of the grid's even spacing kept at its centre: cells there stay short of the
+// swell's wavelength so the waves near the island stay round, and grow towards the
+// edges, where the fog hides the swell and fine cells would only cost triangles.
+constexpr float kSeaCentreSpacing = 0.6f;
+
+// Even grid coordinate (-1..1) to the graded one: odd, with slope kSeaCentreSpacing
+// at 0 and growing to the edges.
+float Graded(float u) {
+    return kSeaCentreSpacing * u + (1.f - kSeaCentreSpacing) * u * u * u;
+}
 
 // The sea grid with its colours baked per vertex; `offset` is where the grid's
 // centre lies from the island's.
 std::shared_ptr<const Mesh> SeaMesh(float islandRadius, Vec3 offset) {
-    auto mesh = std::make_shared<Mesh>(MeshFactory::BuildGrid(kSeaSize, kSeaSize, 56, 56));
+    auto mesh = std::make_shared<Mesh>(MeshFactory::BuildGrid(kSeaSize, kSeaSize, kSeaCells, kSeaCells));
+    const float half = kSeaSize * 0.5f;
+    for (Vec3& p : mesh->positions) {
+        p.x = half * Graded(p.x / half);
+        p.z = half * Graded(p.z / half);
+    }
     const Vec3 shallow{0.3f, 0.8f, 0.86f}, deep{0.13f, 0.45f, 0.76f};
     mesh->colors.resize(mesh->positions.size());
     for (size_t i = 0; i < mesh->positions.size(); ++i) {
@@ -115,30 +130,30 @@ void ArenaView::LateUpdate() {
 void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& look, float waterLevel) {
     const float r = look.radius, h = look.height;
     // The platform's top face is the island object's y = 0.
-    Part(island, "IslandBody", MeshFactory::Cylinder(r, h, 72, 0.12f, 3),
+    Part(island, "IslandBody", MeshFactory::Cylinder(r, h, 56, 0.12f, 3),
          {Surface(look.sideColor), Surface(look.topColor, 0.05f), Surface(Shade(look.sideColor, 0.7f))},
          {0, -h * 0.5f, 0});
     // A lighter lip along the rim and a darker cliff band under it.
-    Part(island, "Trim", MeshFactory::Torus(r - 0.05f, 0.065f, 80, 8), {Surface(look.trimColor, 0.3f)},
+    Part(island, "Trim", MeshFactory::Torus(r - 0.05f, 0.065f, 56, 6), {Surface(look.trimColor, 0.3f)},
          {0, -0.015f, 0});
-    Part(island, "Cliff", MeshFactory::Cylinder(r + 0.04f, h * 0.45f, 72, 0.04f, 2),
+    Part(island, "Cliff", MeshFactory::Cylinder(r + 0.04f, h * 0.45f, 56, 0.04f, 2),
          {Surface(Shade(look.sideColor, 0.82f))}, {0, -h * 0.75f, 0});
     // Court markings: a centre circle and the line between the two halves.
     const Vec4 mark = glm::mix(look.topColor, Vec4(1.f), 0.55f);
-    Part(island, "CentreCircle", MeshFactory::Disc(r * 0.3f, 72, r * 0.3f - 0.06f), {Surface(mark)},
+    Part(island, "CentreCircle", MeshFactory::Disc(r * 0.3f, 48, r * 0.3f - 0.06f), {Surface(mark)},
          {0, 0.004f, 0});
     Part(island, "HalfLine", MeshFactory::Box({r * 1.9f, 0.004f, 0.06f}), {Surface(mark)}, {0, 0.002f, 0});
-    Part(island, "Ring", MeshFactory::Disc(r - 0.35f, 96, r - 0.42f), {Surface(Shade(look.topColor, 0.93f))},
+    Part(island, "Ring", MeshFactory::Disc(r - 0.35f, 64, r - 0.42f), {Surface(Shade(look.topColor, 0.93f))},
          {0, 0.003f, 0});
 
     // Foam and rocks where the cliff meets the sea; the foam rides above the swell's crests.
     Material foam = Surface({1.f, 1.f, 1.f, 0.6f});
     foam.unlit = true;
-    Part(root, "Foam", MeshFactory::Disc(r + 0.45f, 72, r - 0.05f), {foam}, {0, waterLevel + 0.1f, 0});
+    Part(root, "Foam", MeshFactory::Disc(r + 0.45f, 56, r - 0.05f), {foam}, {0, waterLevel + 0.1f, 0});
     for (int k = 0; k < 7; ++k) {
         const float a = float(k) * 2.399f + 0.4f;  // golden-angle spacing looks unplanned
         const float size = 0.16f + 0.08f * float((k * 7) % 3);
-        Part(root, "Rock", MeshFactory::Sphere(1.f, 16, 8), {Surface({0.58f, 0.52f, 0.47f, 1.f}, 0.1f)},
+        Part(root, "Rock", MeshFactory::Sphere(1.f, 12, 6), {Surface({0.58f, 0.52f, 0.47f, 1.f}, 0.1f)},
              {std::cos(a) * (r + 0.1f), waterLevel + 0.02f, std::sin(a) * (r + 0.1f)},
              {size * 1.3f, size * 0.8f, size});
     }

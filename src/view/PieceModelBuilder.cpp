@@ -17,6 +17,14 @@ namespace {
 constexpr float kR = kPuckRadius;
 constexpr float kHalf = kPuckHeight * 0.5f;
 
+// A puck stands about 70 pixels wide at 540x960 and twice that when the camera
+// closes in: 28 sides keep its outline within half a pixel of a circle, the smaller
+// parts need fewer. More only costs, and most on a CPU rasterizer, which pays for
+// every triangle of the eight or more pieces on the island.
+constexpr int kPuckSides = 28;
+constexpr int kPartSides = 24;
+constexpr int kTubeSides = 6;  // the rings' tubes are a few pixels thick
+
 Material Surface(Vec3 color, float specular = 0.35f, float rim = 0.22f) {
     Material m = Material::Color(color);
     m.specular = specular;
@@ -49,48 +57,48 @@ class Assembly {
 
 // A lathe-like tier: sides in the body colour, a lighter top face.
 void Tier(Assembly& a, const TeamPalette& p, float radius, float height, float bottom) {
-    a.Part("Tier", MeshFactory::Cylinder(radius, height, 36, std::min(0.04f, height * 0.3f), 2),
+    a.Part("Tier", MeshFactory::Cylinder(radius, height, kPartSides, std::min(0.04f, height * 0.3f), 2),
            {Surface(p.body), Surface(p.top, 0.3f, 0.1f)}, {0, bottom + height * 0.5f, 0});
 }
 
 void Ring(Assembly& a, const TeamPalette& p, float radius, float tube, float y) {
-    a.Part("Ring", MeshFactory::Torus(radius, tube, 40, 10), {Surface(p.accent, 0.6f, 0.3f)}, {0, y, 0});
+    a.Part("Ring", MeshFactory::Torus(radius, tube, kPartSides, kTubeSides), {Surface(p.accent, 0.6f, 0.3f)}, {0, y, 0});
 }
 
 void Dome(Assembly& a, const TeamPalette& p, float radius, float y, float squash = 0.6f) {
-    a.Part("Dome", MeshFactory::Sphere(radius, 24, 12), {Surface(p.accent, 0.6f, 0.3f)}, {0, y, 0},
+    a.Part("Dome", MeshFactory::Sphere(radius, 20, 10), {Surface(p.accent, 0.6f, 0.3f)}, {0, y, 0},
            {1.f, squash, 1.f});
 }
 
 void Spire(Assembly& a, const TeamPalette& p, float radius, float height, float bottom) {
-    a.Part("Spire", MeshFactory::Cone(radius, height, 24), {Surface(p.accent, 0.6f, 0.3f)},
+    a.Part("Spire", MeshFactory::Cone(radius, height, 20), {Surface(p.accent, 0.6f, 0.3f)},
            {0, bottom + height * 0.5f, 0});
 }
 
 void Gem(Assembly& a, const TeamPalette& p, float radius, float y) {
     Material m = Surface(glm::mix(p.glow, Vec3(1.f), 0.3f), 0.9f, 0.4f);
     m.emissive = p.glow * 0.35f;
-    a.Part("Gem", MeshFactory::Sphere(radius, 16, 10), {m}, {0, y, 0});
+    a.Part("Gem", MeshFactory::Sphere(radius, 12, 7), {m}, {0, y, 0});
 }
 
 // The puck every piece stands on, with a darker band at its foot so it stands out
 // from the ground whatever the island's colour.
 void Base(Assembly& a, const TeamPalette& p) {
-    MeshRenderer* body = a.Part("Body", MeshFactory::Cylinder(kR, kPuckHeight, 40, 0.06f, 3),
+    MeshRenderer* body = a.Part("Body", MeshFactory::Cylinder(kR, kPuckHeight, kPuckSides, 0.06f, 2),
                                 {Surface(p.body), Surface(p.top, 0.3f, 0.1f), Surface(p.trim)}, {0, 0, 0});
     body->shadowBlob = true;
     body->shadowRadius = kR * 1.45f;
-    a.Part("Foot", MeshFactory::Cylinder(kR + 0.006f, 0.07f, 40, 0.02f, 2), {Surface(p.trim, 0.2f, 0.1f)},
+    a.Part("Foot", MeshFactory::Cylinder(kR + 0.006f, 0.07f, kPuckSides, 0.02f, 1), {Surface(p.trim, 0.2f, 0.1f)},
            {0, -kHalf + 0.04f, 0});
 }
 
 void King(Assembly& a, const TeamPalette& p) {
     Base(a, p);
-    a.Part("Column", MeshFactory::Cylinder(0.17f, 0.34f, 32, 0.03f, 2), {Surface(p.body), Surface(p.top)},
+    a.Part("Column", MeshFactory::Cylinder(0.17f, 0.34f, kPartSides, 0.03f, 2), {Surface(p.body), Surface(p.top)},
            {0, kHalf + 0.17f, 0});
     Ring(a, p, 0.2f, 0.05f, kHalf + 0.04f);
     Ring(a, p, 0.17f, 0.04f, kHalf + 0.32f);
-    a.Part("Head", MeshFactory::Sphere(0.19f, 28, 14), {Surface(p.top, 0.5f, 0.3f)}, {0, 0.62f, 0});
+    a.Part("Head", MeshFactory::Sphere(0.19f, 20, 10), {Surface(p.top, 0.5f, 0.3f)}, {0, 0.62f, 0});
     Gem(a, p, 0.05f, 0.82f);
 }
 

@@ -119,9 +119,18 @@ TEST_F(RenderGl, KnownSceneLandsWhereTheCameraSaysInBothQualities) {
     // The camera convention itself: +x is on the right of the screen.
     ASSERT_LT(camera->WorldToScreenPoint(red->transform().position()).x, Screen::width / 2.f);
     ASSERT_GT(camera->WorldToScreenPoint(blue->transform().position()).x, Screen::width / 2.f);
-    for (RenderQuality q : {RenderQuality::Normal, RenderQuality::Low}) {
-        SCOPED_TRACE(q == RenderQuality::Normal ? "normal" : "low");
-        window->SetQuality(q);
+    // Straight into the window, through a multisampled buffer, and scaled down.
+    struct Case {
+        const char* name;
+        RenderQuality quality;
+        bool multisampleOnSoftware;
+    };
+    for (const Case& c : {Case{"normal", RenderQuality::Normal, false},
+                          Case{"normal, samples kept", RenderQuality::Normal, true},
+                          Case{"low", RenderQuality::Low, false}}) {
+        SCOPED_TRACE(c.name);
+        window->SetQuality(c.quality);
+        window->SetMultisampleOnSoftware(c.multisampleOnSoftware);
         Image img = Draw();
         ASSERT_EQ(img.width, Screen::width);
         ASSERT_EQ(img.height, Screen::height);
@@ -136,6 +145,26 @@ TEST_F(RenderGl, KnownSceneLandsWhereTheCameraSaysInBothQualities) {
         // Lit from above: tops are near their base colour, not the dim back of a cap.
         EXPECT_GT(redTop.x, 0.7f);
         EXPECT_GT(ground.y, 0.6f);
+    }
+}
+
+TEST_F(RenderGl, CpuRasterizersDrawWithoutSamplesUnlessAsked) {
+    // Low quality never has them; on a CPU rasterizer normal quality only when asked.
+    struct Case {
+        RenderQuality quality;
+        bool multisampleOnSoftware;
+        bool software;
+        bool expectSamples;
+    };
+    const bool software = window->softwareRenderer();
+    for (const Case& c : {Case{RenderQuality::Normal, false, software, !software},
+                          Case{RenderQuality::Normal, true, software, true},
+                          Case{RenderQuality::Low, true, software, false}}) {
+        window->SetQuality(c.quality);
+        window->SetMultisampleOnSoftware(c.multisampleOnSoftware);
+        window->SetMaxSamples(8);
+        EXPECT_EQ(window->msaaSamples() > 0, c.expectSamples)
+            << "quality " << int(c.quality) << ", kept " << c.multisampleOnSoftware;
     }
 }
 

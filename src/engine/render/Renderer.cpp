@@ -195,42 +195,60 @@ void Renderer::Render() {
     int iw = std::max(1, int(std::lround(float(area.width) * scale)));
     int ih = std::max(1, int(std::lround(float(area.height) * scale)));
     int samples = iw == area.width && ih == area.height ? window_.msaaSamples() : 0;
-    if (!sceneTarget_.Ensure(iw, ih, samples)) return;
+    // A full-resolution scene without samples goes straight into the window: a copy
+    // of the whole play area per frame is a large share of a CPU rasterizer's frame.
+    bool direct = samples == 0 && iw == area.width && ih == area.height && window_.hasDepth();
+    if (direct) {
+        sceneTarget_.Release();
+        resolveTarget_.Release();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else if (sceneTarget_.Ensure(iw, ih, samples)) {
+        sceneTarget_.Bind();
+    } else {
+        return;
+    }
 
     Vec3 bg = backgroundColor();
-    sceneTarget_.Bind();
-    glViewport(0, 0, iw, ih);
+    // Straight into the window the clear covers the bars too: they take the background colour.
+    if (direct) glViewport(0, 0, window_.drawableWidth(), window_.drawableHeight());
+    else glViewport(0, 0, iw, ih);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
     glClearColor(bg.x, bg.y, bg.z, 1.f);
     glClearDepth(1.0);
+    glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (direct) glViewport(area.x, area.y, area.width, area.height);
 
     Camera* cam = Camera::main();
     if (cam && &cam->scene() == &scene_ && cam->isActiveAndEnabled()) DrawScene(*cam);
 
-    // Into the window: straight from the scene buffer, or through a single-sampled copy
-    // where a multisampled one cannot be resolved away from the origin (OpenGL ES).
+    // Into the window, unless drawn there: straight from the scene buffer, or through a
+    // single-sampled copy where a multisampled one cannot be resolved away from the
+    // origin (OpenGL ES).
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    bool bars = area.x != 0 || area.y != 0 || area.width != window_.drawableWidth() ||
-                area.height != window_.drawableHeight();
-    if (bars) {
-        // The bars around the play area take the background colour.
-        glViewport(0, 0, window_.drawableWidth(), window_.drawableHeight());
-        glClearColor(bg.x, bg.y, bg.z, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    if (sceneTarget_.samples() > 0 && (area.x != 0 || area.y != 0)) {
-        if (resolveTarget_.Ensure(iw, ih, 0)) {
-            sceneTarget_.BlitTo(resolveTarget_.framebuffer(), {0, 0, iw, ih});
-            resolveTarget_.BlitTo(0, area);
-            stats_.drawCalls++;
+    if (!direct) {
+        bool bars = area.x != 0 || area.y != 0 || area.width != window_.drawableWidth() ||
+                    area.height != window_.drawableHeight();
+        if (bars) {
+            // The bars around the play area take the background colour.
+            glViewport(0, 0, window_.drawableWidth(), window_.drawableHeight());
+            glClearColor(bg.x, bg.y, bg.z, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT);
         }
-    } else {
-        sceneTarget_.BlitTo(0, area);
+        if (sceneTarget_.samples() > 0 && (area.x != 0 || area.y != 0)) {
+            if (resolveTarget_.Ensure(iw, ih, 0)) {
+                sceneTarget_.BlitTo(resolveTarget_.framebuffer(), {0, 0, iw, ih});
+                resolveTarget_.BlitTo(0, area);
+                stats_.drawCalls++;
+            }
+        } else {
+            sceneTarget_.BlitTo(0, area);
+        }
+        stats_.drawCalls++;
     }
-    stats_.drawCalls++;
 
     if (!overlays_.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -305,7 +323,7 @@ void Renderer::DrawScene(Camera& cam) {
     // Near to far, so the depth test spares the pixel work hidden behind what is drawn first.
     std::stable_sort(opaque.begin(), opaque.end(),
                      [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
-    DrawMeshes(opaque, view);
+    DrawMeshes(opaque, view, window_.softwareRenderer());
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -321,7 +339,7 @@ void Renderer::DrawScene(Camera& cam) {
 
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
-    DrawMeshes(transparent, view);
+    DrawMeshes(transparent, view, false);
 
     worldBatch_.Clear();
     textBatch_.Clear();
@@ -361,8 +379,17 @@ void Renderer::UseMeshProgram(MeshProgram& p) {
         glUniform4f(p.fog, 0, 0, 0, 0);
 }
 
-void Renderer::DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view) {
+void Renderer::DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view, bool handOverHalf) {
     if (draws.empty()) return;
+    // A CPU rasterizer sets triangles up on this thread and fills them on its own
+    // threads only once they are flushed: flushing half-way through lets those threads
+    // fill the first half while this one sets up the second.
+    size_t flushAt = 0, sent = 0;
+    if (handOverHalf) {
+        for (const MeshDraw& d : draws)
+            if (d.visible) flushAt += d.subMesh.indexCount;
+        flushAt /= 2;
+    }
     meshProgram_.frameSet = waveProgram_.frameSet = false;
     MeshProgram* program = nullptr;
     float now = float(Time::unscaledTime);
@@ -401,6 +428,7 @@ void Renderer::DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view) {
         stats_.drawCalls++;
         stats_.meshesDrawn++;
         stats_.triangles += d.subMesh.indexCount / 3;
+        if (flushAt > 0 && sent < flushAt && (sent += d.subMesh.indexCount) >= flushAt) glFlush();
     }
     glBindVertexArray(0);
     if (!culling) glEnable(GL_CULL_FACE);

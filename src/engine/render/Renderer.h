@@ -9,8 +9,9 @@
 //
 // A frame: opaque meshes (near to far) -> blob shadows -> transparent meshes (far to
 // near) -> lines, trails, particles, text -> text marked always-on-top, all into an
-// offscreen buffer (multisampled, or smaller in low quality) -> resolved into the
-// window's play area -> overlays (the UI) at full resolution on top. ReadFrame and
+// offscreen buffer (multisampled, or smaller in low quality) resolved into the
+// window's play area, or straight into the window when neither applies -> overlays
+// (the UI) at full resolution on top. ReadFrame and
 // SaveScreenshot give that frame; after Window::Present they draw it once more.
 // The window must outlive the renderer's use; destroy the scene before the window
 // where possible (GPU objects are freed only while the context lives).
@@ -95,7 +96,8 @@ class Renderer : public SceneSystem {
 
     // Drawn after the scene into the window with the viewport and scissor on the play
     // area (width x height pixels), depth test and culling off, straight alpha
-    // blending on. The window has a stencil buffer (not cleared) and no depth.
+    // blending on. The window has a stencil buffer (contents undefined); its depth
+    // buffer may hold the scene's.
     using Overlay = std::function<void(int width, int height)>;
     int AddOverlay(Overlay overlay);
     void RemoveOverlay(int id);
@@ -129,7 +131,7 @@ class Renderer : public SceneSystem {
     SpriteProgram MakeSpriteProgram(const char* name, const char* defines);
     void UseMeshProgram(MeshProgram& p);
     void DrawScene(Camera& camera);
-    void DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view);
+    void DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view, bool handOverHalf);
     void BuildShadows(const std::vector<MeshDraw>& draws);
     void BuildRibbon(SpriteBatch& batch, const std::vector<Vec3>& points, const std::vector<float>& widths,
                      const std::vector<Vec4>& colors);

@@ -36,14 +36,15 @@ Window::Window(const WindowSettings& settings) : settings_(settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw RenderError(Str("cannot start the video system: ", SDL_GetError()));
 
-    // The scene draws into its own buffers, so the window needs neither depth nor
-    // samples; the stencil is for overlays (UI masks).
+    // Multisampled or scaled scenes draw into their own buffers, so the window needs no
+    // samples; its depth serves a scene drawn straight into it, the stencil overlays
+    // (UI masks). Most drivers pack the two, so the depth costs nothing extra.
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -76,6 +77,7 @@ Window::Window(const WindowSettings& settings) : settings_(settings) {
         throw RenderError(
             Str("the driver offers OpenGL ", version / 10, ".", version % 10, "; 3.3 is needed"));
     }
+    if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits_) != 0) depthBits_ = 0;
     GLint samples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &samples);
     maxSamples_ = samples;
@@ -167,6 +169,7 @@ float Window::renderScale() const {
 
 int Window::msaaSamples() const {
     if (settings_.quality == RenderQuality::Low) return 0;
+    if (software_ && !settings_.multisampleOnSoftware) return 0;
     int s = std::min(settings_.msaaSamples, maxSamples_);
     return s >= 2 ? s : 0;
 }

@@ -7,7 +7,9 @@
 //
 // Frame pacing: vsync on, plus a sleep to the frame-rate cap for drivers that do not
 // honour it; `uncapped` lifts both for measuring. Low quality renders the scene at a
-// fraction of the play area's resolution without multisampling.
+// fraction of the play area's resolution without multisampling. On a CPU rasterizer
+// normal quality draws without multisampling too: every sample costs there, and 4x
+// halves the frame rate of a weak machine for edges few players would notice.
 
 #include <chrono>
 #include <cstdint>
@@ -37,6 +39,7 @@ struct WindowSettings {
     RenderQuality quality = RenderQuality::Normal;
     float lowQualityScale = 0.6f;  // of the play area's resolution
     int msaaSamples = 4;           // normal quality, when the driver has them
+    bool multisampleOnSoftware = false;  // keep them on a CPU rasterizer (pictures)
 };
 
 // Pixels of the drawable area, origin bottom-left.
@@ -66,6 +69,7 @@ class Window {
     void Present();
 
     void SetQuality(RenderQuality quality);
+    void SetMultisampleOnSoftware(bool on) { settings_.multisampleOnSoftware = on; }
     void SetUncapped(bool uncapped);
     void SetSize(int width, int height);  // in window units
     RenderQuality quality() const { return settings_.quality; }
@@ -74,6 +78,9 @@ class Window {
     float renderScale() const;
     // Samples per pixel for the scene (0 = none).
     int msaaSamples() const;
+    // The window's own buffer has depth and stencil, so a full-resolution scene
+    // without samples can be drawn straight into it.
+    bool hasDepth() const { return depthBits_ >= 16; }
     void SetMaxSamples(int samples) { maxSamples_ = samples; }
 
     int drawableWidth() const { return drawableWidth_; }
@@ -106,6 +113,7 @@ class Window {
     bool closeRequested_ = false;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     int maxSamples_ = 0;
+    int depthBits_ = 0;
     PixelRect playArea_;
     std::vector<EventListener> listeners_;
     std::shared_ptr<int> contextToken_;
