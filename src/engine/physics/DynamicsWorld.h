@@ -11,20 +11,42 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
     // Where each body would be after the step, for its swept bounds and fast-body
-    // tests. Damping is ours (Rigidbody.h), and most pieces slide without turning:
-    // those only translate, without Bullet's rotation round trip.
+    // tests. Damping is ours (Rigidbody.h).
     void predictUnconstraintMotion(btScalar dt) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* b = m_nonStaticRigidBodies[i];
-            if (b->isStaticOrKinematicObject()) continue;
-            btTransform& predicted = b->getInterpolationWorldTransform();
-            if (b->getAngularVelocity().fuzzyZero()) {
-                predicted.setBasis(b->getWorldTransform().getBasis());
-                predicted.setOrigin(b->getWorldTransform().getOrigin() + b->getLinearVelocity() * dt);
-            } else {
-                b->predictIntegratedTransform(dt, predicted);
-            }
+            if (!b->isStaticOrKinematicObject()) Predict(b, dt, b->getInterpolationWorldTransform());
         }
+    }
+
+    // Only bodies fast enough to pass through something in one step need Bullet's
+    // swept tests; the rest move as predicted.
+    void createPredictiveContacts(btScalar dt) override {
+        releasePredictiveContacts();
+        fast_.resize(0);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            b->setHitFraction(1.f);
+            if (Fast(b, dt)) fast_.push_back(b);
+        }
+        if (fast_.size() > 0) createPredictiveContactsInternal(&fast_[0], fast_.size(), dt);
+    }
+
+    void integrateTransforms(btScalar dt) override {
+        fast_.resize(0);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            b->setHitFraction(1.f);
+            if (!b->isActive() || b->isStaticOrKinematicObject()) continue;
+            if (Fast(b, dt)) {
+                fast_.push_back(b);
+                continue;
+            }
+            btTransform next;
+            Predict(b, dt, next);
+            b->proceedToTransform(next);
+        }
+        if (fast_.size() > 0) integrateTransformsInternal(&fast_[0], fast_.size(), dt);
     }
 
     bool IsPredictive(const btPersistentManifold* m) const {
@@ -32,6 +54,26 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
             if (m_predictiveManifolds[i] == m) return true;
         return false;
     }
+
+  private:
+    // Most pieces slide without turning: those only translate, without Bullet's
+    // rotation round trip.
+    static void Predict(btRigidBody* b, btScalar dt, btTransform& out) {
+        if (b->getAngularVelocity().fuzzyZero()) {
+            out.setBasis(b->getWorldTransform().getBasis());
+            out.setOrigin(b->getWorldTransform().getOrigin() + b->getLinearVelocity() * dt);
+        } else {
+            b->predictIntegratedTransform(dt, out);
+        }
+    }
+    // Moving farther in the step than its swept-test threshold (Bullet's own test).
+    bool Fast(const btRigidBody* b, btScalar dt) const {
+        if (!b->isActive() || b->isStaticOrKinematicObject() || !getDispatchInfo().m_useContinuous) return false;
+        const btScalar threshold = b->getCcdSquareMotionThreshold();
+        return threshold > 0 && threshold < (b->getLinearVelocity() * dt).length2();
+    }
+
+    btAlignedObjectArray<btRigidBody*> fast_;
 };
 
 }  // namespace pf
