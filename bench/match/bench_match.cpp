@@ -60,6 +60,6 @@ void BM_WholeRound(benchmark::State& state) {
     state.counters["frames_per_round"] = double(frames) / double(state.iterations());
     state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_WholeRound)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WholeRound)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,10 @@
 namespace {
 
 using namespace pf;
+
+// This machine is shared: other work slows some repetitions, never speeds one up,
+// so the fastest repetition is reported beside the median.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 constexpr float kStep = 0.02f;
 
@@ -90,7 +95,7 @@ void BM_StepBusyIsland(benchmark::State& state) {
     for (Rigidbody* rb : island.bodies) awake += !rb->IsSleeping();
     state.counters["awake"] = awake;
 }
-BENCHMARK(BM_StepBusyIsland)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepBusyIsland)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 // For comparison: the same island once every piece has come to rest and fallen asleep,
 // as it does between turns in the game.
@@ -102,7 +107,7 @@ void BM_StepSettledIsland(benchmark::State& state) {
     for (Rigidbody* rb : island.bodies) awake += !rb->IsSleeping();
     state.counters["awake"] = awake;
 }
-BENCHMARK(BM_StepSettledIsland)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepSettledIsland)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 void BM_PickingRay(benchmark::State& state) {
     Island island;
@@ -118,6 +123,6 @@ void BM_PickingRay(benchmark::State& state) {
     }
     state.counters["hit_rate"] = double(hits) / double(state.iterations());
 }
-BENCHMARK(BM_PickingRay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickingRay)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 }  // namespace
