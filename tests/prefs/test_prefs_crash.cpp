@@ -162,9 +162,12 @@ TEST_F(PrefsTest, AcknowledgedSetsSurviveSigkill) {
                 break;
         }
     }
-    // "last" follows each key, so a kill between the two leaves it one behind.
+    // "last" follows each key: it is never ahead of the keys, and never behind an
+    // acknowledged index. (Each run killed between its first key and its first "last"
+    // leaves it one more behind the keys, so how far behind is not fixed.)
     int last = PlayerPrefs::GetInt(prefs_crash::kLastKey, -1);
-    EXPECT_TRUE(last == n - 1 || last == n - 2) << "last " << last << ", keys " << n;
+    EXPECT_LE(last, n - 1) << "keys " << n;
+    EXPECT_GE(last, maxAcked) << "keys " << n;
     PlayerPrefs::Close();
 
     RawDb raw(File());
