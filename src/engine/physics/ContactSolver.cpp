@@ -155,9 +155,12 @@ int ContactSolver::BodyOf(btCollisionObject* o) {
 ContactSolver::Row ContactSolver::MakeRow(int a, int b, V normal, V rA, V rB) const {
     const Body& A = bodies_[size_t(a)];
     const Body& B = bodies_[size_t(b)];
-    const V angA = Cross(rA, normal), angB = Cross(normal, rB);
-    const V turnA = Mul(A.invInertia * angA, A.angularFactor);
-    const V turnB = Mul(B.invInertia * angB, B.angularFactor);
+    // A side that cannot move (the world, a kinematic body) never gains velocity in
+    // the solve, so its terms stay zero.
+    const V angA = A.invMass > 0.f ? Cross(rA, normal) : Zero();
+    const V angB = B.invMass > 0.f ? Cross(normal, rB) : Zero();
+    const V turnA = A.invMass > 0.f ? Mul(A.invInertia * angA, A.angularFactor) : Zero();
+    const V turnB = B.invMass > 0.f ? Mul(B.invInertia * angB, B.angularFactor) : Zero();
     Row r;
     r.denom = A.invMass + Dot(angA, turnA) + B.invMass + Dot(angB, turnB);
     StoreLanes(r.normal, normal, r.denom > SIMD_EPSILON ? 1.f / r.denom : 0.f);
@@ -342,9 +345,10 @@ void ContactSolver::Iterate(const btContactSolverInfo& info) {
             const float e = SolveRow(r, r.angA[3], r.angB[3], 0.f, BT_LARGE_FLOAT, velocity_.data(), invMass);
             residual += e * e;
         }
+        for (Patch& patch : patches_) patch.impulse = PatchImpulse(patch);
         for (size_t i = 0; i < friction_.size(); ++i) {
             // Coulomb's box: each direction up to friction times the normal impulse.
-            const float limit = limits_[i].friction * PatchImpulse(patches_[size_t(limits_[i].patch)]);
+            const float limit = limits_[i].friction * patches_[size_t(limits_[i].patch)].impulse;
             if (limit <= 0.f) continue;
             Row& f = friction_[i];
             const float e = SolveRow(f, f.angA[3], f.angB[3], -limit, limit, velocity_.data(), invMass);

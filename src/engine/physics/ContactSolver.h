@@ -72,6 +72,7 @@ class ContactSolver final : public btConstraintSolver {
     struct alignas(16) Patch {
         simd::V centre;
         float friction = 0.f, radius = 0.f;
+        float impulse = 0.f;  // the normal impulse of its contacts, this iteration
         int contacts[4] = {};
         int count = 0;
     };
