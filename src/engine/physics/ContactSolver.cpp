@@ -176,11 +176,18 @@ ContactSolver::Row ContactSolver::MakeRow(int a, int b, V normal, V rA, V rB) co
 }
 
 int ContactSolver::AddContact(btPersistentManifold& m, btManifoldPoint& p, const btContactSolverInfo& info) {
-    const int a = BodyOf(const_cast<btCollisionObject*>(m.getBody0()));
-    const int b = BodyOf(const_cast<btCollisionObject*>(m.getBody1()));
-    const V rA = Load(p.getPositionWorldOnA() - m.getBody0()->getWorldTransform().getOrigin());
-    const V rB = Load(p.getPositionWorldOnB() - m.getBody1()->getWorldTransform().getOrigin());
-    const V n = Load(p.m_normalWorldOnB);
+    int a = BodyOf(const_cast<btCollisionObject*>(m.getBody0()));
+    int b = BodyOf(const_cast<btCollisionObject*>(m.getBody1()));
+    V rA = Load(p.getPositionWorldOnA() - m.getBody0()->getWorldTransform().getOrigin());
+    V rB = Load(p.getPositionWorldOnB() - m.getBody1()->getWorldTransform().getOrigin());
+    V n = Load(p.m_normalWorldOnB);
+    // Against something that cannot move, the moving body is always A: such rows are
+    // solved for one body only.
+    if (bodies_[size_t(a)].invMass == 0.f && bodies_[size_t(b)].invMass > 0.f) {
+        std::swap(a, b);
+        std::swap(rA, rB);
+        n = Sub(Zero(), n);
+    }
     Row c = MakeRow(a, b, n, rA, rB);
     const float effMass = c.normal[3];
     if (effMass == 0.f) return -1;
@@ -321,6 +328,22 @@ inline float SolveRow(ContactSolver::Row& r, float target, float& impulse, float
     return delta * r.denom;
 }
 
+// The same for a row whose B cannot move (its changes stay zero).
+inline float SolveOne(ContactSolver::Row& r, float lo, float hi, ContactSolver::Delta* deltas,
+                      const ContactSolver::Axes* invMass) {
+    const ContactSolver::Delta A = deltas[r.a];
+    const V n = _mm_load_ps(r.normal);
+    const V t = MulAdd(n, A.v, Mul(_mm_load_ps(r.angA), A.w));
+    float& impulse = r.angB[3];
+    const float sum = impulse + r.angA[3] - Sum(t) * r.normal[3];
+    const float clamped = _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(sum), _mm_set_ss(lo)), _mm_set_ss(hi)));
+    const float delta = clamped - impulse;
+    impulse = clamped;
+    const V d = Splat(delta);
+    deltas[r.a] = {MulAdd(Mul(n, d), invMass[r.a].v, A.v), MulAdd(_mm_load_ps(r.turnA), d, A.w)};
+    return delta * r.denom;
+}
+
 }  // namespace
 
 void ContactSolver::Iterate(const btContactSolverInfo& info) {
@@ -341,19 +364,25 @@ void ContactSolver::Iterate(const btContactSolverInfo& info) {
     const float tolerance = perRow * float(contacts_.size() + friction_.size());
     for (int it = 0; it < info.m_numIterations; ++it) {
         float residual = 0.f;
-        for (Row& r : contacts_) {
-            const float e = SolveRow(r, r.angA[3], r.angB[3], 0.f, BT_LARGE_FLOAT, velocity_.data(), invMass);
+        Delta* deltas = velocity_.data();
+        for (size_t i = 0; i < contacts_.size(); ++i) {
+            Row& r = contacts_[i];
+            const float e = i < oneSidedContacts_
+                                ? SolveOne(r, 0.f, BT_LARGE_FLOAT, deltas, invMass)
+                                : SolveRow(r, r.angA[3], r.angB[3], 0.f, BT_LARGE_FLOAT, deltas, invMass);
             residual += e * e;
         }
         for (Patch& patch : patches_) patch.impulse = PatchImpulse(patch);
-        for (size_t i = 0; i < friction_.size(); ++i) {
-            // Coulomb's box: each direction up to friction times the normal impulse.
-            const float limit = limits_[i].friction * patches_[size_t(limits_[i].patch)].impulse;
-            if (limit <= 0.f) continue;
-            Row& f = friction_[i];
-            const float e = SolveRow(f, f.angA[3], f.angB[3], -limit, limit, velocity_.data(), invMass);
-            residual += e * e;
-        }
+        for (const FrictionRun& run : frictionRuns_)
+            for (size_t i = run.begin; i < run.end; ++i) {
+                // Coulomb's box: each direction up to friction times the normal impulse.
+                const float limit = limits_[i].friction * patches_[size_t(limits_[i].patch)].impulse;
+                if (limit <= 0.f) continue;
+                Row& f = friction_[i];
+                const float e = run.oneSided ? SolveOne(f, -limit, limit, deltas, invMass)
+                                             : SolveRow(f, f.angA[3], f.angB[3], -limit, limit, deltas, invMass);
+                residual += e * e;
+            }
         if (residual <= tolerance) break;
     }
 }
@@ -372,6 +401,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, bt
     points_.clear();
     pushes_.clear();
     limits_.clear();
+    frictionRuns_.clear();
     patches_.assign(size_t(numManifolds), Patch{});
     Body fixed;
     fixed.v = fixed.w = fixed.origin = fixed.angularFactor = Zero();
@@ -391,24 +421,39 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, bt
         ApplyMaterials(*manifolds[i]);
         most = std::max(most, manifolds[i]->getNumContacts());
     }
-    // First points of every manifold, then second points, and so on: rows next to
-    // each other then move different bodies, so they do not wait on each other.
-    for (int k = 0; k < most; ++k)
-        for (int i = 0; i < numManifolds; ++i) {
-            btPersistentManifold& m = *manifolds[i];
-            if (k >= m.getNumContacts()) continue;
-            btManifoldPoint& p = m.getContactPoint(k);
-            if (p.getDistance() > m.getContactProcessingThreshold()) continue;
-            const int row = AddContact(m, p, info);
-            if (row < 0) continue;
-            Patch& patch = patches_[size_t(i)];
-            patch.contacts[patch.count++] = row;
-        }
+    // Manifolds against the world or a kinematic body first, their rows solved for one
+    // body; then those between two moving bodies. Within each, the first points of
+    // every manifold, then the second points, and so on: rows next to each other then
+    // move different bodies, so they do not wait on each other.
+    oneSided_.assign(size_t(numManifolds), 0);
+    for (int i = 0; i < numManifolds; ++i) {
+        const int a = BodyOf(const_cast<btCollisionObject*>(manifolds[i]->getBody0()));
+        const int b = BodyOf(const_cast<btCollisionObject*>(manifolds[i]->getBody1()));
+        oneSided_[size_t(i)] = bodies_[size_t(a)].invMass == 0.f || bodies_[size_t(b)].invMass == 0.f;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int k = 0; k < most; ++k)
+            for (int i = 0; i < numManifolds; ++i) {
+                btPersistentManifold& m = *manifolds[i];
+                if (oneSided_[size_t(i)] != (pass == 0) || k >= m.getNumContacts()) continue;
+                btManifoldPoint& p = m.getContactPoint(k);
+                if (p.getDistance() > m.getContactProcessingThreshold()) continue;
+                const int row = AddContact(m, p, info);
+                if (row < 0) continue;
+                Patch& patch = patches_[size_t(i)];
+                patch.contacts[patch.count++] = row;
+            }
+        if (pass == 0) oneSidedContacts_ = contacts_.size();
+    }
     for (Patch& patch : patches_)
         if (patch.count > 0) MeasurePatch(patch);
     for (int kind = 0; kind < 3; ++kind)
-        for (size_t i = 0; i < patches_.size(); ++i)
-            if (patches_[i].count > 0) AddFriction(patches_[i], int(i), kind);
+        for (int pass = 0; pass < 2; ++pass) {
+            const size_t begin = friction_.size();
+            for (size_t i = 0; i < patches_.size(); ++i)
+                if (patches_[i].count > 0 && oneSided_[i] == (pass == 0)) AddFriction(patches_[i], int(i), kind);
+            frictionRuns_.push_back({begin, friction_.size(), pass == 0});
+        }
     Iterate(info);
     Finish(info);
     return 0;

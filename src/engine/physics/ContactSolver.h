@@ -111,6 +111,14 @@ class ContactSolver final : public btConstraintSolver {
     std::vector<Push> pushes_;               // contact rows that recover deep overlap
     std::vector<Limit> limits_;              // per friction row
     std::vector<Patch> patches_;             // per manifold
+    // Rows whose B cannot move come first (contacts) or in runs of their own (friction).
+    struct FrictionRun {
+        size_t begin, end;
+        bool oneSided;
+    };
+    std::vector<char> oneSided_;  // per manifold
+    size_t oneSidedContacts_ = 0;
+    std::vector<FrictionRun> frictionRuns_;
 };
 
 }  // namespace pf
