@@ -1,6 +1,9 @@
 #include "view/PieceModelBuilder.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -25,80 +28,120 @@ constexpr int kPuckSides = 28;
 constexpr int kPartSides = 24;
 constexpr int kTubeSides = 6;  // the rings' tubes are a few pixels thick
 
-Material Surface(Vec3 color, float specular = 0.35f, float rim = 0.22f) {
-    Material m = Material::Color(color);
-    m.specular = specular;
-    m.shininess = 36;
-    m.rim = rim;
-    return m;
-}
+// Parts are painted per vertex and merged by finish into one mesh each, so a piece
+// draws in two or three calls however rich its look: a CPU rasterizer pays for every
+// draw, and the island holds eight or more pieces.
+enum Finish { kMatte, kShiny, kGem, kFinishes };
+
+struct Look {
+    float specular, rim;
+};
+constexpr Look kLooks[kFinishes] = {{0.33f, 0.18f}, {0.6f, 0.3f}, {0.9f, 0.4f}};
+const char* const kPartNames[kFinishes] = {"Body", "Accents", "Gem"};
 
 class Assembly {
   public:
-    Assembly(Scene& scene, GameObject* root)
-        : scene_(scene), root_(root), skin_(root->AddComponent<PieceSkin>()) {}
+    Assembly(Scene& scene, GameObject* root, int level, const TeamPalette& palette)
+        : scene_(scene), root_(root), skin_(root->AddComponent<PieceSkin>()), level_(level), palette_(palette) {}
 
-    MeshRenderer* Part(const char* name, MeshFactory::Shared mesh, std::vector<Material> materials, Vec3 at,
-                       Vec3 scale = Vec3(1.f)) {
-        GameObject* g = scene_.Create(name, &root_->transform());
-        g->transform().localPosition = at;
-        g->transform().localScale = scale;
-        auto* r = g->AddComponent<MeshRenderer>(std::move(mesh), std::move(materials));
-        skin_->Add(r);
-        return r;
+    void Part(Finish finish, const MeshFactory::Shared& mesh, std::vector<Vec3> colors, Vec3 at,
+              Vec3 scale = Vec3(1.f)) {
+        std::vector<Vec4> painted;
+        for (Vec3 c : colors) painted.emplace_back(c, 1.f);
+        parts_[finish].push_back({mesh, std::move(painted), glm::scale(glm::translate(Mat4(1.f), at), scale)});
+    }
+
+    // One renderer per finish in use; the body casts the piece's shadow.
+    void MergeParts() {
+        for (int f = 0; f < kFinishes; ++f) {
+            if (parts_[f].empty()) continue;
+            GameObject* g = scene_.Create(kPartNames[f], &root_->transform());
+            Material m = Material::Color(Vec3(1.f));
+            m.vertexColors = true;
+            m.specular = kLooks[f].specular;
+            m.shininess = 36;
+            m.rim = kLooks[f].rim;
+            if (f == kGem) m.emissive = palette_.glow * 0.35f;
+            auto* r = g->AddComponent<MeshRenderer>(MergedMesh(f), m);
+            if (f == kMatte) {
+                r->shadowBlob = true;
+                r->shadowRadius = kR * 1.45f;
+            }
+            skin_->Add(r);
+        }
     }
     PieceSkin* skin() const { return skin_; }
 
   private:
+    struct Piece {
+        MeshFactory::Shared mesh;
+        std::vector<Vec4> colors;
+        Mat4 transform;
+    };
+
+    // Pieces of one level and palette share their meshes, as the factory's shapes do.
+    MeshFactory::Shared MergedMesh(int finish) {
+        static std::map<std::vector<float>, MeshFactory::Shared> cache;
+        std::vector<float> key{float(level_), float(finish)};
+        for (Vec3 c : {palette_.body, palette_.top, palette_.accent, palette_.trim, palette_.glow})
+            key.insert(key.end(), {c.x, c.y, c.z});
+        MeshFactory::Shared& slot = cache[key];
+        if (!slot) {
+            auto mesh = std::make_shared<Mesh>();
+            mesh->name = kPartNames[finish];
+            for (const Piece& p : parts_[finish]) mesh->Append(*p.mesh, p.transform, p.colors);
+            mesh->MarkChanged();
+            slot = std::move(mesh);
+        }
+        return slot;
+    }
+
     Scene& scene_;
     GameObject* root_;
     PieceSkin* skin_;
+    int level_;
+    TeamPalette palette_;
+    std::vector<Piece> parts_[kFinishes];
 };
 
 // A lathe-like tier: sides in the body colour, a lighter top face.
 void Tier(Assembly& a, const TeamPalette& p, float radius, float height, float bottom) {
-    a.Part("Tier", MeshFactory::Cylinder(radius, height, kPartSides, std::min(0.04f, height * 0.3f), 2),
-           {Surface(p.body), Surface(p.top, 0.3f, 0.1f)}, {0, bottom + height * 0.5f, 0});
+    a.Part(kMatte, MeshFactory::Cylinder(radius, height, kPartSides, std::min(0.04f, height * 0.3f), 2),
+           {p.body, p.top}, {0, bottom + height * 0.5f, 0});
 }
 
 void Ring(Assembly& a, const TeamPalette& p, float radius, float tube, float y) {
-    a.Part("Ring", MeshFactory::Torus(radius, tube, kPartSides, kTubeSides), {Surface(p.accent, 0.6f, 0.3f)}, {0, y, 0});
+    a.Part(kShiny, MeshFactory::Torus(radius, tube, kPartSides, kTubeSides), {p.accent}, {0, y, 0});
 }
 
 void Dome(Assembly& a, const TeamPalette& p, float radius, float y, float squash = 0.6f) {
-    a.Part("Dome", MeshFactory::Sphere(radius, 20, 10), {Surface(p.accent, 0.6f, 0.3f)}, {0, y, 0},
-           {1.f, squash, 1.f});
+    a.Part(kShiny, MeshFactory::Sphere(radius, 20, 10), {p.accent}, {0, y, 0}, {1.f, squash, 1.f});
 }
 
 void Spire(Assembly& a, const TeamPalette& p, float radius, float height, float bottom) {
-    a.Part("Spire", MeshFactory::Cone(radius, height, 20), {Surface(p.accent, 0.6f, 0.3f)},
-           {0, bottom + height * 0.5f, 0});
+    a.Part(kShiny, MeshFactory::Cone(radius, height, 20), {p.accent}, {0, bottom + height * 0.5f, 0});
 }
 
 void Gem(Assembly& a, const TeamPalette& p, float radius, float y) {
-    Material m = Surface(glm::mix(p.glow, Vec3(1.f), 0.3f), 0.9f, 0.4f);
-    m.emissive = p.glow * 0.35f;
-    a.Part("Gem", MeshFactory::Sphere(radius, 12, 7), {m}, {0, y, 0});
+    a.Part(kGem, MeshFactory::Sphere(radius, 12, 7), {glm::mix(p.glow, Vec3(1.f), 0.3f)}, {0, y, 0});
 }
 
 // The puck every piece stands on, with a darker band at its foot so it stands out
 // from the ground whatever the island's colour.
 void Base(Assembly& a, const TeamPalette& p) {
-    MeshRenderer* body = a.Part("Body", MeshFactory::Cylinder(kR, kPuckHeight, kPuckSides, 0.06f, 2),
-                                {Surface(p.body), Surface(p.top, 0.3f, 0.1f), Surface(p.trim)}, {0, 0, 0});
-    body->shadowBlob = true;
-    body->shadowRadius = kR * 1.45f;
-    a.Part("Foot", MeshFactory::Cylinder(kR + 0.006f, 0.07f, kPuckSides, 0.02f, 1), {Surface(p.trim, 0.2f, 0.1f)},
-           {0, -kHalf + 0.04f, 0});
+    a.Part(kMatte, MeshFactory::Cylinder(kR, kPuckHeight, kPuckSides, 0.06f, 2), {p.body, p.top, p.trim},
+           {0, 0, 0});
+    // A few pixels tall on screen: a rounded edge there would not show, its triangles would.
+    a.Part(kMatte, MeshFactory::Cylinder(kR + 0.006f, 0.07f, kPuckSides), {p.trim}, {0, -kHalf + 0.04f, 0});
 }
 
 void King(Assembly& a, const TeamPalette& p) {
     Base(a, p);
-    a.Part("Column", MeshFactory::Cylinder(0.17f, 0.34f, kPartSides, 0.03f, 2), {Surface(p.body), Surface(p.top)},
+    a.Part(kMatte, MeshFactory::Cylinder(0.17f, 0.34f, kPartSides, 0.03f, 2), {p.body, p.top},
            {0, kHalf + 0.17f, 0});
     Ring(a, p, 0.2f, 0.05f, kHalf + 0.04f);
     Ring(a, p, 0.17f, 0.04f, kHalf + 0.32f);
-    a.Part("Head", MeshFactory::Sphere(0.19f, 20, 10), {Surface(p.top, 0.5f, 0.3f)}, {0, 0.62f, 0});
+    a.Part(kShiny, MeshFactory::Sphere(0.19f, 20, 10), {p.top}, {0, 0.62f, 0});
     Gem(a, p, 0.05f, 0.82f);
 }
 
@@ -132,10 +175,11 @@ GameObject* PieceModelBuilder::Build(Scene& scene, int level, bool ai, int /*mod
 GameObject* PieceModelBuilder::Build(Scene& scene, int level, const TeamPalette& p) {
     level = std::clamp(level, 0, kRichestLevel);
     GameObject* root = scene.Create("Model");
-    Assembly a(scene, root);
+    Assembly a(scene, root, level, p);
     a.skin()->height = ModelTop(level);
     if (level == 0) {
         King(a, p);
+        a.MergeParts();
         return root;
     }
     Base(a, p);
@@ -151,11 +195,11 @@ GameObject* PieceModelBuilder::Build(Scene& scene, int level, const TeamPalette&
     if (level >= 7) {
         const float tier3 = 0.1f;
         Tier(a, p, 0.16f, tier3, top2);
-        a.Part("Spikes", MeshFactory::Crown(0.235f, 0.04f, 8, 0.07f, 0.025f), {Surface(p.accent, 0.7f, 0.3f)},
-               {0, top2 + 0.045f, 0});
+        a.Part(kShiny, MeshFactory::Crown(0.235f, 0.04f, 8, 0.07f, 0.025f), {p.accent}, {0, top2 + 0.045f, 0});
         Spire(a, p, 0.08f, 0.22f, top2 + tier3);
         Gem(a, p, 0.055f, top2 + tier3 + 0.24f);
     }
+    a.MergeParts();
     return root;
 }
 

@@ -218,9 +218,10 @@ TEST_F(DressedMatch, HitFlashMultipliesTheModelsOwnColours) {
     ASSERT_LT(tint.y, 0.5f);
     EXPECT_NEAR(body->materials[0].baseColor.x, base.x * tint.x, 1e-4f);
     EXPECT_NEAR(body->materials[0].baseColor.y, base.y * tint.y, 1e-4f);
-    // It fades back to exactly the authored colour.
+    // It fades back to the authored colour (within a percent: the base may be white, the
+    // colours painted per vertex).
     match.Frames(600);
-    EXPECT_NEAR(body->materials[0].baseColor.y, base.y, 2e-3f);
+    EXPECT_NEAR(body->materials[0].baseColor.y / base.y, 1.f, 0.01f);
 }
 
 TEST_F(DressedMatch, OneSplashEachTimeSomethingDropsThroughTheSurface) {

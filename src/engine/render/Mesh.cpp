@@ -44,6 +44,38 @@ void Mesh::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
     indices.push_back(c);
 }
 
+void Mesh::Append(const Mesh& part, const Mat4& transform, const std::vector<Vec4>& subMeshColors) {
+    const auto base = uint32_t(positions.size());
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    // A mirroring transform turns the faces inside out unless the winding turns too.
+    const bool mirrored = glm::determinant(glm::mat3(transform)) < 0;
+    colors.resize(positions.size(), Vec4(1.f));
+    for (size_t i = 0; i < part.positions.size(); ++i) {
+        positions.push_back(Vec3(transform * Vec4(part.positions[i], 1.f)));
+        Vec3 n = i < part.normals.size() ? normalMatrix * part.normals[i] : Vec3(0, 1, 0);
+        float len = glm::length(n);
+        normals.push_back(len > 1e-12f ? n / len : Vec3(0, 1, 0));
+        colors.push_back(Vec4(1.f));
+    }
+    for (int s = 0; s < part.subMeshCount(); ++s) {
+        SubMesh sm = part.subMesh(s);
+        Vec4 color = subMeshColors.empty() ? Vec4(1.f) : subMeshColors[std::min(size_t(s), subMeshColors.size() - 1)];
+        for (uint32_t k = sm.firstIndex; k + 2 < sm.firstIndex + sm.indexCount; k += 3) {
+            uint32_t a = part.indices[k], b = part.indices[k + 1], c = part.indices[k + 2];
+            if (mirrored) std::swap(b, c);
+            AddTriangle(base + a, base + b, base + c);
+            for (uint32_t v : {a, b, c}) {
+                Vec4 tint = v < part.colors.size() ? part.colors[v] : Vec4(1.f);
+                colors[base + v] = tint * color;
+            }
+        }
+    }
+    if (!subMeshes.empty()) {
+        // Into the last sub-mesh: close it again at the new end.
+        subMeshes.back().indexCount = uint32_t(indices.size()) - subMeshes.back().firstIndex;
+    }
+}
+
 void Mesh::EndSubMesh() {
     uint32_t start = subMeshes.empty() ? 0 : subMeshes.back().firstIndex + subMeshes.back().indexCount;
     uint32_t end = uint32_t(indices.size());

@@ -42,6 +42,10 @@ class Mesh {
     // Appends a vertex and returns its index.
     uint32_t AddVertex(Vec3 position, Vec3 normal);
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
+    // Adds another mesh's triangles moved by `transform`, each of its sub-meshes painted
+    // in one vertex colour (the last repeats); they join this mesh's last sub-mesh.
+    // Several parts that differ only in colour then draw as one.
+    void Append(const Mesh& part, const Mat4& transform, const std::vector<Vec4>& subMeshColors);
     // Closes the current sub-mesh at the current end of the index list.
     void EndSubMesh();
     int subMeshCount() const { return subMeshes.empty() ? 1 : int(subMeshes.size()); }

@@ -12,10 +12,13 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec4 uWave;  // amplitude, wave number, speed, time
+uniform vec3 uCameraPos;
+uniform vec4 uFog;  // start, 1 / (end - start), base height, height falloff
 
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
+out float vFog;
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -34,6 +37,10 @@ void main() {
 #endif
     vWorldPos = world.xyz;
     vNormal = n;
+    // Fog changes slowly across a triangle: per vertex it costs a fraction of per pixel.
+    // Thinner with height: 1 / (1 + h + h^2 / 2) is exp(-h) near the base, without the exp.
+    float h = uFog.w * max(world.y - uFog.z, 0.0);
+    vFog = clamp((length(uCameraPos - world.xyz) - uFog.x) * uFog.y, 0.0, 1.0) / (1.0 + h * (1.0 + 0.5 * h));
     vColor = aColor;
     gl_Position = uViewProj * world;
 }
@@ -45,6 +52,7 @@ const char* MeshFragment() {
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
+in float vFog;
 
 uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
@@ -56,7 +64,6 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
-uniform vec4 uFog;  // start, 1 / (end - start), base height, height falloff
 
 layout(location = 0) out vec4 fragColor;
 
@@ -64,9 +71,7 @@ void main() {
     vec4 base = uBaseColor * mix(vec4(1.0), vColor, uUseVertexColor);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 toEye = uCameraPos - vWorldPos;
-    float dist = length(toEye);
-    vec3 v = toEye / max(dist, 1e-4);
+    vec3 v = normalize(uCameraPos - vWorldPos);
     vec3 color = base.rgb;
     if (uSurface.w < 0.5) {
         float ndl = dot(n, uLightDir);
@@ -83,10 +88,7 @@ void main() {
         color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec + uAmbientSky * rim;
     }
     color += uEmissive;
-    // Thinner with height: 1 / (1 + h + h^2 / 2) is exp(-h) near the base, without the exp.
-    float h = uFog.w * max(vWorldPos.y - uFog.z, 0.0);
-    float fog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0) / (1.0 + h * (1.0 + 0.5 * h));
-    fragColor = vec4(mix(color, uFogColor, fog), base.a);
+    fragColor = vec4(mix(color, uFogColor, vFog), base.a);
 }
 )glsl";
 }

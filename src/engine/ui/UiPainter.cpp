@@ -63,16 +63,11 @@ float RoundBox(vec2 p, vec2 b, float r) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 
+#if defined(FILLS)
 // How much of this pixel the fill shows, 0..1, softened over about a pixel.
 float FillCover(vec2 p, vec2 hs, float method, float amount, float origin, float clockwise) {
     if (method < 0.5 || amount >= 1.0) return 1.0;
-    if (method < 2.5) {
-        bool horizontal = method < 1.5;
-        float extent = horizontal ? 2.0 * hs.x : 2.0 * hs.y;
-        float along = (horizontal ? p.x + hs.x : p.y + hs.y);
-        if (origin > 0.5) along = extent - along;
-        return clamp(amount * extent - along + 0.5, 0.0, 1.0);
-    }
+#if defined(RADIAL)
     // Radial: the angle from the origin's direction, growing clockwise on screen.
     vec2 dir = origin < 0.5 ? vec2(0.0, -1.0) : origin < 1.5 ? vec2(1.0, 0.0) : origin < 2.5 ? vec2(0.0, 1.0) : vec2(-1.0, 0.0);
     float a = atan(p.x * dir.y - p.y * dir.x, dot(p, dir));
@@ -80,30 +75,23 @@ float FillCover(vec2 p, vec2 hs, float method, float amount, float origin, float
     float f = fract(a / kTau + 1.0);
     float arc = length(p) * kTau;
     return clamp((amount - f) * arc + 0.5, 0.0, 1.0) * clamp(f * arc + 0.5, 0.0, 1.0);
+#else
+    bool horizontal = method < 1.5;
+    float extent = horizontal ? 2.0 * hs.x : 2.0 * hs.y;
+    float along = (horizontal ? p.x + hs.x : p.y + hs.y);
+    if (origin > 0.5) along = extent - along;
+    return clamp(amount * extent - along + 0.5, 0.0, 1.0);
+#endif
 }
+#endif
 
 void main() {
-    // Sampled and differentiated for every primitive: derivatives need uniform control flow.
+    vec4 c;
+#if defined(GLYPHS)
     float dist = texture(uAtlas, vLocal).r;
     float aa = max(fwidth(dist) * 0.7, 1e-4);
-    float kind = vParams.x;
-    vec4 c;
-    if (kind < 0.5) {
-        vec2 p = vLocal;
-        vec2 hs = vShape.xy;
-        float soft = vShape.w;
-        float d = RoundBox(p, hs, vShape.z);
-        float cover = 1.0 - smoothstep(-soft, soft, d);
-        float t = clamp(p.y / max(2.0 * hs.y, 1e-4) + 0.5, 0.0, 1.0);
-        c = mix(vColor2, vColor, t);
-        float bw = vParams.y;
-        if (bw > 0.0) {
-            float inBorder = smoothstep(-bw - 0.75, -bw + 0.75, d);
-            c = mix(c, vBorder, inBorder);
-        }
-        c.a *= cover * FillCover(p, hs, vParams.z, vParams.w, vFill.x, vFill.y);
-    } else if (kind < 1.5) {
-        float edge = vParams.y;
+    float edge = vParams.y;
+    if (vParams.x < 1.5) {
         float body = smoothstep(0.5 - aa, 0.5 + aa, dist);
         if (edge < 0.5) {
             float outer = smoothstep(edge - aa, edge + aa, dist);
@@ -112,10 +100,27 @@ void main() {
             c = vec4(vColor.rgb, vColor.a * body);
         }
     } else {
-        float edge = vParams.y;
         float soft = vParams.z;
         c = vec4(vColor.rgb, vColor.a * smoothstep(edge - soft - aa, edge + aa, dist));
     }
+#else
+    vec2 p = vLocal;
+    vec2 hs = vShape.xy;
+    float soft = vShape.w;
+    float d = RoundBox(p, hs, vShape.z);
+    float cover = 1.0 - smoothstep(-soft, soft, d);
+    float t = clamp(p.y / max(2.0 * hs.y, 1e-4) + 0.5, 0.0, 1.0);
+    c = mix(vColor2, vColor, t);
+#if defined(FILLS)
+    float bw = vParams.y;
+    if (bw > 0.0) {
+        float inBorder = smoothstep(-bw - 0.75, -bw + 0.75, d);
+        c = mix(c, vBorder, inBorder);
+    }
+    cover *= FillCover(p, hs, vParams.z, vParams.w, vFill.x, vFill.y);
+#endif
+    c.a *= cover;
+#endif
     if (c.a < 0.002) discard;
     fragColor = c;
 }
@@ -123,10 +128,16 @@ void main() {
 
 }  // namespace
 
-UiPainter::UiPainter(bool gles, std::weak_ptr<void> context)
-    : context_(std::move(context)), shader_("ui", gles, kVertex, kFragment) {
-    viewport_ = shader_.Location("uViewport");
-    atlas_ = shader_.Location("uAtlas");
+UiPainter::UiPainter(bool gles, std::weak_ptr<void> context) : context_(std::move(context)) {
+    static const char* const kNames[kVariants] = {"ui", "ui-detailed", "ui-radial", "ui-glyphs"};
+    static const char* const kDefines[kVariants] = {"", "#define FILLS 1\n", "#define FILLS 1\n#define RADIAL 1\n",
+                                                    "#define GLYPHS 1\n"};
+    for (int i = 0; i < kVariants; ++i) {
+        Program& p = programs_[i];
+        p.shader = Shader(kNames[i], gles, kVertex, kFragment, kDefines[i]);
+        p.viewport = p.shader.Location("uViewport");
+        p.atlas = p.shader.Location("uAtlas");
+    }
 }
 
 UiPainter::~UiPainter() {
@@ -134,7 +145,14 @@ UiPainter::~UiPainter() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
-    shader_.Release();
+    for (Program& p : programs_) p.shader.Release();
+}
+
+UiPainter::Variant UiPainter::VariantOf(const UiVertex& v) {
+    if (v.params.x > 0.5f) return kGlyphs;
+    bool filled = v.params.z > 0.5f && v.params.w < 1.f;
+    if (filled && v.params.z > float(FillMethod::Vertical) + 0.5f) return kRadial;
+    return filled || v.params.y > 0.f ? kDetailed : kPlain;
 }
 
 void UiPainter::Draw(const UiDrawList& list, int width, int height, unsigned atlas) {
@@ -176,16 +194,29 @@ void UiPainter::Draw(const UiDrawList& list, int width, int height, unsigned atl
                      GL_STATIC_DRAW);
         indexQuads_ = n;
     }
-    shader_.Use();
-    glUniform2f(viewport_, float(width), float(height));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas);
-    glUniform1i(atlas_, 0);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // A fresh store each frame lets the driver keep drawing from the old one.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices().size() * sizeof(UiVertex)),
                  list.vertices().data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    bool ready[kVariants] = {};
+    const std::vector<UiVertex>& vs = list.vertices();
+    for (size_t first = 0; first < quads;) {
+        Variant variant = VariantOf(vs[first * 4]);
+        size_t end = first + 1;
+        while (end < quads && VariantOf(vs[end * 4]) == variant) ++end;
+        Program& p = programs_[variant];
+        p.shader.Use();
+        if (!ready[variant]) {
+            ready[variant] = true;
+            glUniform2f(p.viewport, float(width), float(height));
+            if (p.atlas >= 0) glUniform1i(p.atlas, 0);
+        }
+        glDrawElements(GL_TRIANGLES, GLsizei((end - first) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(first * 6 * sizeof(uint32_t)));
+        first = end;
+    }
     glBindVertexArray(0);
 }
 

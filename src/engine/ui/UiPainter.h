@@ -1,6 +1,8 @@
 #pragma once
-// Draws a UiDrawList with its own program in one call, into whatever framebuffer and
-// viewport are bound (the renderer's overlay pass). Needs the window's GL context;
+// Draws a UiDrawList into whatever framebuffer and viewport are bound (the renderer's
+// overlay pass), in list order. Each run of quads gets a program built for what it
+// needs: a CPU rasterizer pays for every branch of a shader on every pixel, so plain
+// panels must not carry the glyph sampling, borders or the radial fill's angle. Needs the window's GL context;
 // GPU objects are freed only while that context lives.
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 namespace pf::ui {
 
 class UiDrawList;
+struct UiVertex;
 
 class UiPainter {
   public:
@@ -24,9 +27,15 @@ class UiPainter {
     void Draw(const UiDrawList& list, int width, int height, unsigned atlas);
 
   private:
+    enum Variant { kPlain, kDetailed, kRadial, kGlyphs, kVariants };
+    struct Program {
+        Shader shader;
+        int viewport = -1, atlas = -1;
+    };
+    static Variant VariantOf(const UiVertex& v);
+
     std::weak_ptr<void> context_;
-    Shader shader_;
-    int viewport_ = -1, atlas_ = -1;
+    Program programs_[kVariants];
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t indexQuads_ = 0;
 };
