@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/render/QuadIndices.h"
+
 namespace pf {
 
 void SpriteBatch::Quad(const SpriteVertex& a, const SpriteVertex& b, const SpriteVertex& c,
@@ -49,21 +51,7 @@ void SpriteBatch::Draw() {
     }
     glBindVertexArray(vao_);
     size_t quads = vertices_.size() / 4;
-    if (quads > indexQuads_) {
-        // One shared index list for every quad, grown in steps.
-        size_t n = indexQuads_ ? indexQuads_ : 256;
-        while (n < quads) n *= 2;
-        std::vector<uint32_t> idx(n * 6);
-        for (uint32_t q = 0; q < n; ++q) {
-            uint32_t* p = &idx[q * 6];
-            p[0] = q * 4, p[1] = q * 4 + 1, p[2] = q * 4 + 2, p[3] = q * 4, p[4] = q * 4 + 2,
-            p[5] = q * 4 + 3;
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(),
-                     GL_STATIC_DRAW);
-        indexQuads_ = n;
-    }
+    EnsureQuadIndices(ibo_, indexQuads_, quads);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // A fresh store each frame lets the driver keep drawing from the old one.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(SpriteVertex)), vertices_.data(),

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/QuadIndices.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace pf::ui {
@@ -180,20 +181,7 @@ void UiPainter::Draw(const UiDrawList& list, int width, int height, unsigned atl
     }
     glBindVertexArray(vao_);
     const size_t quads = list.quadCount();
-    if (quads > indexQuads_) {
-        size_t n = indexQuads_ ? indexQuads_ : 256;
-        while (n < quads) n *= 2;
-        std::vector<uint32_t> idx(n * 6);
-        for (uint32_t q = 0; q < n; ++q) {
-            uint32_t* p = &idx[q * 6];
-            p[0] = q * 4, p[1] = q * 4 + 1, p[2] = q * 4 + 2, p[3] = q * 4, p[4] = q * 4 + 2,
-            p[5] = q * 4 + 3;
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(),
-                     GL_STATIC_DRAW);
-        indexQuads_ = n;
-    }
+    EnsureQuadIndices(ibo_, indexQuads_, quads);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // A fresh store each frame lets the driver keep drawing from the old one.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices().size() * sizeof(UiVertex)),
