@@ -23,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Window.h"
+#include "support/HiddenWindow.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The GL driver and SDL's desktop-bus hookup keep allocations for the life of the
@@ -52,14 +53,9 @@ class RenderGl : public ::testing::Test {
   protected:
     void SetUp() override {
         Time::Reset();
-        WindowSettings ws;
-        ws.hidden = true;
-        ws.uncapped = true;
-        try {
-            window = std::make_unique<Window>(ws);
-        } catch (const RenderError& e) {
-            GTEST_SKIP() << "no display: " << e.what();
-        }
+        std::string why;
+        window = test::OpenHiddenWindow(why);
+        if (!window) GTEST_SKIP() << why;
         scene = std::make_unique<Scene>();
         renderer = &scene->AddSystem<Renderer>(*scene, *window);
         renderer->fog.enabled = false;

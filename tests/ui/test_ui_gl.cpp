@@ -24,6 +24,7 @@
 #include "engine/ui/Widgets.h"
 #include "match/GameManager.h"
 #include "ui/MatchHud.h"
+#include "support/HiddenWindow.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The GL driver and SDL keep allocations for the life of the process, some made while
@@ -51,14 +52,9 @@ class UiGl : public ::testing::Test {
   protected:
     void SetUp() override {
         Time::Reset();
-        WindowSettings ws;
-        ws.hidden = true;
-        ws.uncapped = true;
-        try {
-            window = std::make_unique<Window>(ws);
-        } catch (const RenderError& e) {
-            GTEST_SKIP() << "no display: " << e.what();
-        }
+        std::string why;
+        window = test::OpenHiddenWindow(why);
+        if (!window) GTEST_SKIP() << why;
         scene = std::make_unique<Scene>();
         renderer = &scene->AddSystem<Renderer>(*scene, *window);
         renderer->background = kBackground;

@@ -28,6 +28,7 @@
 #include "view/MatchView.h"
 #include "view/PieceModelBuilder.h"
 #include "view/PropLooks.h"
+#include "support/HiddenWindow.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The GL driver and SDL's desktop-bus hookup keep allocations for the life of the
@@ -67,14 +68,9 @@ class ViewGl : public ::testing::Test {
   protected:
     void SetUp() override {
         Time::Reset();
-        WindowSettings ws;
-        ws.hidden = true;
-        ws.uncapped = true;
-        try {
-            window = std::make_unique<Window>(ws);
-        } catch (const RenderError& e) {
-            GTEST_SKIP() << "no display: " << e.what();
-        }
+        std::string why;
+        window = test::OpenHiddenWindow(why);
+        if (!window) GTEST_SKIP() << why;
     }
     void TearDown() override {
         match.Shutdown();  // the scene goes before the window: GPU objects need the context
