@@ -245,6 +245,24 @@ void ContactSolver::MeasurePatch(Patch& patch) const {
         radius += std::sqrt(Dot(d, d));
     }
     patch.radius = radius / float(patch.count);
+
+    const Row& first = contacts_[size_t(patch.contacts[0])];
+    const Body& A = bodies_[size_t(first.a)];
+    const Body& B = bodies_[size_t(first.b)];
+    const V n = _mm_and_ps(_mm_load_ps(first.normal), _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)));
+    const V rA = Sub(patch.centre, A.origin), rB = Sub(patch.centre, B.origin);
+    patch.rel = Sub(Add(A.v, Cross(A.w, rA)), Add(B.v, Cross(B.w, rB)));
+    btVector3 t1 = Store(Sub(patch.rel, Mul(n, Splat(Dot(n, patch.rel))))), t2;
+    const btVector3 normal = Store(n);
+    const btScalar slide = t1.length2();
+    if (slide > SIMD_EPSILON) {
+        t1 /= std::sqrt(slide);
+        t2 = normal.cross(t1);
+    } else {
+        btPlaneSpace1(normal, t1, t2);
+    }
+    patch.tangents[0] = Load(t1);
+    patch.tangents[1] = Load(t2);
 }
 
 // Friction acts on a manifold's whole contact patch at once: two tangent rows at
@@ -260,19 +278,8 @@ void ContactSolver::AddFriction(const Patch& patch, int patchIndex, int kind) {
     const V n = _mm_and_ps(_mm_load_ps(first.normal), _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)));
     Row f;
     if (kind < 2) {
-        const V rA = Sub(patch.centre, A.origin), rB = Sub(patch.centre, B.origin);
-        const V rel = Sub(Add(A.v, Cross(A.w, rA)), Add(B.v, Cross(B.w, rB)));
-        btVector3 t1 = Store(Sub(rel, Mul(n, Splat(Dot(n, rel))))), t2;
-        const btVector3 normal = Store(n);
-        const btScalar slide = t1.length2();
-        if (slide > SIMD_EPSILON) {
-            t1 /= std::sqrt(slide);
-            t2 = normal.cross(t1);
-        } else {
-            btPlaneSpace1(normal, t1, t2);
-        }
-        f = MakeRow(a, b, Load(kind == 0 ? t1 : t2), rA, rB);
-        f.angA[3] = -Dot(_mm_load_ps(f.normal), rel) * f.normal[3];
+        f = MakeRow(a, b, patch.tangents[kind], Sub(patch.centre, A.origin), Sub(patch.centre, B.origin));
+        f.angA[3] = -Dot(_mm_load_ps(f.normal), patch.rel) * f.normal[3];
     } else {
         if (patch.radius <= 0.f) return;
         const V angA = n, angB = Sub(Zero(), n);

@@ -71,6 +71,8 @@ class ContactSolver final : public btConstraintSolver {
     // The contact rows of one manifold, for its friction.
     struct alignas(16) Patch {
         simd::V centre;
+        simd::V rel;          // the bodies' relative velocity at the centre
+        simd::V tangents[2];  // along the sliding and across it (any two at rest)
         float friction = 0.f, radius = 0.f;
         float impulse = 0.f;  // the normal impulse of its contacts, this iteration
         int contacts[4] = {};
