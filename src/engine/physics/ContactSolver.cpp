@@ -152,7 +152,7 @@ int ContactSolver::BodyOf(btCollisionObject* o) {
 
 // [SECTION] Rows ----------------------------------------------------------------------
 
-ContactSolver::Row ContactSolver::MakeRow(int a, int b, V normal, V rA, V rB) const {
+void ContactSolver::MakeRow(Row& r, int a, int b, V normal, V rA, V rB) const {
     const Body& A = bodies_[size_t(a)];
     const Body& B = bodies_[size_t(b)];
     // A side that cannot move (the world, a kinematic body) never gains velocity in
@@ -161,7 +161,6 @@ ContactSolver::Row ContactSolver::MakeRow(int a, int b, V normal, V rA, V rB) co
     const V angB = B.invMass > 0.f ? Cross(normal, rB) : Zero();
     const V turnA = A.invMass > 0.f ? Mul(A.invInertia * angA, A.angularFactor) : Zero();
     const V turnB = B.invMass > 0.f ? Mul(B.invInertia * angB, B.angularFactor) : Zero();
-    Row r;
     r.denom = A.invMass + Dot(angA, turnA) + B.invMass + Dot(angB, turnB);
     StoreLanes(r.normal, normal, r.denom > SIMD_EPSILON ? 1.f / r.denom : 0.f);
     StoreLanes(r.angA, angA, 0.f);
@@ -172,25 +171,48 @@ ContactSolver::Row ContactSolver::MakeRow(int a, int b, V normal, V rA, V rB) co
     r.b = int16_t(b);
     r.writeA = int16_t(a == kFixed ? kSink : a);
     r.writeB = int16_t(b == kFixed ? kSink : b);
-    return r;
 }
 
-int ContactSolver::AddContact(btPersistentManifold& m, btManifoldPoint& p, const btContactSolverInfo& info) {
-    int a = BodyOf(const_cast<btCollisionObject*>(m.getBody0()));
-    int b = BodyOf(const_cast<btCollisionObject*>(m.getBody1()));
+// A row that does nothing, where one was laid out but cannot act.
+static void ClearRow(ContactSolver::Row& r) {
+    r = ContactSolver::Row{};
+    r.writeA = r.writeB = int16_t(kSink);
+}
+
+ContactSolver::Pair ContactSolver::Classify(btPersistentManifold& m) {
+    Pair pair;
+    pair.a = BodyOf(const_cast<btCollisionObject*>(m.getBody0()));
+    pair.b = BodyOf(const_cast<btCollisionObject*>(m.getBody1()));
+    const float massA = bodies_[size_t(pair.a)].invMass, massB = bodies_[size_t(pair.b)].invMass;
+    // Against something that cannot move, the moving body is always A: such rows are
+    // solved for one body only.
+    pair.swapped = massA == 0.f && massB > 0.f;
+    if (pair.swapped) std::swap(pair.a, pair.b);
+    pair.oneSided = massA == 0.f || massB == 0.f;
+    for (int k = 0; k < m.getNumContacts(); ++k)
+        if (m.getContactPoint(k).getDistance() <= m.getContactProcessingThreshold()) pair.points[pair.count++] = k;
+    return pair;
+}
+
+bool ContactSolver::SetContact(size_t row, const Pair& pair, const btPersistentManifold& m, btManifoldPoint& p,
+                               const btContactSolverInfo& info) {
+    Row& c = contacts_[row];
+    points_[row] = &p;
     V rA = Load(p.getPositionWorldOnA() - m.getBody0()->getWorldTransform().getOrigin());
     V rB = Load(p.getPositionWorldOnB() - m.getBody1()->getWorldTransform().getOrigin());
     V n = Load(p.m_normalWorldOnB);
-    // Against something that cannot move, the moving body is always A: such rows are
-    // solved for one body only.
-    if (bodies_[size_t(a)].invMass == 0.f && bodies_[size_t(b)].invMass > 0.f) {
-        std::swap(a, b);
+    if (pair.swapped) {
         std::swap(rA, rB);
         n = Sub(Zero(), n);
     }
-    Row c = MakeRow(a, b, n, rA, rB);
+    const int a = pair.a, b = pair.b;
+    MakeRow(c, a, b, n, rA, rB);
     const float effMass = c.normal[3];
-    if (effMass == 0.f) return -1;
+    if (effMass == 0.f) {
+        ClearRow(c);
+        ++idleRows_;
+        return false;
+    }
     const Body& A = bodies_[size_t(a)];
     const Body& B = bodies_[size_t(b)];
     const float approach = Dot(n, Sub(Add(A.v, Cross(A.w, rA)), Add(B.v, Cross(B.w, rB))));
@@ -206,25 +228,26 @@ int ContactSolver::AddContact(btPersistentManifold& m, btManifoldPoint& p, const
         velocityError -= depth / dt;  // a gap (speculative contact): close it this step at most
     else
         positionError = -depth * (split ? info.m_erp2 : info.m_erp) / dt;
-    const int index = int(contacts_.size());
     if (split) {
         c.angA[3] = velocityError * effMass;
-        pushes_.push_back({index, positionError * effMass, 0.f});
+        pushes_.push_back({int(row), positionError * effMass, 0.f});
     } else {
         c.angA[3] = (velocityError + positionError) * effMass;
     }
-    if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
-        const float warm = p.m_appliedImpulse * info.m_warmstartingFactor;
-        c.angB[3] = warm;
-        const V impulse = Splat(warm);
+    if (info.m_solverMode & SOLVER_USE_WARMSTARTING) c.angB[3] = p.m_appliedImpulse * info.m_warmstartingFactor;
+    return true;
+}
+
+// Each contact starts from last step's impulse, applied in row order.
+void ContactSolver::WarmStart() {
+    for (const Row& c : contacts_) {
+        const V impulse = Splat(c.angB[3]);
+        const V n = _mm_load_ps(c.normal);
         Delta& da = velocity_[size_t(c.writeA)];
         Delta& db = velocity_[size_t(c.writeB)];
-        da = {MulAdd(Mul(n, invMass_[size_t(a)].v), impulse, da.v), MulAdd(_mm_load_ps(c.turnA), impulse, da.w)};
-        db = {Sub(db.v, Mul(Mul(n, invMass_[size_t(b)].v), impulse)), MulAdd(_mm_load_ps(c.turnB), impulse, db.w)};
+        da = {MulAdd(Mul(n, invMass_[size_t(c.a)].v), impulse, da.v), MulAdd(_mm_load_ps(c.turnA), impulse, da.w)};
+        db = {Sub(db.v, Mul(Mul(n, invMass_[size_t(c.b)].v), impulse)), MulAdd(_mm_load_ps(c.turnB), impulse, db.w)};
     }
-    contacts_.push_back(c);
-    points_.push_back(&p);
-    return index;
 }
 
 void ContactSolver::MeasurePatch(Patch& patch) const {
@@ -270,23 +293,23 @@ void ContactSolver::MeasurePatch(Patch& patch) const {
 // each bounded by the friction times the patch's normal impulse (times the patch's
 // radius for the twist). This holds a resting puck in every direction and brakes a
 // sliding one straight, with a quarter of the rows of friction at every point.
-void ContactSolver::AddFriction(const Patch& patch, int patchIndex, int kind) {
+void ContactSolver::SetFriction(size_t row, const Patch& patch, int patchIndex, int kind) {
     const Row& first = contacts_[size_t(patch.contacts[0])];
     const int a = first.a, b = first.b;
     const Body& A = bodies_[size_t(a)];
     const Body& B = bodies_[size_t(b)];
     const V n = _mm_and_ps(_mm_load_ps(first.normal), _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)));
-    Row f;
+    Row& f = friction_[row];
     if (kind < 2) {
-        f = MakeRow(a, b, patch.tangents[kind], Sub(patch.centre, A.origin), Sub(patch.centre, B.origin));
+        MakeRow(f, a, b, patch.tangents[kind], Sub(patch.centre, A.origin), Sub(patch.centre, B.origin));
         f.angA[3] = -Dot(_mm_load_ps(f.normal), patch.rel) * f.normal[3];
     } else {
-        if (patch.radius <= 0.f) return;
+        if (patch.radius <= 0.f) return ClearFriction(row, patchIndex);
         const V angA = n, angB = Sub(Zero(), n);
         const V turnA = Mul(A.invInertia * angA, A.angularFactor);
         const V turnB = Mul(B.invInertia * angB, B.angularFactor);
         f.denom = Dot(angA, turnA) + Dot(angB, turnB);
-        if (f.denom <= SIMD_EPSILON) return;
+        if (f.denom <= SIMD_EPSILON) return ClearFriction(row, patchIndex);
         const float effMass = 1.f / f.denom;
         StoreLanes(f.normal, Zero(), effMass);
         StoreLanes(f.angA, angA, -(Dot(angA, A.w) + Dot(angB, B.w)) * effMass);
@@ -298,9 +321,15 @@ void ContactSolver::AddFriction(const Patch& patch, int patchIndex, int kind) {
         f.writeA = first.writeA;
         f.writeB = first.writeB;
     }
-    if (f.normal[3] == 0.f) return;
-    friction_.push_back(f);
-    limits_.push_back({kind < 2 ? patch.friction : patch.friction * patch.radius, patchIndex});
+    if (f.normal[3] == 0.f) return ClearFriction(row, patchIndex);
+    limits_[row] = {kind < 2 ? patch.friction : patch.friction * patch.radius, patchIndex};
+}
+
+// No friction limit: the iterations pass the row by.
+void ContactSolver::ClearFriction(size_t row, int patchIndex) {
+    ClearRow(friction_[row]);
+    ++idleRows_;
+    limits_[row] = {0.f, patchIndex};
 }
 
 float ContactSolver::PatchImpulse(const Patch& patch) const {
@@ -368,7 +397,7 @@ void ContactSolver::Iterate(const btContactSolverInfo& info) {
             }
             if (residual <= perRow * float(pushes_.size())) break;
         }
-    const float tolerance = perRow * float(contacts_.size() + friction_.size());
+    const float tolerance = perRow * float(contacts_.size() + friction_.size() - idleRows_);
     for (int it = 0; it < info.m_numIterations; ++it) {
         float residual = 0.f;
         Delta* deltas = velocity_.data();
@@ -409,7 +438,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, bt
     pushes_.clear();
     limits_.clear();
     frictionRuns_.clear();
-    patches_.assign(size_t(numManifolds), Patch{});
+    idleRows_ = 0;
     Body fixed;
     fixed.v = fixed.w = fixed.origin = fixed.angularFactor = Zero();
     fixed.invInertia = {Zero(), Zero(), Zero()};
@@ -421,46 +450,80 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, bt
     }
     for (int i = 0; i < numBodies; ++i) {
         btRigidBody* rb = btRigidBody::upcast(bodies[i]);
-        if (rb && rb->getInvMass() > 0) AddBody(rb, info.m_timeStep);
+        if (rb && rb->getInvMass() > 0 && rb->isActive()) AddBody(rb, info.m_timeStep);
     }
-    int most = 0;
+    // Only contacts that touch an awake moving body, and neither a trigger's nor
+    // one between two things that cannot move, get rows.
+    touching_.clear();
+    for (int i = 0; i < numManifolds; ++i) {
+        btPersistentManifold* m = manifolds[i];
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (m->getNumContacts() == 0 || (o0->getCompanionId() < 0 && o1->getCompanionId() < 0)) continue;
+        if (!o0->hasContactResponse() || !o1->hasContactResponse()) continue;
+        touching_.push_back(m);
+    }
+    manifolds = touching_.data();
+    numManifolds = int(touching_.size());
+    patches_.assign(size_t(numManifolds), Patch{});
+    // The rows are laid out before they are made. Manifolds against the world or a
+    // kinematic body first, their rows solved for one body; then those between two
+    // moving bodies. Within each, the first points of every manifold, then the second
+    // points, and so on: rows next to each other then move different bodies, so they
+    // do not wait on each other. Friction follows the same order, kind by kind.
+    pairs_.resize(size_t(numManifolds));
+    size_t ranks[2][4] = {}, patchesIn[2] = {};
     for (int i = 0; i < numManifolds; ++i) {
         ApplyMaterials(*manifolds[i]);
-        most = std::max(most, manifolds[i]->getNumContacts());
+        const Pair& pair = pairs_[size_t(i)] = Classify(*manifolds[i]);
+        const int pass = pair.oneSided ? 0 : 1;
+        for (int j = 0; j < pair.count; ++j) ++ranks[pass][pair.points[j]];
+        patchesIn[pass] += pair.count > 0;
     }
-    // Manifolds against the world or a kinematic body first, their rows solved for one
-    // body; then those between two moving bodies. Within each, the first points of
-    // every manifold, then the second points, and so on: rows next to each other then
-    // move different bodies, so they do not wait on each other.
-    oneSided_.assign(size_t(numManifolds), 0);
-    for (int i = 0; i < numManifolds; ++i) {
-        const int a = BodyOf(const_cast<btCollisionObject*>(manifolds[i]->getBody0()));
-        const int b = BodyOf(const_cast<btCollisionObject*>(manifolds[i]->getBody1()));
-        oneSided_[size_t(i)] = bodies_[size_t(a)].invMass == 0.f || bodies_[size_t(b)].invMass == 0.f;
-    }
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int k = 0; k < most; ++k)
-            for (int i = 0; i < numManifolds; ++i) {
-                btPersistentManifold& m = *manifolds[i];
-                if (oneSided_[size_t(i)] != (pass == 0) || k >= m.getNumContacts()) continue;
-                btManifoldPoint& p = m.getContactPoint(k);
-                if (p.getDistance() > m.getContactProcessingThreshold()) continue;
-                const int row = AddContact(m, p, info);
-                if (row < 0) continue;
-                Patch& patch = patches_[size_t(i)];
-                patch.contacts[patch.count++] = row;
-            }
-        if (pass == 0) oneSidedContacts_ = contacts_.size();
-    }
-    for (Patch& patch : patches_)
-        if (patch.count > 0) MeasurePatch(patch);
+    size_t rankBegin[2][4], rows = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < 4; ++k) {
+            rankBegin[pass][k] = rows;
+            rows += ranks[pass][k];
+        }
+    oneSidedContacts_ = rankBegin[1][0];
+    contacts_.resize(rows);
+    points_.resize(rows);
+    size_t frictionBegin[3][2], frictionRows = 0;
     for (int kind = 0; kind < 3; ++kind)
         for (int pass = 0; pass < 2; ++pass) {
-            const size_t begin = friction_.size();
-            for (size_t i = 0; i < patches_.size(); ++i)
-                if (patches_[i].count > 0 && oneSided_[i] == (pass == 0)) AddFriction(patches_[i], int(i), kind);
-            frictionRuns_.push_back({begin, friction_.size(), pass == 0});
+            frictionBegin[kind][pass] = frictionRows;
+            frictionRuns_.push_back({frictionRows, frictionRows + patchesIn[pass], pass == 0});
+            frictionRows += patchesIn[pass];
         }
+    friction_.resize(frictionRows);
+    limits_.resize(frictionRows);
+
+    size_t patchSlot[2] = {};
+    for (int i = 0; i < numManifolds; ++i) {
+        btPersistentManifold& m = *manifolds[i];
+        const Pair& pair = pairs_[size_t(i)];
+        if (pair.count == 0) continue;
+        const int pass = pair.oneSided ? 0 : 1;
+        Patch& patch = patches_[size_t(i)];
+        for (int j = 0; j < pair.count; ++j) {
+            const int k = pair.points[j];
+            const size_t row = rankBegin[pass][k]++;
+            if (SetContact(row, pair, m, m.getContactPoint(k), info)) patch.contacts[patch.count++] = int(row);
+        }
+        const size_t slot = patchSlot[pass]++;
+        if (patch.count > 0) MeasurePatch(patch);
+        for (int kind = 0; kind < 3; ++kind) {
+            const size_t row = frictionBegin[kind][pass] + slot;
+            if (patch.count > 0)
+                SetFriction(row, patch, i, kind);
+            else
+                ClearFriction(row, i);
+        }
+    }
+    // Overlap recovery runs in row order too.
+    std::sort(pushes_.begin(), pushes_.end(), [](const Push& x, const Push& y) { return x.row < y.row; });
+    WarmStart();
     Iterate(info);
     Finish(info);
     return 0;

@@ -86,14 +86,26 @@ class ContactSolver final : public btConstraintSolver {
         float friction;
         int patch;
     };
+    // A manifold as the rows see it: its bodies' slots (the moving one first against
+    // something that cannot move) and the points close enough to solve.
+    struct Pair {
+        int a = 0, b = 0;
+        bool swapped = false, oneSided = false;
+        int count = 0;
+        int points[4] = {};
+    };
 
     int BodyOf(btCollisionObject* o);
     int AddBody(btRigidBody* rb, btScalar dt);
     void ApplyMaterials(btPersistentManifold& m) const;
-    Row MakeRow(int a, int b, simd::V normal, simd::V rA, simd::V rB) const;
-    int AddContact(btPersistentManifold& m, btManifoldPoint& p, const btContactSolverInfo& info);
+    Pair Classify(btPersistentManifold& m);
+    void MakeRow(Row& r, int a, int b, simd::V normal, simd::V rA, simd::V rB) const;
+    bool SetContact(size_t row, const Pair& pair, const btPersistentManifold& m, btManifoldPoint& p,
+                    const btContactSolverInfo& info);
+    void WarmStart();
     void MeasurePatch(Patch& patch) const;
-    void AddFriction(const Patch& patch, int patchIndex, int kind);
+    void SetFriction(size_t row, const Patch& patch, int patchIndex, int kind);
+    void ClearFriction(size_t row, int patchIndex);
     float PatchImpulse(const Patch& patch) const;
     void Iterate(const btContactSolverInfo& info);
     void Finish(const btContactSolverInfo& info);
@@ -113,13 +125,15 @@ class ContactSolver final : public btConstraintSolver {
     std::vector<Push> pushes_;               // contact rows that recover deep overlap
     std::vector<Limit> limits_;              // per friction row
     std::vector<Patch> patches_;             // per manifold
+    std::vector<Pair> pairs_;                // per manifold
+    std::vector<btPersistentManifold*> touching_;  // the manifolds solved
     // Rows whose B cannot move come first (contacts) or in runs of their own (friction).
     struct FrictionRun {
         size_t begin, end;
         bool oneSided;
     };
-    std::vector<char> oneSided_;  // per manifold
     size_t oneSidedContacts_ = 0;
+    size_t idleRows_ = 0;  // laid out but unable to act
     std::vector<FrictionRun> frictionRuns_;
 };
 

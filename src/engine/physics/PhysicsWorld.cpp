@@ -13,6 +13,8 @@
 
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -101,6 +103,10 @@ PhysicsWorld::PhysicsWorld() {
     // All awake islands are solved together, their rows interleaved (ContactSolver),
     // stopping once an iteration changes (almost) nothing.
     info.m_minimumSolverBatchSize = std::numeric_limits<int>::max();
+    // Islands still decide who sleeps, but the solver is handed every object and
+    // manifold at once and keeps those of awake bodies, which spares sorting the
+    // manifolds by island every step.
+    world_->getSimulationIslandManager()->setSplitIslands(false);
     // About a millimetre a second per row: far under what the eye or the sleep test sees.
     info.m_leastSquaresResidualThreshold = 1e-6f;
     gDeactivationTime = kSleepTime;
