@@ -4,6 +4,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 namespace pf {
 
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
@@ -24,6 +26,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     void createPredictiveContacts(btScalar dt) override {
         releasePredictiveContacts();
         fast_.resize(0);
+        floorKnown_ = false;
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* b = m_nonStaticRigidBodies[i];
             b->setHitFraction(1.f);
@@ -66,14 +69,37 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
             b->predictIntegratedTransform(dt, out);
         }
     }
-    // Moving farther in the step than its swept-test threshold (Bullet's own test).
-    bool Fast(const btRigidBody* b, btScalar dt) const {
+    // Moving farther in the step than its swept-test threshold (Bullet's own test),
+    // with something solid that cannot move still within its reach. A piece knocked
+    // into the water falls for seconds past the bottom of everything fixed; it has
+    // nothing left to pass through, and sweeping it every step would cost more than
+    // the rest of its step.
+    bool Fast(const btRigidBody* b, btScalar dt) {
         if (!b->isActive() || b->isStaticOrKinematicObject() || !getDispatchInfo().m_useContinuous) return false;
         const btScalar threshold = b->getCcdSquareMotionThreshold();
-        return threshold > 0 && threshold < (b->getLinearVelocity() * dt).length2();
+        const btVector3 motion = b->getLinearVelocity() * dt;
+        if (threshold <= 0 || threshold >= motion.length2()) return false;
+        btVector3 low, high;
+        b->getCollisionShape()->getAabb(b->getWorldTransform(), low, high);
+        return high.y() + std::max(motion.y(), btScalar(0)) >= FixedFloor();
+    }
+    // The lowest point of anything solid that cannot move, found once a step (and
+    // only when some body is fast). Kinematic bodies move before the step, not in it.
+    btScalar FixedFloor() {
+        if (floorKnown_) return floor_;
+        floor_ = BT_LARGE_FLOAT;
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            const btCollisionObject* o = m_collisionObjects[i];
+            if (!o->isStaticOrKinematicObject() || !o->hasContactResponse() || !o->getBroadphaseHandle()) continue;
+            floor_ = std::min(floor_, o->getBroadphaseHandle()->m_aabbMin.y());
+        }
+        floorKnown_ = true;
+        return floor_;
     }
 
     btAlignedObjectArray<btRigidBody*> fast_;
+    btScalar floor_ = 0;
+    bool floorKnown_ = false;
 };
 
 }  // namespace pf
