@@ -57,10 +57,11 @@ PhysicsWorld::PhysicsWorld() {
     pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     pools.m_customCollisionAlgorithmMaxElementSize = int(sizeof(CylinderContactAlgorithm));
     config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
-    // A new contact between curved and flat faces starts with several points, not
-    // GJK's one: a sliding puck then rests on its whole base instead of rocking on one
-    // rim point and sinking.
-    config_->setConvexConvexMultipointIterations(3, 3);
+    // Resting and sliding pucks get their full contacts in closed form (below), so
+    // GJK is left with edges and tumbling pieces, where one new point a step is the
+    // right contact; sampling extra points around it cost more than the rest of
+    // such a pair's step.
+    config_->setConvexConvexMultipointIterations(0, 3);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     // Pieces are upright cylinders: their usual contacts have closed forms.
     cylinderContacts_ = std::make_unique<CylinderContactAlgorithm::CreateFunc>(
