@@ -194,7 +194,8 @@ ContactSolver::Pair ContactSolver::Classify(btPersistentManifold& m) {
     return pair;
 }
 
-bool ContactSolver::SetContact(size_t row, const Pair& pair, const btPersistentManifold& m, btManifoldPoint& p,
+bool ContactSolver::SetContact(size_t row, int patch, const Pair& pair, const btPersistentManifold& m,
+                               btManifoldPoint& p,
                                const btContactSolverInfo& info) {
     Row& c = contacts_[row];
     points_[row] = &p;
@@ -208,8 +209,9 @@ bool ContactSolver::SetContact(size_t row, const Pair& pair, const btPersistentM
     const int a = pair.a, b = pair.b;
     MakeRow(c, a, b, n, rA, rB);
     const float effMass = c.normal[3];
+    if (effMass == 0.f) ClearRow(c);
+    c.patch = patch;
     if (effMass == 0.f) {
-        ClearRow(c);
         ++idleRows_;
         return false;
     }
@@ -240,7 +242,9 @@ bool ContactSolver::SetContact(size_t row, const Pair& pair, const btPersistentM
 
 // Each contact starts from last step's impulse, applied in row order.
 void ContactSolver::WarmStart() {
+    patchImpulse_.assign(patches_.size(), 0.f);
     for (const Row& c : contacts_) {
+        patchImpulse_[size_t(c.patch)] += c.angB[3];
         const V impulse = Splat(c.angB[3]);
         const V n = _mm_load_ps(c.normal);
         Delta& da = velocity_[size_t(c.writeA)];
@@ -332,18 +336,13 @@ void ContactSolver::ClearFriction(size_t row, int patchIndex) {
     limits_[row] = {0.f, patchIndex};
 }
 
-float ContactSolver::PatchImpulse(const Patch& patch) const {
-    float sum = 0.f;
-    for (int k = 0; k < patch.count; ++k) sum += contacts_[size_t(patch.contacts[k])].angB[3];
-    return sum;
-}
-
 // [SECTION] Solve ---------------------------------------------------------------------
 
 namespace {
 
-// One row against the bodies' accumulated changes; returns the change it made,
-// in velocity units, for the convergence test.
+// One row against the bodies' accumulated changes; returns the change of its
+// impulse (times the row's denominator, it is the change in velocity units that
+// the convergence test weighs).
 inline float SolveRow(ContactSolver::Row& r, float target, float& impulse, float lo, float hi,
                       ContactSolver::Delta* deltas, const ContactSolver::Axes* invMass) {
     const ContactSolver::Delta A = deltas[r.a];
@@ -361,7 +360,7 @@ inline float SolveRow(ContactSolver::Row& r, float target, float& impulse, float
     // its rows neither branch nor wait on each other.
     deltas[r.writeA] = {MulAdd(nd, invMass[r.a].v, A.v), MulAdd(_mm_load_ps(r.turnA), d, A.w)};
     deltas[r.writeB] = {Sub(B.v, Mul(nd, invMass[r.b].v)), MulAdd(_mm_load_ps(r.turnB), d, B.w)};
-    return delta * r.denom;
+    return delta;
 }
 
 // The same for a row whose B cannot move (its changes stay zero).
@@ -377,7 +376,7 @@ inline float SolveOne(ContactSolver::Row& r, float lo, float hi, ContactSolver::
     impulse = clamped;
     const V d = Splat(delta);
     deltas[r.a] = {MulAdd(Mul(n, d), invMass[r.a].v, A.v), MulAdd(_mm_load_ps(r.turnA), d, A.w)};
-    return delta * r.denom;
+    return delta;
 }
 
 }  // namespace
@@ -387,12 +386,13 @@ void ContactSolver::Iterate(const btContactSolverInfo& info) {
     // world's threshold, so a big island does not iterate longer than a small one.
     const float perRow = info.m_leastSquaresResidualThreshold;
     const Axes* invMass = invMass_.data();
+    float* patchImpulse = patchImpulse_.data();
     if (info.m_splitImpulse && !pushes_.empty())
         for (int it = 0; it < info.m_numIterations; ++it) {
             float residual = 0.f;
             for (Push& p : pushes_) {
-                const float e = SolveRow(contacts_[size_t(p.row)], p.target, p.impulse, 0.f, BT_LARGE_FLOAT,
-                                         push_.data(), invMass);
+                Row& r = contacts_[size_t(p.row)];
+                const float e = SolveRow(r, p.target, p.impulse, 0.f, BT_LARGE_FLOAT, push_.data(), invMass) * r.denom;
                 residual += e * e;
             }
             if (residual <= perRow * float(pushes_.size())) break;
@@ -401,22 +401,32 @@ void ContactSolver::Iterate(const btContactSolverInfo& info) {
     for (int it = 0; it < info.m_numIterations; ++it) {
         float residual = 0.f;
         Delta* deltas = velocity_.data();
-        for (size_t i = 0; i < contacts_.size(); ++i) {
+        // Each contact's change goes straight into its patch's total, which bounds
+        // the patch's friction below.
+        for (size_t i = 0; i < oneSidedContacts_; ++i) {
             Row& r = contacts_[i];
-            const float e = i < oneSidedContacts_
-                                ? SolveOne(r, 0.f, BT_LARGE_FLOAT, deltas, invMass)
-                                : SolveRow(r, r.angA[3], r.angB[3], 0.f, BT_LARGE_FLOAT, deltas, invMass);
+            const float delta = SolveOne(r, 0.f, BT_LARGE_FLOAT, deltas, invMass);
+            patchImpulse[r.patch] += delta;
+            const float e = delta * r.denom;
             residual += e * e;
         }
-        for (Patch& patch : patches_) patch.impulse = PatchImpulse(patch);
+        for (size_t i = oneSidedContacts_; i < contacts_.size(); ++i) {
+            Row& r = contacts_[i];
+            const float delta = SolveRow(r, r.angA[3], r.angB[3], 0.f, BT_LARGE_FLOAT, deltas, invMass);
+            patchImpulse[r.patch] += delta;
+            const float e = delta * r.denom;
+            residual += e * e;
+        }
         for (const FrictionRun& run : frictionRuns_)
             for (size_t i = run.begin; i < run.end; ++i) {
                 // Coulomb's box: each direction up to friction times the normal impulse.
-                const float limit = limits_[i].friction * patches_[size_t(limits_[i].patch)].impulse;
+                const float limit = limits_[i].friction * patchImpulse[limits_[i].patch];
                 if (limit <= 0.f) continue;
                 Row& f = friction_[i];
-                const float e = run.oneSided ? SolveOne(f, -limit, limit, deltas, invMass)
-                                             : SolveRow(f, f.angA[3], f.angB[3], -limit, limit, deltas, invMass);
+                const float delta = run.oneSided
+                                        ? SolveOne(f, -limit, limit, deltas, invMass)
+                                        : SolveRow(f, f.angA[3], f.angB[3], -limit, limit, deltas, invMass);
+                const float e = delta * f.denom;
                 residual += e * e;
             }
         if (residual <= tolerance) break;
@@ -432,11 +442,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, bt
     velocity_.clear();
     push_.clear();
     indexed_.clear();
-    contacts_.clear();
-    friction_.clear();
-    points_.clear();
     pushes_.clear();
-    limits_.clear();
     frictionRuns_.clear();
     idleRows_ = 0;
     Body fixed;
@@ -465,7 +471,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, bt
     }
     manifolds = touching_.data();
     numManifolds = int(touching_.size());
-    patches_.assign(size_t(numManifolds), Patch{});
+    patches_.resize(size_t(numManifolds));
     // The rows are laid out before they are made. Manifolds against the world or a
     // kinematic body first, their rows solved for one body; then those between two
     // moving bodies. Within each, the first points of every manifold, then the second
@@ -503,13 +509,14 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, bt
     for (int i = 0; i < numManifolds; ++i) {
         btPersistentManifold& m = *manifolds[i];
         const Pair& pair = pairs_[size_t(i)];
+        Patch& patch = patches_[size_t(i)];
+        patch.count = 0;
         if (pair.count == 0) continue;
         const int pass = pair.oneSided ? 0 : 1;
-        Patch& patch = patches_[size_t(i)];
         for (int j = 0; j < pair.count; ++j) {
             const int k = pair.points[j];
             const size_t row = rankBegin[pass][k]++;
-            if (SetContact(row, pair, m, m.getContactPoint(k), info)) patch.contacts[patch.count++] = int(row);
+            if (SetContact(row, i, pair, m, m.getContactPoint(k), info)) patch.contacts[patch.count++] = int(row);
         }
         const size_t slot = patchSlot[pass]++;
         if (patch.count > 0) MeasurePatch(patch);

@@ -51,6 +51,7 @@ class ContactSolver final : public btConstraintSolver {
         float turnB[4];
         float denom;
         int16_t a, b, writeA, writeB;
+        int32_t patch;  // contact rows: the manifold whose friction it bounds
     };
 
     struct alignas(16) Axes {
@@ -74,7 +75,6 @@ class ContactSolver final : public btConstraintSolver {
         simd::V rel;          // the bodies' relative velocity at the centre
         simd::V tangents[2];  // along the sliding and across it (any two at rest)
         float friction = 0.f, radius = 0.f;
-        float impulse = 0.f;  // the normal impulse of its contacts, this iteration
         int contacts[4] = {};
         int count = 0;
     };
@@ -100,13 +100,12 @@ class ContactSolver final : public btConstraintSolver {
     void ApplyMaterials(btPersistentManifold& m) const;
     Pair Classify(btPersistentManifold& m);
     void MakeRow(Row& r, int a, int b, simd::V normal, simd::V rA, simd::V rB) const;
-    bool SetContact(size_t row, const Pair& pair, const btPersistentManifold& m, btManifoldPoint& p,
+    bool SetContact(size_t row, int patch, const Pair& pair, const btPersistentManifold& m, btManifoldPoint& p,
                     const btContactSolverInfo& info);
     void WarmStart();
     void MeasurePatch(Patch& patch) const;
     void SetFriction(size_t row, const Patch& patch, int patchIndex, int kind);
     void ClearFriction(size_t row, int patchIndex);
-    float PatchImpulse(const Patch& patch) const;
     void Iterate(const btContactSolverInfo& info);
     void Finish(const btContactSolverInfo& info);
 
@@ -125,6 +124,7 @@ class ContactSolver final : public btConstraintSolver {
     std::vector<Push> pushes_;               // contact rows that recover deep overlap
     std::vector<Limit> limits_;              // per friction row
     std::vector<Patch> patches_;             // per manifold
+    std::vector<float> patchImpulse_;        // per manifold: its contacts' total impulse
     std::vector<Pair> pairs_;                // per manifold
     std::vector<btPersistentManifold*> touching_;  // the manifolds solved
     // Rows whose B cannot move come first (contacts) or in runs of their own (friction).

@@ -84,7 +84,9 @@ PhysicsWorld::PhysicsWorld() {
     // Only moving objects need new bounds each step; we update the others when they move.
     world_->setForceUpdateAllAabbs(false);
     btContactSolverInfo& info = world_->getSolverInfo();
-    info.m_numIterations = 6;
+    // Five passes hold a stack of three pucks to a fraction of a millimetre over
+    // seconds; with four it creeps by millimetres.
+    info.m_numIterations = 5;
     // Overlap under 5 mm (a sliding or resting puck) is removed through the contact's
     // velocity, a fifth of it per step, which keeps a sliding puck flat; deeper
     // overlap (a landing) is pushed out, 80% per step, without adding velocity, so a
