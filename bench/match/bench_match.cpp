@@ -1,9 +1,14 @@
 // A whole round simulated headless at 60 frames a second, the aim bot playing the
 // player's side. Reports game seconds simulated per wall second (x real time).
+// This machine is shared: other work slows some repetitions, never speeds one up,
+// so the fastest repetition is reported beside the median (its time is the "min"
+// row, its x real time the "max" row).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "app/Bot.h"
 #include "app/GameScene.h"
@@ -18,6 +23,9 @@
 namespace {
 
 using namespace pf;
+
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Most(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 const GameContent& Content() {
     static GameContent content = [] {
@@ -60,6 +68,11 @@ void BM_WholeRound(benchmark::State& state) {
     state.counters["frames_per_round"] = double(frames) / double(state.iterations());
     state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_WholeRound)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WholeRound)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("max", Most);
 
 }  // namespace
