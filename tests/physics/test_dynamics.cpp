@@ -409,6 +409,17 @@ TEST_F(PhysicsTest, FlickedPuckDoesNotPassThroughAThinWall) {
     EXPECT_LT(puck->transform().position().x, 5.f);
 }
 
+// Fast bodies far below the island are not swept; one falling onto a thin floor
+// deep down still must be.
+TEST_F(PhysicsTest, APieceDroppedFastOntoAThinFloorFarBelowLandsOnIt) {
+    Block("island", Vec3(0.f, -0.5f, 0.f), Vec3(6.f, 1.f, 6.f));
+    Block("deck", Vec3(20.f, -40.f, 0.f), Vec3(10.f, 0.05f, 10.f));
+    GameObject* puck = Puck("puck", Vec3(20.f, -10.f, 0.f));
+    Body(puck)->SetVelocity(Vec3(0.f, -90.f, 0.f));  // 1.8 m per step onto a 5 cm deck
+    Steps(40);
+    EXPECT_GT(puck->transform().position().y, -40.1f);
+}
+
 TEST_F(PhysicsTest, GrowingAPieceTakesEffectAtTheNextStep) {
     Block("ground", Vec3(0.f, -0.5f, 0.f), Vec3(20.f, 1.f, 20.f));
     GameObject* puck = Puck("puck", Vec3(0.f, 0.15f, 0.f));

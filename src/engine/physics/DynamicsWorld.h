@@ -85,6 +85,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     }
     // The lowest point of anything solid that cannot move, found once a step (and
     // only when some body is fast). Kinematic bodies move before the step, not in it.
+    // A world with nothing fixed has no bottom: every fast body is swept there.
     btScalar FixedFloor() {
         if (floorKnown_) return floor_;
         floor_ = BT_LARGE_FLOAT;
@@ -93,6 +94,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
             if (!o->isStaticOrKinematicObject() || !o->hasContactResponse() || !o->getBroadphaseHandle()) continue;
             floor_ = std::min(floor_, o->getBroadphaseHandle()->m_aabbMin.y());
         }
+        if (floor_ == BT_LARGE_FLOAT) floor_ = -BT_LARGE_FLOAT;
         floorKnown_ = true;
         return floor_;
     }
