@@ -194,7 +194,9 @@ void MatchHud::BuildFade(Scene& scene) {
     ui::Image* img = Widgets::AddImage(c->gameObject(), "FadeImage", Vec4(0.f));
     auto* rt = img->gameObject().GetComponent<ui::RectTransform>();
     rt->ignoreSafeArea = true;
-    rt->Stretch();
+    // A little past the screen's edges: its soft rim falls outside, so at full strength
+    // it hides every pixel and the scene under it need not be drawn.
+    rt->Stretch(-4, -4, -4, -4);
     // While mostly opaque it keeps presses from reaching a board the player cannot see.
     img->minHitAlpha = 0.5f;
     fadeImage = img;

@@ -225,6 +225,48 @@ TEST_F(RenderGl, ShadowsLinesAndTextDraw) {
     EXPECT_GT(dark, 30);
 }
 
+TEST_F(RenderGl, UnlitAndVertexColouredSurfacesKeepTheirColours) {
+    // Each material is drawn by a program built for what it uses; a wrong pick shows
+    // as a lit or untinted colour here.
+    Material& flat = island->GetComponent<MeshRenderer>()->material();
+    flat.unlit = true;
+    flat.baseColor = {0.2f, 0.6f, 0.4f, 1};
+    Mesh tinted = MeshFactory::BuildCylinder(0.5f, 0.3f, 40, 0.05f);
+    tinted.colors.assign(tinted.positions.size(), Vec4(0.5f, 1.f, 0.5f, 1.f));
+    tinted.MarkChanged();
+    auto* mr = red->GetComponent<MeshRenderer>();
+    mr->mesh = std::make_shared<Mesh>(std::move(tinted));
+    mr->material().unlit = true;
+    mr->material().vertexColors = true;
+    mr->material().baseColor = {0.8f, 0.8f, 0.8f, 1};
+
+    Image img = Draw();
+    Vec3 ground = At(img, {0, 0, 2.5f});
+    EXPECT_LT(glm::distance(ground, Vec3(0.2f, 0.6f, 0.4f)), 0.02f) << Show(ground);
+    Vec3 top = At(img, {-1.6f, 0.3f, 0});
+    EXPECT_LT(glm::distance(top, Vec3(0.4f, 0.8f, 0.4f)), 0.02f) << Show(top);
+}
+
+TEST_F(RenderGl, AnOverlayThatCoversEverythingHidesTheSceneUnderIt) {
+    bool cover = true;
+    renderer->AddOverlay(
+        [&](int, int) {
+            if (!cover) return;
+            glClearColor(0.1f, 0.2f, 0.3f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        },
+        [&](int, int) { return cover; });
+    Image img = Draw();
+    EXPECT_EQ(renderer->stats().meshesDrawn, 0);
+    Vec3 c = At(img, {-1.6f, 0.3f, 0});
+    EXPECT_LT(glm::distance(c, Vec3(0.1f, 0.2f, 0.3f)), 0.01f) << Show(c);
+
+    cover = false;
+    img = Draw();
+    EXPECT_GT(renderer->stats().meshesDrawn, 0);
+    EXPECT_TRUE(Dominant(At(img, {-1.6f, 0.3f, 0}), 0)) << Show(At(img, {-1.6f, 0.3f, 0}));
+}
+
 TEST_F(RenderGl, WideWindowKeepsAPortraitPlayAreaBetweenBars) {
     window->SetSize(900, 800);
     PixelRect area = window->playArea();

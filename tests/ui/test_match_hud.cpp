@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
 #include "ui/Fade.h"
@@ -140,6 +141,18 @@ TEST_F(MatchHudTest, TheOverlayDrawsTheFadeAndStopsPressesWhileDark) {
     hud->SetFade({1, 1, 1, 1}, 0.25f);
     EXPECT_EQ(hud->fadeImage->color, Vec4(1, 1, 1, 0.25f));
     EXPECT_FALSE(ui.TakesPressAt(middle));
+}
+
+TEST_F(MatchHudTest, OnlyAFadeAtFullStrengthCoversTheWholeScreen) {
+    // The renderer skips the scene while the UI covers it: every pixel, edges included.
+    const ui::UiRect screen{Vec2(0.f), Vec2(540, 960)};
+    ui::UiSystem& ui = ui::UiSystem::Of(scene);
+    for (float alpha : {1.f, 0.99f, 0.f}) {
+        hud->SetFade({0, 0, 0, 1}, alpha);
+        ui::UiDrawList list;
+        ui.BuildDrawList(list, screen.max);
+        EXPECT_EQ(list.CoversOpaquely(screen), alpha == 1.f) << "alpha " << alpha;
+    }
 }
 
 }  // namespace

@@ -40,6 +40,35 @@ class UiDrawing : public UiFixture {
     static inline std::shared_ptr<Font> font_;
 };
 
+TEST(UiCover, OnlyASolidShapeWhoseSoftEdgeLiesOutsideCoversTheArea) {
+    const UiRect area{Vec2(0.f), Vec2(100, 200)};
+    auto shape = [](auto change) {
+        UiShape s;
+        s.rect = {Vec2(-1.f), Vec2(101, 201)};
+        change(s);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        UiShape shape;
+        bool covers;
+    } cases[] = {
+        {"solid, past the edges", shape([](UiShape&) {}), true},
+        {"edge blur inside", shape([](UiShape& s) { s.rect = {Vec2(0.f), Vec2(100, 200)}; }), false},
+        {"short of one side", shape([](UiShape& s) { s.rect.max.y = 150; }), false},
+        {"see-through at the bottom", shape([](UiShape& s) { s.bottom.w = 0.99f; }), false},
+        {"rounded corners", shape([](UiShape& s) { s.radius = 4; }), false},
+        {"bordered", shape([](UiShape& s) { s.borderWidth = 2; s.borderColor = Vec4(1.f); }), false},
+        {"partly filled", shape([](UiShape& s) { s.fillMethod = FillMethod::Vertical; s.fillAmount = 0.5f; }),
+         false},
+    };
+    for (const Case& c : cases) {
+        UiDrawList list;
+        list.AddShape(c.shape);
+        EXPECT_EQ(list.CoversOpaquely(area), c.covers) << c.what;
+    }
+}
+
 TEST_F(UiDrawing, FillAmountsAndOpacitiesStayBetweenZeroAndOne) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const std::pair<float, float> cases[] = {{-0.5f, 0}, {0, 0},   {0.3f, 0.3f}, {1, 1},

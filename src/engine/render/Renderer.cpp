@@ -74,8 +74,9 @@ Renderer::Renderer(Scene& scene, Window& window)
     // first frame's meshes.
     font_ = Font::Open(Font::kDefaultPath);
     fontBake_ = std::async(std::launch::async, [font = font_] { font->Bake(); });
-    meshProgram_ = MakeMeshProgram("mesh", "");
-    waveProgram_ = MakeMeshProgram("water", "#define WAVES 1\n");
+    // The plain lit variant now, so a shader the driver rejects fails here; the others
+    // as the scene first needs them.
+    meshPrograms_[0] = std::make_unique<MeshProgram>(MakeMeshProgram("mesh", ""));
     dotProgram_ = MakeSpriteProgram("sprite", "");
     shadowProgram_ = MakeSpriteProgram("shadow", "#define SHADOW 1\n");
     textProgram_ = MakeSpriteProgram("text", "#define TEXT 1\n");
@@ -98,7 +99,6 @@ Renderer::MeshProgram Renderer::MakeMeshProgram(const char* name, const char* de
     p.baseColor = m.Location("uBaseColor");
     p.emissive = m.Location("uEmissive");
     p.surface = m.Location("uSurface");
-    p.useVertexColor = m.Location("uUseVertexColor");
     p.cameraPos = m.Location("uCameraPos");
     p.lightDir = m.Location("uLightDir");
     p.lightColor = m.Location("uLightColor");
@@ -107,6 +107,32 @@ Renderer::MeshProgram Renderer::MakeMeshProgram(const char* name, const char* de
     p.fogColor = m.Location("uFogColor");
     p.fog = m.Location("uFog");
     return p;
+}
+
+int Renderer::MeshVariantOf(const Material& m) {
+    int v = m.waveAmplitude > 0 ? kWaves : 0;
+    if (m.vertexColors) v |= kVertexColors;
+    if (m.unlit) return v | kUnlit;
+    return m.rim > 0 ? v | kRim : v;
+}
+
+Renderer::MeshProgram* Renderer::MeshProgramFor(int variant) {
+    if (meshPrograms_[variant] || meshProgramFailed_[variant]) return meshPrograms_[variant].get();
+    std::string name = "mesh", defines;
+    const std::pair<int, const char*> features[] = {
+        {kWaves, "WAVES"}, {kUnlit, "UNLIT"}, {kRim, "RIM"}, {kVertexColors, "VERTEX_COLORS"}};
+    for (auto [bit, define] : features)
+        if (variant & bit) {
+            name += Str("-", define);
+            defines += Str("#define ", define, " 1\n");
+        }
+    try {
+        meshPrograms_[variant] = std::make_unique<MeshProgram>(MakeMeshProgram(name.c_str(), defines.c_str()));
+    } catch (const RenderError& e) {
+        meshProgramFailed_[variant] = true;
+        Log::Error(Str("render: ", e.what()));
+    }
+    return meshPrograms_[variant].get();
 }
 
 Renderer::SpriteProgram Renderer::MakeSpriteProgram(const char* name, const char* defines) {
@@ -149,8 +175,8 @@ unsigned Renderer::fontTexture() const {
 }
 
 void Renderer::ReleaseGpu() {
-    meshProgram_.shader.Release();
-    waveProgram_.shader.Release();
+    for (auto& p : meshPrograms_)
+        if (p) p->shader.Release();
     dotProgram_.shader.Release();
     shadowProgram_.shader.Release();
     textProgram_.shader.Release();
@@ -222,8 +248,10 @@ void Renderer::Render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (direct) glViewport(area.x, area.y, area.width, area.height);
 
+    bool covered = false;
+    for (const OverlayEntry& o : overlays_) covered = covered || (o.covers && o.covers(area.width, area.height));
     Camera* cam = Camera::main();
-    if (cam && &cam->scene() == &scene_ && cam->isActiveAndEnabled()) DrawScene(*cam);
+    if (!covered && cam && &cam->scene() == &scene_ && cam->isActiveAndEnabled()) DrawScene(*cam);
 
     // Into the window, unless drawn there: straight from the scene buffer, or through a
     // single-sampled copy where a multisampled one cannot be resolved away from the
@@ -260,7 +288,7 @@ void Renderer::Render() {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         auto overlays = overlays_;  // an overlay may remove itself
-        for (auto& [id, fn] : overlays) fn(area.width, area.height);
+        for (const OverlayEntry& o : overlays) o.draw(area.width, area.height);
         glDisable(GL_SCISSOR_TEST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -390,7 +418,8 @@ void Renderer::DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view, bool h
             if (d.visible) flushAt += d.subMesh.indexCount;
         flushAt /= 2;
     }
-    meshProgram_.frameSet = waveProgram_.frameSet = false;
+    for (auto& p : meshPrograms_)
+        if (p) p->frameSet = false;
     MeshProgram* program = nullptr;
     float now = float(Time::unscaledTime);
 
@@ -399,17 +428,18 @@ void Renderer::DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view, bool h
     for (const MeshDraw& d : draws) {
         if (!d.visible) continue;
         const Material& mat = *d.material;
-        MeshProgram& want = mat.waveAmplitude > 0 ? waveProgram_ : meshProgram_;
-        if (program != &want) UseMeshProgram(*(program = &want));
+        const int variant = MeshVariantOf(mat);
+        MeshProgram* want = MeshProgramFor(variant);
+        if (!want) continue;
+        if (program != want) UseMeshProgram(*(program = want));
         const MeshProgram& p = *program;
         glUniformMatrix4fv(p.model, 1, GL_FALSE, &d.model[0][0]);
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
         glUniform4fv(p.baseColor, 1, &mat.baseColor[0]);
         glUniform3fv(p.emissive, 1, &mat.emissive[0]);
-        glUniform4f(p.surface, mat.specular, std::max(mat.shininess, 1.f), mat.rim, mat.unlit ? 1.f : 0.f);
-        glUniform1f(p.useVertexColor, mat.vertexColors ? 1.f : 0.f);
-        if (&p == &waveProgram_) {
+        glUniform4f(p.surface, mat.specular, std::max(mat.shininess, 1.f), mat.rim, 0.f);
+        if (variant & kWaves) {
             float k = mat.waveLength > 1e-3f ? 6.2831853f / mat.waveLength : 0.f;
             glUniform4f(p.wave, mat.waveAmplitude, k, mat.waveSpeed, now);
         }
@@ -644,13 +674,13 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     return false;
 }
 
-int Renderer::AddOverlay(Overlay overlay) {
-    overlays_.push_back({nextOverlay_, std::move(overlay)});
+int Renderer::AddOverlay(Overlay overlay, Covers covers) {
+    overlays_.push_back({nextOverlay_, std::move(overlay), std::move(covers)});
     return nextOverlay_++;
 }
 
 void Renderer::RemoveOverlay(int id) {
-    std::erase_if(overlays_, [id](auto& o) { return o.first == id; });
+    std::erase_if(overlays_, [id](const OverlayEntry& o) { return o.id == id; });
 }
 
 }  // namespace pf

@@ -11,7 +11,8 @@
 // near) -> lines, trails, particles, text -> text marked always-on-top, all into an
 // offscreen buffer (multisampled, or smaller in low quality) resolved into the
 // window's play area, or straight into the window when neither applies -> overlays
-// (the UI) at full resolution on top. ReadFrame and
+// (the UI) at full resolution on top; the scene is skipped while an overlay covers
+// all of it. ReadFrame and
 // SaveScreenshot give that frame; after Window::Present they draw it once more.
 // The window must outlive the renderer's use; destroy the scene before the window
 // where possible (GPU objects are freed only while the context lives).
@@ -37,6 +38,7 @@ namespace pf {
 class Window;
 class Camera;
 class Transform;
+struct Material;
 
 struct Lighting {
     Vec3 direction = glm::normalize(Vec3(0.35f, -1.f, 0.5f));  // the way the light travels
@@ -99,7 +101,11 @@ class Renderer : public SceneSystem {
     // blending on. The window has a stencil buffer (contents undefined); its depth
     // buffer may hold the scene's.
     using Overlay = std::function<void(int width, int height)>;
-    int AddOverlay(Overlay overlay);
+    // Optional: true when the overlay will paint every pixel of the play area opaquely
+    // this frame (a fade at full black). The scene under it is then not drawn: on a CPU
+    // rasterizer that is most of a frame, and the first frame compiles no scene shaders.
+    using Covers = std::function<bool(int width, int height)>;
+    int AddOverlay(Overlay overlay, Covers covers = {});
     void RemoveOverlay(int id);
 
     // World matrix a transform is drawn with this frame: blended between fixed steps
@@ -119,10 +125,15 @@ class Renderer : public SceneSystem {
     struct MeshDraw;
     struct MeshProgram {
         Shader shader;
-        int model, normalMatrix, viewProj, wave, baseColor, emissive, surface, useVertexColor, cameraPos,
-            lightDir, lightColor, ambientSky, ambientGround, fogColor, fog;
+        int model, normalMatrix, viewProj, wave, baseColor, emissive, surface, cameraPos, lightDir, lightColor,
+            ambientSky, ambientGround, fogColor, fog;
         bool frameSet;  // this pass's per-frame uniforms are loaded
     };
+    // Mesh programs by what a material uses: swell, lighting, rim, vertex colours.
+    enum MeshFeature { kWaves = 1, kUnlit = 2, kRim = 4, kVertexColors = 8, kMeshVariants = 16 };
+    static int MeshVariantOf(const Material& material);
+    // Built on first use; null (logged once) when the driver rejects it.
+    MeshProgram* MeshProgramFor(int variant);
     struct SpriteProgram {
         Shader shader;
         int viewProj = -1, font = -1;
@@ -149,12 +160,18 @@ class Renderer : public SceneSystem {
     std::shared_ptr<Font> font_;
     mutable std::future<void> fontBake_;
     mutable unsigned fontTexture_ = 0;
-    MeshProgram meshProgram_{}, waveProgram_{};
+    std::unique_ptr<MeshProgram> meshPrograms_[kMeshVariants];
+    bool meshProgramFailed_[kMeshVariants] = {};
     SpriteProgram dotProgram_, shadowProgram_, textProgram_;
     GpuMeshCache meshes_;
     SpriteBatch shadowBatch_, worldBatch_, textBatch_, topBatch_;
     RenderTarget sceneTarget_, resolveTarget_;
-    std::vector<std::pair<int, Overlay>> overlays_;
+    struct OverlayEntry {
+        int id;
+        Overlay draw;
+        Covers covers;
+    };
+    std::vector<OverlayEntry> overlays_;
     int nextOverlay_ = 1;
     RenderStats stats_;
     int64_t frames_ = 0;

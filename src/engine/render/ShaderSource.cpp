@@ -48,6 +48,9 @@ void main() {
 }
 
 const char* MeshFragment() {
+    // Built per material (see Renderer::MeshVariant): a CPU rasterizer pays for every
+    // instruction on every pixel, so what a surface does not use is left out, not
+    // multiplied by zero.
     return R"glsl(
 in vec3 vWorldPos;
 in vec3 vNormal;
@@ -56,8 +59,7 @@ in float vFog;
 
 uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
-uniform vec4 uSurface;  // specular, shininess, rim, unlit
-uniform float uUseVertexColor;
+uniform vec4 uSurface;  // specular, shininess, rim
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;  // towards the light
 uniform vec3 uLightColor;
@@ -68,25 +70,31 @@ uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-    vec4 base = uBaseColor * mix(vec4(1.0), vColor, uUseVertexColor);
+#ifdef VERTEX_COLORS
+    vec4 base = uBaseColor * vColor;
+#else
+    vec4 base = uBaseColor;
+#endif
+    vec3 color = base.rgb;
+#ifndef UNLIT
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorldPos);
-    vec3 color = base.rgb;
-    if (uSurface.w < 0.5) {
-        float ndl = dot(n, uLightDir);
-        // Wrapped diffuse keeps the shadowed side soft rather than black.
-        float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 h = normalize(uLightDir + v);
-        // (1 - (1 - x) n / 4)^4 follows pow(x, n) closely near the peak, for a few multiplies.
-        float s = max(1.0 - (1.0 - max(dot(n, h), 0.0)) * uSurface.y * 0.25, 0.0);
-        s *= s;
-        float spec = uSurface.x * s * s * step(0.0, ndl);
-        float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
-        float rim = uSurface.z * edge * edge * edge;
-        color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec + uAmbientSky * rim;
-    }
+    float ndl = dot(n, uLightDir);
+    // Wrapped diffuse keeps the shadowed side soft rather than black.
+    float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 h = normalize(uLightDir + v);
+    // (1 - (1 - x) n / 4)^4 follows pow(x, n) closely near the peak, for a few multiplies.
+    float s = max(1.0 - (1.0 - max(dot(n, h), 0.0)) * uSurface.y * 0.25, 0.0);
+    s *= s;
+    float spec = uSurface.x * s * s * step(0.0, ndl);
+    color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec;
+#ifdef RIM
+    float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    color += uAmbientSky * (uSurface.z * edge * edge * edge);
+#endif
+#endif
     color += uEmissive;
     fragColor = vec4(mix(color, uFogColor, vFog), base.a);
 }

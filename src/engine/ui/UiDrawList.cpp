@@ -44,4 +44,20 @@ void UiDrawList::AddGlyph(const UiGlyph& g, UiPrimitive kind) {
     vertices_.push_back(v(g.rect.min, {tl.x, br.y}));
 }
 
+bool UiDrawList::CoversOpaquely(const UiRect& area) const {
+    for (size_t i = 0; i < vertices_.size(); i += 4) {
+        const UiVertex& v = vertices_[i];
+        const Vec4& p = v.params;
+        if (p.x != float(UiPrimitive::Shape) || v.shape.z > 0 || p.y > 0) continue;
+        if (p.z != float(FillMethod::None) && p.w < 1.f) continue;
+        if (v.color.w < 1.f || v.color2.w < 1.f) continue;
+        // Pixel centres within the blur of the edge are partly see-through.
+        Vec2 c = v.position - v.local, reach = Vec2(v.shape) - Vec2(v.shape.w - 0.5f);
+        if (c.x - reach.x <= area.min.x && c.y - reach.y <= area.min.y && c.x + reach.x >= area.max.x &&
+            c.y + reach.y >= area.max.y)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace pf::ui

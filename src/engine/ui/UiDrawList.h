@@ -65,6 +65,10 @@ class UiDrawList {
     void AddShape(const UiShape& s);
     void AddGlyph(const UiGlyph& g, UiPrimitive kind = UiPrimitive::Glyph);
 
+    // True when one shape paints every pixel of `area` fully opaque: no rounding,
+    // border or fill mask, and its soft edge outside the area.
+    bool CoversOpaquely(const UiRect& area) const;
+
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     size_t quadCount() const { return vertices_.size() / 4; }
     bool empty() const { return vertices_.empty(); }

@@ -29,6 +29,7 @@ struct UiSystem::OverlayHost {
     std::unique_ptr<UiPainter> painter;
     bool failed = false;
     UiDrawList list;
+    bool listBuilt = false;  // by the cover test, earlier in the same frame
 };
 
 UiSystem::UiSystem(Scene& scene) : scene_(scene), link_(std::make_shared<Link>()) {
@@ -219,10 +220,24 @@ void UiSystem::AttachRenderer(Renderer& renderer) {
     auto host = std::make_shared<OverlayHost>();
     host->renderer = &renderer;
     std::weak_ptr<Link> weak = link_;
-    renderer.AddOverlay([weak, host](int width, int height) {
-        std::shared_ptr<Link> link = weak.lock();
-        if (link && link->owner) link->owner->Paint(*host, width, height);
-    });
+    renderer.AddOverlay(
+        [weak, host](int width, int height) {
+            std::shared_ptr<Link> link = weak.lock();
+            if (link && link->owner) link->owner->Paint(*host, width, height);
+        },
+        [weak, host](int width, int height) {
+            std::shared_ptr<Link> link = weak.lock();
+            if (!link || !link->owner) return false;
+            link->owner->BuildInto(*host, width, height);
+            host->listBuilt = true;
+            return host->list.CoversOpaquely({Vec2(0.f), Vec2(float(width), float(height))});
+        });
+}
+
+void UiSystem::BuildInto(OverlayHost& host, int width, int height) {
+    host.list.Clear();
+    host.list.font = &host.renderer->font();
+    BuildDrawList(host.list, {float(width), float(height)});
 }
 
 void UiSystem::Paint(OverlayHost& host, int width, int height) {
@@ -235,10 +250,11 @@ void UiSystem::Paint(OverlayHost& host, int width, int height) {
             Log::Error(Str("ui: cannot draw the interface: ", e.what()));
         }
     }
+    // The renderer asks whether the UI covers the scene just before drawing it; nothing
+    // the list depends on changes in between.
+    if (!host.listBuilt) BuildInto(host, width, height);
+    host.listBuilt = false;
     if (!host.painter) return;
-    host.list.Clear();
-    host.list.font = &r.font();
-    BuildDrawList(host.list, {float(width), float(height)});
     host.painter->Draw(host.list, width, height, r.fontTexture());
 }
 

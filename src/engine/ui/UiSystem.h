@@ -89,6 +89,7 @@ class UiSystem : public SceneSystem {
     Button* Pick(Vec2 screen, bool* taken) const;
     bool OnPress(Vec2 screen);
     void ConnectInput(PointerInput& input);
+    void BuildInto(OverlayHost& host, int width, int height);
     void Paint(OverlayHost& host, int width, int height);
 
     Scene& scene_;
