@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pf {
 
@@ -59,15 +60,32 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     }
 
   private:
-    // Most pieces slide without turning: those only translate, without Bullet's
-    // rotation round trip.
+    // Most pieces slide without turning: those only translate. A turning one is
+    // rotated by the step's turn about its spin axis (Bullet's exponential map and
+    // its limit of a quarter turn a step), applied to the basis directly rather
+    // than through a quaternion and back.
     static void Predict(btRigidBody* b, btScalar dt, btTransform& out) {
-        if (b->getAngularVelocity().fuzzyZero()) {
-            out.setBasis(b->getWorldTransform().getBasis());
-            out.setOrigin(b->getWorldTransform().getOrigin() + b->getLinearVelocity() * dt);
-        } else {
-            b->predictIntegratedTransform(dt, out);
+        const btTransform& from = b->getWorldTransform();
+        out.setOrigin(from.getOrigin() + b->getLinearVelocity() * dt);
+        const btVector3& w = b->getAngularVelocity();
+        if (w.fuzzyZero()) {
+            out.setBasis(from.getBasis());
+            return;
         }
+        const btScalar spin = w.length();
+        const btScalar angle = std::min(spin * dt, btScalar(ANGULAR_MOTION_THRESHOLD));
+        const btVector3 k = w / spin;
+        const btScalar c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+        const btMatrix3x3 turn(t * k.x() * k.x() + c, t * k.x() * k.y() - s * k.z(), t * k.x() * k.z() + s * k.y(),
+                               t * k.x() * k.y() + s * k.z(), t * k.y() * k.y() + c, t * k.y() * k.z() - s * k.x(),
+                               t * k.x() * k.z() - s * k.y(), t * k.y() * k.z() + s * k.x(), t * k.z() * k.z() + c);
+        const btMatrix3x3 turned = turn * from.getBasis();
+        // Rounding would slowly shear and scale the basis; rebuild it orthonormal.
+        btVector3 x = turned.getColumn(0), y = turned.getColumn(1);
+        x.normalize();
+        y = (y - x * x.dot(y)).normalize();
+        const btVector3 z = x.cross(y);
+        out.setBasis(btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z()));
     }
     // Moving farther in the step than its swept-test threshold (Bullet's own test),
     // with something solid that cannot move still within its reach. A piece knocked
