@@ -436,15 +436,23 @@ void ContactSolver::Iterate(const btContactSolverInfo& info) {
 btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                    int numManifolds, btTypedConstraint**, int, const btContactSolverInfo& info,
                                    btIDebugDraw*, btDispatcher*) {
+    if (numBodies == 0) return 0;  // Bullet's closing call, after everything came in one
     const FlushDenormals flush;
+    Collect(bodies, numBodies, manifolds, numManifolds, info.m_timeStep);
+    MakeRows(info);
+    WarmStart();
+    Iterate(info);
+    Finish(info);
+    return 0;
+}
+
+void ContactSolver::Collect(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                            int numManifolds, btScalar dt) {
     bodies_.clear();
     invMass_.clear();
     velocity_.clear();
     push_.clear();
     indexed_.clear();
-    pushes_.clear();
-    frictionRuns_.clear();
-    idleRows_ = 0;
     Body fixed;
     fixed.v = fixed.w = fixed.origin = fixed.angularFactor = Zero();
     fixed.invInertia = {Zero(), Zero(), Zero()};
@@ -456,7 +464,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, bt
     }
     for (int i = 0; i < numBodies; ++i) {
         btRigidBody* rb = btRigidBody::upcast(bodies[i]);
-        if (rb && rb->getInvMass() > 0 && rb->isActive()) AddBody(rb, info.m_timeStep);
+        if (rb && rb->getInvMass() > 0 && rb->isActive()) AddBody(rb, dt);
     }
     // Only contacts that touch an awake moving body, and neither a trigger's nor
     // one between two things that cannot move, get rows.
@@ -469,19 +477,21 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, bt
         if (!o0->hasContactResponse() || !o1->hasContactResponse()) continue;
         touching_.push_back(m);
     }
-    manifolds = touching_.data();
-    numManifolds = int(touching_.size());
-    patches_.resize(size_t(numManifolds));
-    // The rows are laid out before they are made. Manifolds against the world or a
-    // kinematic body first, their rows solved for one body; then those between two
-    // moving bodies. Within each, the first points of every manifold, then the second
-    // points, and so on: rows next to each other then move different bodies, so they
-    // do not wait on each other. Friction follows the same order, kind by kind.
-    pairs_.resize(size_t(numManifolds));
+}
+
+// The rows are laid out before they are made. Manifolds against the world or a
+// kinematic body first, their rows solved for one body; then those between two
+// moving bodies. Within each, the first points of every manifold, then the second
+// points, and so on: rows next to each other then move different bodies, so they
+// do not wait on each other. Friction follows the same order, kind by kind.
+void ContactSolver::MakeRows(const btContactSolverInfo& info) {
+    const size_t count = touching_.size();
+    patches_.resize(count);
+    pairs_.resize(count);
     size_t ranks[2][4] = {}, patchesIn[2] = {};
-    for (int i = 0; i < numManifolds; ++i) {
-        ApplyMaterials(*manifolds[i]);
-        const Pair& pair = pairs_[size_t(i)] = Classify(*manifolds[i]);
+    for (size_t i = 0; i < count; ++i) {
+        ApplyMaterials(*touching_[i]);
+        const Pair& pair = pairs_[i] = Classify(*touching_[i]);
         const int pass = pair.oneSided ? 0 : 1;
         for (int j = 0; j < pair.count; ++j) ++ranks[pass][pair.points[j]];
         patchesIn[pass] += pair.count > 0;
@@ -496,6 +506,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, bt
     contacts_.resize(rows);
     points_.resize(rows);
     size_t frictionBegin[3][2], frictionRows = 0;
+    frictionRuns_.clear();
     for (int kind = 0; kind < 3; ++kind)
         for (int pass = 0; pass < 2; ++pass) {
             frictionBegin[kind][pass] = frictionRows;
@@ -505,35 +516,33 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, bt
     friction_.resize(frictionRows);
     limits_.resize(frictionRows);
 
+    pushes_.clear();
+    idleRows_ = 0;
     size_t patchSlot[2] = {};
-    for (int i = 0; i < numManifolds; ++i) {
-        btPersistentManifold& m = *manifolds[i];
-        const Pair& pair = pairs_[size_t(i)];
-        Patch& patch = patches_[size_t(i)];
+    for (size_t i = 0; i < count; ++i) {
+        btPersistentManifold& m = *touching_[i];
+        const Pair& pair = pairs_[i];
+        Patch& patch = patches_[i];
         patch.count = 0;
         if (pair.count == 0) continue;
         const int pass = pair.oneSided ? 0 : 1;
         for (int j = 0; j < pair.count; ++j) {
             const int k = pair.points[j];
             const size_t row = rankBegin[pass][k]++;
-            if (SetContact(row, i, pair, m, m.getContactPoint(k), info)) patch.contacts[patch.count++] = int(row);
+            if (SetContact(row, int(i), pair, m, m.getContactPoint(k), info)) patch.contacts[patch.count++] = int(row);
         }
         const size_t slot = patchSlot[pass]++;
         if (patch.count > 0) MeasurePatch(patch);
         for (int kind = 0; kind < 3; ++kind) {
             const size_t row = frictionBegin[kind][pass] + slot;
             if (patch.count > 0)
-                SetFriction(row, patch, i, kind);
+                SetFriction(row, patch, int(i), kind);
             else
-                ClearFriction(row, i);
+                ClearFriction(row, int(i));
         }
     }
     // Overlap recovery runs in row order too.
     std::sort(pushes_.begin(), pushes_.end(), [](const Push& x, const Push& y) { return x.row < y.row; });
-    WarmStart();
-    Iterate(info);
-    Finish(info);
-    return 0;
 }
 
 void ContactSolver::Finish(const btContactSolverInfo& info) {

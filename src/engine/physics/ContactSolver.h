@@ -95,6 +95,9 @@ class ContactSolver final : public btConstraintSolver {
         int points[4] = {};
     };
 
+    void Collect(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                 btScalar dt);
+    void MakeRows(const btContactSolverInfo& info);
     int BodyOf(btCollisionObject* o);
     int AddBody(btRigidBody* rb, btScalar dt);
     void ApplyMaterials(btPersistentManifold& m) const;
