@@ -57,14 +57,14 @@ struct Box {
     btScalar half[3];
 };
 
-Cylinder MakeCylinder(const btCylinderShape& s, const btTransform& t) {
-    const btVector3 e = s.getHalfExtentsWithMargin();
+Cylinder MakeCylinder(const btCylinderShape& s, const btTransform& t, bool withMargin = true) {
+    const btVector3 e = withMargin ? s.getHalfExtentsWithMargin() : s.getHalfExtentsWithoutMargin();
     const btMatrix3x3& r = t.getBasis();
     return {t.getOrigin(), r.getColumn(1), r.getColumn(0), r.getColumn(2), e.x(), e.y()};
 }
 
-Box MakeBox(const btBoxShape& s, const btTransform& t) {
-    const btVector3 e = s.getHalfExtentsWithMargin();
+Box MakeBox(const btBoxShape& s, const btTransform& t, bool withMargin = true) {
+    const btVector3 e = withMargin ? s.getHalfExtentsWithMargin() : s.getHalfExtentsWithoutMargin();
     const btMatrix3x3& r = t.getBasis();
     return {t.getOrigin(), {r.getColumn(0), r.getColumn(1), r.getColumn(2)}, {e.x(), e.y(), e.z()}};
 }
@@ -102,6 +102,19 @@ void RimPoints(const Cylinder& c, const btVector3& n, btVector3 out[kRim]) {
     out[0] = disk + u * c.radius;
     out[1] = disk - u * (c.radius * btScalar(0.5)) + v * h;
     out[2] = disk - u * (c.radius * btScalar(0.5)) - v * h;
+}
+
+// Whether a cylinder and a box overlap, where the box's own axes settle it: the
+// cylinder wholly inside (1), wholly beyond one of its faces (0), or neither (-1).
+int BoxHolds(const Box& b, const Cylinder& c) {
+    bool inside = true;
+    for (int j = 0; j < 3; ++j) {
+        const btScalar d = std::abs((c.center - b.center).dot(b.axes[j]));
+        const btScalar r = Reach(c, b.axes[j]);
+        if (d - r > b.half[j]) return 0;
+        if (d + r > b.half[j]) inside = false;
+    }
+    return inside ? 1 : -1;
 }
 
 bool InFace(const Box& b, int axis, const btVector3& p, btScalar slack) {
@@ -400,12 +413,25 @@ void CylinderContactAlgorithm::processCollision(const btCollisionObjectWrapper* 
     }
     if (!done && (flags & btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
         // Any other trigger pair (a tumbling piece in a volume): overlap or not is all
-        // it needs, which the distance search answers without a penetration search.
+        // it needs. A piece deep inside a box volume or clear of one of its faces (a
+        // piece sinking through the water) is told by the box's axes; the distance
+        // search answers the rest without a penetration search. Both compare the
+        // shapes without their margins.
+        int holds = -1;
+        if (cyl0 != cyl1 && (cyl0 ? s1 : s0)->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const btCollisionObjectWrapper* cw = cyl0 ? body0 : body1;
+            const btCollisionObjectWrapper* bw = cyl0 ? body1 : body0;
+            holds = BoxHolds(MakeBox(*static_cast<const btBoxShape*>(bw->getCollisionShape()), bw->getWorldTransform(), false),
+                             MakeCylinder(*static_cast<const btCylinderShape*>(cw->getCollisionShape()),
+                                          cw->getWorldTransform(), false));
+        }
         btGjkEpaSolver2::sResults gjk;
-        const bool apart = btGjkEpaSolver2::Distance(static_cast<const btConvexShape*>(s0), body0->getWorldTransform(),
-                                                     static_cast<const btConvexShape*>(s1), body1->getWorldTransform(),
-                                                     btVector3(0, 1, 0), gjk);
-        if (apart || gjk.status == btGjkEpaSolver2::sResults::Penetrating) {
+        const bool apart =
+            holds == 0 ||
+            (holds < 0 && btGjkEpaSolver2::Distance(static_cast<const btConvexShape*>(s0), body0->getWorldTransform(),
+                                                    static_cast<const btConvexShape*>(s1), body1->getWorldTransform(),
+                                                    btVector3(0, 1, 0), gjk));
+        if (apart || holds == 1 || gjk.status == btGjkEpaSolver2::sResults::Penetrating) {
             if (manifold_) manifold_->clearManifold();
             if (!apart) {
                 Sink sink{&points, false};
