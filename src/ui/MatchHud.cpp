@@ -137,7 +137,9 @@ void MatchHud::BuildResult(GameObject& root) {
     ui::Image* dim = Widgets::AddImage(root, "ResultDim", {0.02f, 0.03f, 0.1f, 0.22f});
     auto* dimRect = dim->gameObject().GetComponent<ui::RectTransform>();
     dimRect->ignoreSafeArea = true;
-    dimRect->Stretch();
+    // Past the screen's edges like the fade: no soft rim on screen, so it draws as one
+    // flat colour.
+    dimRect->Stretch(-4, -4, -4, -4);
     dim->raycastTarget = false;
     auto* dimAnim = dim->gameObject().AddComponent<ui::Animator>();
     ui::ShowHideOptions fade;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
@@ -141,6 +142,25 @@ TEST_F(UiGl, RoundedShapesFillsShadowsAndTextDraw) {
         }
     EXPECT_GT(white, 200);
     EXPECT_GT(dark, 200);
+}
+
+// A see-through dim over the whole screen (drawn as plain colour) tints every pixel
+// alike, out to the corners; one with a gradient keeps its gradient.
+TEST_F(UiGl, AWholeScreenDimTintsEveryPixelAlike) {
+    Canvas* canvas = Widgets::CreateCanvas(*scene, "canvas");
+    Image* dim = Widgets::AddImage(canvas->gameObject(), "dim", {0.1f, 0.1f, 0.5f, 0.4f});
+    auto* rect = dim->gameObject().GetComponent<RectTransform>();
+    rect->ignoreSafeArea = true;
+    rect->Stretch(-4, -4, -4, -4);
+    Frame img = Draw();
+    const Vec3 want = glm::mix(kBackground, Vec3(0.1f, 0.1f, 0.5f), 0.4f);
+    for (auto [x, y] : {std::pair{0, 0}, {img.width - 1, img.height - 1}, {0, img.height - 1}, {img.width / 2, img.height / 2}})
+        EXPECT_TRUE(Near(img.At(x, y), want, 0.02f)) << x << "," << y << " " << Show(img.At(x, y));
+
+    dim->gradientBottom = Vec4(0.1f, 0.1f, 0.5f, 0.f);
+    img = Draw();
+    EXPECT_TRUE(Near(img.At(img.width / 2, img.height - 2), want, 0.03f)) << Show(img.At(img.width / 2, img.height - 2));
+    EXPECT_TRUE(IsBackground(img.At(img.width / 2, 1))) << Show(img.At(img.width / 2, 1));
 }
 
 TEST_F(UiGl, TheMatchHudShowsTheTurnAndTheResult) {

@@ -38,7 +38,8 @@ struct Renderer::MeshDraw {
     const GpuMeshCache::Entry* gpu;
     SubMesh subMesh;
     const Material* material;
-    float depth;
+    float depth;  // of the bounds' centre along the view
+    float reach;  // the bounds' radius
     bool visible;  // false: outside the view, kept for its shadow
 };
 
@@ -319,7 +320,8 @@ void Renderer::DrawScene(Camera& cam) {
         Mat4 model = RenderMatrix(r->transform());
         const Bounds& b = r->mesh->bounds();
         Vec3 center = Vec3(model * Vec4(b.center(), 1.f));
-        bool visible = SphereVisible(planes, center, glm::length(b.extents()) * MaxScale(model));
+        const float reach = glm::length(b.extents()) * MaxScale(model);
+        bool visible = SphereVisible(planes, center, reach);
         if (!visible) {
             stats_.meshesCulled++;
             if (!r->shadowBlob) continue;
@@ -336,7 +338,7 @@ void Renderer::DrawScene(Camera& cam) {
                 sm.indexCount += r->mesh->subMesh(j).indexCount;
             i = j;
             if (sm.indexCount == 0) continue;
-            (mat.transparent() ? transparent : opaque).push_back({r, model, &gpu, sm, &mat, depth, visible});
+            (mat.transparent() ? transparent : opaque).push_back({r, model, &gpu, sm, &mat, depth, reach, visible});
         }
     }
 
@@ -348,9 +350,12 @@ void Renderer::DrawScene(Camera& cam) {
     glDisable(GL_BLEND);
     frontFace_ = 0;
 
-    // Near to far, so the depth test spares the pixel work hidden behind what is drawn first.
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+    // Near to far, so the depth test spares the pixel work hidden behind what is drawn
+    // first. By the far side of the bounds: a surface around everything (the sea) has
+    // its centre among the pieces but is seen behind them all, so it goes last.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        return a.depth + a.reach < b.depth + b.reach;
+    });
     DrawMeshes(opaque, view, window_.softwareRenderer());
 
     glEnable(GL_BLEND);

@@ -51,13 +51,16 @@ bool UiDrawList::CoversOpaquely(const UiRect& area) const {
         if (p.x != float(UiPrimitive::Shape) || v.shape.z > 0 || p.y > 0) continue;
         if (p.z != float(FillMethod::None) && p.w < 1.f) continue;
         if (v.color.w < 1.f || v.color2.w < 1.f) continue;
-        // Pixel centres within the blur of the edge are partly see-through.
-        Vec2 c = v.position - v.local, reach = Vec2(v.shape) - Vec2(v.shape.w - 0.5f);
-        if (c.x - reach.x <= area.min.x && c.y - reach.y <= area.min.y && c.x + reach.x >= area.max.x &&
-            c.y + reach.y >= area.max.y)
-            return true;
+        if (EdgesBeyond(v, area)) return true;
     }
     return false;
+}
+
+bool UiDrawList::EdgesBeyond(const UiVertex& v, const UiRect& area) {
+    // Pixel centres within the blur of the edge are partly see-through.
+    const Vec2 c = v.position - v.local, inner = Vec2(v.shape) - Vec2(v.shape.w - 0.5f);
+    return c.x - inner.x <= area.min.x && c.y - inner.y <= area.min.y && c.x + inner.x >= area.max.x &&
+           c.y + inner.y >= area.max.y;
 }
 
 }  // namespace pf::ui

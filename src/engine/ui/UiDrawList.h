@@ -68,6 +68,9 @@ class UiDrawList {
     // True when one shape paints every pixel of `area` fully opaque: no rounding,
     // border or fill mask, and its soft edge outside the area.
     bool CoversOpaquely(const UiRect& area) const;
+    // Whether the quad starting at `v` has the blur of its edge outside every pixel
+    // centre of `area` (its corners' rounding aside).
+    static bool EdgesBeyond(const UiVertex& v, const UiRect& area);
 
     const std::vector<UiVertex>& vertices() const { return vertices_; }
     size_t quadCount() const { return vertices_.size() / 4; }

@@ -88,7 +88,9 @@ float FillCover(vec2 p, vec2 hs, float method, float amount, float origin, float
 
 void main() {
     vec4 c;
-#if defined(GLYPHS)
+#if defined(FLAT)
+    c = vColor;
+#elif defined(GLYPHS)
     float dist = texture(uAtlas, vLocal).r;
     float aa = max(fwidth(dist) * 0.7, 1e-4);
     float edge = vParams.y;
@@ -130,9 +132,9 @@ void main() {
 }  // namespace
 
 UiPainter::UiPainter(bool gles, std::weak_ptr<void> context) : context_(std::move(context)) {
-    static const char* const kNames[kVariants] = {"ui", "ui-detailed", "ui-radial", "ui-glyphs"};
+    static const char* const kNames[kVariants] = {"ui", "ui-detailed", "ui-radial", "ui-glyphs", "ui-flat"};
     static const char* const kDefines[kVariants] = {"", "#define FILLS 1\n", "#define FILLS 1\n#define RADIAL 1\n",
-                                                    "#define GLYPHS 1\n"};
+                                                    "#define GLYPHS 1\n", "#define FLAT 1\n"};
     for (int i = 0; i < kVariants; ++i) {
         Program& p = programs_[i];
         p.shader = Shader(kNames[i], gles, kVertex, kFragment, kDefines[i]);
@@ -149,11 +151,15 @@ UiPainter::~UiPainter() {
     for (Program& p : programs_) p.shader.Release();
 }
 
-UiPainter::Variant UiPainter::VariantOf(const UiVertex& v) {
+UiPainter::Variant UiPainter::VariantOf(const UiVertex& v, Vec2 viewport) {
     if (v.params.x > 0.5f) return kGlyphs;
     bool filled = v.params.z > 0.5f && v.params.w < 1.f;
     if (filled && v.params.z > float(FillMethod::Vertical) + 0.5f) return kRadial;
-    return filled || v.params.y > 0.f ? kDetailed : kPlain;
+    if (filled || v.params.y > 0.f) return kDetailed;
+    // One colour, square corners and the edge's blur outside every pixel centre: each
+    // pixel it reaches is that colour.
+    if (v.shape.z <= 0.f && v.color == v.color2 && UiDrawList::EdgesBeyond(v, {Vec2(0.f), viewport})) return kFlat;
+    return kPlain;
 }
 
 void UiPainter::Draw(const UiDrawList& list, int width, int height, unsigned atlas) {
@@ -190,10 +196,11 @@ void UiPainter::Draw(const UiDrawList& list, int width, int height, unsigned atl
     glBindTexture(GL_TEXTURE_2D, atlas);
     bool ready[kVariants] = {};
     const std::vector<UiVertex>& vs = list.vertices();
+    const Vec2 viewport{float(width), float(height)};
     for (size_t first = 0; first < quads;) {
-        Variant variant = VariantOf(vs[first * 4]);
+        Variant variant = VariantOf(vs[first * 4], viewport);
         size_t end = first + 1;
-        while (end < quads && VariantOf(vs[end * 4]) == variant) ++end;
+        while (end < quads && VariantOf(vs[end * 4], viewport) == variant) ++end;
         Program& p = programs_[variant];
         p.shader.Use();
         if (!ready[variant]) {

@@ -2,12 +2,14 @@
 // Draws a UiDrawList into whatever framebuffer and viewport are bound (the renderer's
 // overlay pass), in list order. Each run of quads gets a program built for what it
 // needs: a CPU rasterizer pays for every branch of a shader on every pixel, so plain
-// panels must not carry the glyph sampling, borders or the radial fill's angle. Needs the window's GL context;
-// GPU objects are freed only while that context lives.
+// panels must not carry the glyph sampling, borders or the radial fill's angle, and a
+// one-colour shape over the whole area (a dim, a fade) is just its colour. Needs the
+// window's GL context; GPU objects are freed only while that context lives.
 
 #include <cstddef>
 #include <memory>
 
+#include "engine/core/Math.h"
 #include "engine/render/Shader.h"
 
 namespace pf::ui {
@@ -27,12 +29,13 @@ class UiPainter {
     void Draw(const UiDrawList& list, int width, int height, unsigned atlas);
 
   private:
-    enum Variant { kPlain, kDetailed, kRadial, kGlyphs, kVariants };
+    enum Variant { kPlain, kDetailed, kRadial, kGlyphs, kFlat, kVariants };
     struct Program {
         Shader shader;
         int viewport = -1, atlas = -1;
     };
-    static Variant VariantOf(const UiVertex& v);
+    // `viewport`: the play area in pixels; a shape whose edges lie outside it is flat.
+    static Variant VariantOf(const UiVertex& v, Vec2 viewport);
 
     std::weak_ptr<void> context_;
     Program programs_[kVariants];
