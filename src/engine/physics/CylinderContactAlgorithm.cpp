@@ -421,9 +421,10 @@ void CylinderContactAlgorithm::processCollision(const btCollisionObjectWrapper* 
         if (cyl0 != cyl1 && (cyl0 ? s1 : s0)->getShapeType() == BOX_SHAPE_PROXYTYPE) {
             const btCollisionObjectWrapper* cw = cyl0 ? body0 : body1;
             const btCollisionObjectWrapper* bw = cyl0 ? body1 : body0;
-            holds = BoxHolds(MakeBox(*static_cast<const btBoxShape*>(bw->getCollisionShape()), bw->getWorldTransform(), false),
-                             MakeCylinder(*static_cast<const btCylinderShape*>(cw->getCollisionShape()),
-                                          cw->getWorldTransform(), false));
+            const auto& box = *static_cast<const btBoxShape*>(bw->getCollisionShape());
+            const auto& cylinder = *static_cast<const btCylinderShape*>(cw->getCollisionShape());
+            holds = BoxHolds(MakeBox(box, bw->getWorldTransform(), false),
+                             MakeCylinder(cylinder, cw->getWorldTransform(), false));
         }
         btGjkEpaSolver2::sResults gjk;
         const bool apart =

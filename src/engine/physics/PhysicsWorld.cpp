@@ -16,7 +16,6 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -103,14 +102,13 @@ PhysicsWorld::PhysicsWorld() {
     // Full warm starting: a stack starts each step from last step's impulses, which
     // is what keeps stacked pucks from creeping apart.
     info.m_warmstartingFactor = 1.f;
-    // All awake islands are solved together, their rows interleaved (ContactSolver),
-    // stopping once an iteration changes (almost) nothing.
-    info.m_minimumSolverBatchSize = std::numeric_limits<int>::max();
     // Islands still decide who sleeps, but the solver is handed every object and
-    // manifold at once and keeps those of awake bodies, which spares sorting the
-    // manifolds by island every step.
+    // manifold at once and keeps those of awake bodies: all awake islands are solved
+    // together, their rows interleaved (ContactSolver), without Bullet sorting the
+    // manifolds by island every step. Iterations stop once one changes (almost)
+    // nothing: about a millimetre a second per row, far under what the eye or the
+    // sleep test sees.
     world_->getSimulationIslandManager()->setSplitIslands(false);
-    // About a millimetre a second per row: far under what the eye or the sleep test sees.
     info.m_leastSquaresResidualThreshold = 1e-6f;
     gDeactivationTime = kSleepTime;
     emptyShape_ = std::make_unique<btEmptyShape>();
