@@ -16,11 +16,14 @@ namespace pf {
 
 namespace {
 
+// The arena's surfaces are broad and dull, and they fill most of the screen: lit per
+// vertex, they look the same for much less pixel work.
 Material Surface(Vec4 color, float specular = 0.08f, float rim = 0.f) {
     Material m = Material::Color(color);
     m.specular = specular;
     m.shininess = 20;
     m.rim = rim;
+    m.vertexLighting = true;
     return m;
 }
 
@@ -36,14 +39,17 @@ Vec4 Shade(Vec4 c, float k) {
     return Vec4(Vec3(c) * k, c.w);
 }
 
+// The foot of what rises from the sea is never seen: no rounded rim, no bottom face.
+constexpr unsigned kUnderWater = MeshFactory::kOpenBottom | MeshFactory::kSharpBottom;
+
 // Small islands far out in the sea, so the water does not look empty.
 void Islet(GameObject& parent, Vec3 at, float size) {
     GameObject* g = parent.scene().Create("Islet", &parent.transform());
     g->transform().localPosition = at;
     g->transform().localScale = Vec3(size);
-    Part(*g, "Sand", MeshFactory::Cylinder(1.2f, 0.5f, 32, 0.2f, 3),
+    Part(*g, "Sand", MeshFactory::Cylinder(1.2f, 0.5f, 32, 0.2f, 3, kUnderWater),
          {Surface({0.9f, 0.8f, 0.58f, 1}), Surface({0.96f, 0.88f, 0.66f, 1})}, {0, 0, 0});
-    Part(*g, "Hill", MeshFactory::Sphere(0.8f, 20, 10), {Surface({0.45f, 0.74f, 0.4f, 1})}, {0.2f, 0.25f, 0},
+    Part(*g, "Hill", MeshFactory::Dome(0.8f, 20, 5), {Surface({0.45f, 0.74f, 0.4f, 1})}, {0.2f, 0.25f, 0},
          {1.f, 0.55f, 1.f});
     GameObject* trunk = g->scene().Create("Palm", &g->transform());
     trunk->transform().localPosition = {-0.4f, 0.75f, 0.1f};
@@ -130,13 +136,15 @@ void ArenaView::LateUpdate() {
 void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& look, float waterLevel) {
     const float r = look.radius, h = look.height;
     // The platform's top face is the island object's y = 0.
-    Part(island, "IslandBody", MeshFactory::Cylinder(r, h, 56, 0.12f, 3),
+    Part(island, "IslandBody", MeshFactory::Cylinder(r, h, 56, 0.12f, 3, kUnderWater),
          {Surface(look.sideColor), Surface(look.topColor, 0.05f), Surface(Shade(look.sideColor, 0.7f))},
          {0, -h * 0.5f, 0});
     // A lighter lip along the rim and a darker cliff band under it.
     Part(island, "Trim", MeshFactory::Torus(r - 0.05f, 0.065f, 56, 6), {Surface(look.trimColor, 0.3f)},
          {0, -0.015f, 0});
-    Part(island, "Cliff", MeshFactory::Cylinder(r + 0.04f, h * 0.45f, 56, 0.04f, 2),
+    // Its top face lies inside the platform.
+    Part(island, "Cliff",
+         MeshFactory::Cylinder(r + 0.04f, h * 0.45f, 56, 0.04f, 2, kUnderWater | MeshFactory::kOpenTop),
          {Surface(Shade(look.sideColor, 0.82f))}, {0, -h * 0.75f, 0});
     // Court markings: a centre circle and the line between the two halves.
     const Vec4 mark = glm::mix(look.topColor, Vec4(1.f), 0.55f);
@@ -153,9 +161,10 @@ void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& lo
     for (int k = 0; k < 7; ++k) {
         const float a = float(k) * 2.399f + 0.4f;  // golden-angle spacing looks unplanned
         const float size = 0.16f + 0.08f * float((k * 7) % 3);
-        Part(root, "Rock", MeshFactory::Sphere(1.f, 12, 6), {Surface({0.58f, 0.52f, 0.47f, 1.f}, 0.1f)},
-             {std::cos(a) * (r + 0.1f), waterLevel + 0.02f, std::sin(a) * (r + 0.1f)},
-             {size * 1.3f, size * 0.8f, size});
+        // Domes whose open foot stays below the swell's troughs.
+        const float foot = waterLevel - 0.12f, top = waterLevel + 0.02f + size * 0.8f;
+        Part(root, "Rock", MeshFactory::Dome(1.f, 12, 4), {Surface({0.58f, 0.52f, 0.47f, 1.f}, 0.1f)},
+             {std::cos(a) * (r + 0.1f), foot, std::sin(a) * (r + 0.1f)}, {size * 1.3f, top - foot, size});
     }
 
     // The sea: one wide swelling grid; it hides whatever sinks below it. Shallow

@@ -104,9 +104,13 @@ class Assembly {
     std::vector<Piece> parts_[kFinishes];
 };
 
+// What stands on another part needs neither a bottom face nor a rounded foot.
+constexpr unsigned kStanding = MeshFactory::kOpenBottom | MeshFactory::kSharpBottom;
+
 // A lathe-like tier: sides in the body colour, a lighter top face.
 void Tier(Assembly& a, const TeamPalette& p, float radius, float height, float bottom) {
-    a.Part(kMatte, MeshFactory::Cylinder(radius, height, kPartSides, std::min(0.04f, height * 0.3f), 2),
+    a.Part(kMatte,
+           MeshFactory::Cylinder(radius, height, kPartSides, std::min(0.04f, height * 0.3f), 2, kStanding),
            {p.body, p.top}, {0, bottom + height * 0.5f, 0});
 }
 
@@ -115,7 +119,7 @@ void Ring(Assembly& a, const TeamPalette& p, float radius, float tube, float y) 
 }
 
 void Dome(Assembly& a, const TeamPalette& p, float radius, float y, float squash = 0.6f) {
-    a.Part(kShiny, MeshFactory::Sphere(radius, 20, 10), {p.accent}, {0, y, 0}, {1.f, squash, 1.f});
+    a.Part(kShiny, MeshFactory::Dome(radius, 20, 5), {p.accent}, {0, y, 0}, {1.f, squash, 1.f});
 }
 
 void Spire(Assembly& a, const TeamPalette& p, float radius, float height, float bottom) {
@@ -127,17 +131,20 @@ void Gem(Assembly& a, const TeamPalette& p, float radius, float y) {
 }
 
 // The puck every piece stands on, with a darker band at its foot so it stands out
-// from the ground whatever the island's colour.
+// from the ground whatever the island's colour. The band is the puck's bottom: the
+// body starts inside it, open below, and the band is open above, where the body
+// fills it. A few pixels tall on screen, the band needs no rounded edge.
 void Base(Assembly& a, const TeamPalette& p) {
-    a.Part(kMatte, MeshFactory::Cylinder(kR, kPuckHeight, kPuckSides, 0.06f, 2), {p.body, p.top, p.trim},
-           {0, 0, 0});
-    // A few pixels tall on screen: a rounded edge there would not show, its triangles would.
-    a.Part(kMatte, MeshFactory::Cylinder(kR + 0.006f, 0.07f, kPuckSides), {p.trim}, {0, -kHalf + 0.04f, 0});
+    constexpr float kBand = 0.075f, kInside = 0.05f;
+    a.Part(kMatte, MeshFactory::Cylinder(kR, kPuckHeight - kInside, kPuckSides, 0.06f, 2, kStanding),
+           {p.body, p.top}, {0, kInside * 0.5f, 0});
+    a.Part(kMatte, MeshFactory::Cylinder(kR + 0.006f, kBand, kPuckSides, 0, 1, MeshFactory::kOpenTop),
+           {p.trim}, {0, -kHalf + kBand * 0.5f, 0});
 }
 
 void King(Assembly& a, const TeamPalette& p) {
     Base(a, p);
-    a.Part(kMatte, MeshFactory::Cylinder(0.17f, 0.34f, kPartSides, 0.03f, 2), {p.body, p.top},
+    a.Part(kMatte, MeshFactory::Cylinder(0.17f, 0.34f, kPartSides, 0.03f, 2, kStanding), {p.body, p.top},
            {0, kHalf + 0.17f, 0});
     Ring(a, p, 0.2f, 0.05f, kHalf + 0.04f);
     Ring(a, p, 0.17f, 0.04f, kHalf + 0.32f);
@@ -195,7 +202,8 @@ GameObject* PieceModelBuilder::Build(Scene& scene, int level, const TeamPalette&
     if (level >= 7) {
         const float tier3 = 0.1f;
         Tier(a, p, 0.16f, tier3, top2);
-        a.Part(kShiny, MeshFactory::Crown(0.235f, 0.04f, 8, 0.07f, 0.025f), {p.accent}, {0, top2 + 0.045f, 0});
+        a.Part(kShiny, MeshFactory::Crown(0.235f, 0.04f, 8, 0.07f, 0.025f), {p.accent},
+               {0, top2 + 0.045f, 0});
         Spire(a, p, 0.08f, 0.22f, top2 + tier3);
         Gem(a, p, 0.055f, top2 + tier3 + 0.24f);
     }

@@ -69,6 +69,9 @@ const Shape kShapes[] = {
     {"cylinder", [] { return MeshFactory::BuildCylinder(0.5f, 0.3f, 96); }, true, kPi * 0.25 * 0.3, 0.01},
     {"bevelled puck", [] { return MeshFactory::BuildCylinder(0.5f, 0.3f, 96, 0.08f, 4); }, true, 0, 0},
     {"fully rounded puck", [] { return MeshFactory::BuildCylinder(0.5f, 0.2f, 64, 0.1f, 6); }, true, 0, 0},
+    {"puck rounded on top only",
+     [] { return MeshFactory::BuildCylinder(0.5f, 0.3f, 96, 0.08f, 4, MeshFactory::kSharpBottom); }, true, 0,
+     0},
     {"sphere", [] { return MeshFactory::BuildSphere(1.f, 96, 48); }, true, 4.0 / 3 * kPi, 0.01},
     {"cone", [] { return MeshFactory::BuildCone(0.5f, 1.f, 96); }, true, kPi * 0.25 / 3, 0.01},
     {"box",
@@ -106,6 +109,51 @@ TEST(RenderMesh, GeneratedShapesAreWellFormedAndFaceOut) {
         Vec3 c = m.bounds().center();
         EXPECT_NEAR(glm::length(c), 0, 1e-4f);
     }
+}
+
+TEST(RenderMesh, CylinderPartsLeftOutKeepTheOthersInTheirSubMeshes) {
+    using F = MeshFactory;
+    const Mesh whole = F::BuildCylinder(0.5f, 0.3f, 24, 0.05f, 2);
+    const struct {
+        unsigned omit;
+        bool top, bottom;
+    } cases[] = {{F::kOpenTop, false, true},
+                 {F::kOpenBottom, true, false},
+                 {F::kOpenTop | F::kOpenBottom, false, false}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.omit);
+        Mesh m = F::BuildCylinder(0.5f, 0.3f, 24, 0.05f, 2, c.omit);
+        EXPECT_EQ(m.Validate(), "");
+        ASSERT_EQ(m.subMeshCount(), 3);
+        EXPECT_EQ(m.subMesh(0).indexCount, whole.subMesh(0).indexCount);
+        EXPECT_EQ(m.subMesh(1).indexCount, c.top ? whole.subMesh(1).indexCount : 0u);
+        EXPECT_EQ(m.subMesh(2).indexCount, c.bottom ? whole.subMesh(2).indexCount : 0u);
+        if (c.bottom) {
+            EXPECT_EQ(m.normals[m.indices[m.subMesh(2).firstIndex]], -kUp);
+        }
+    }
+    // A sharp bottom: the side reaches the full radius at the foot, and the bottom cap
+    // covers all of it.
+    Mesh sharp = F::BuildCylinder(0.5f, 0.3f, 24, 0.05f, 2, F::kSharpBottom);
+    float footRadius = 0;
+    for (const Vec3& p : sharp.positions)
+        if (p.y < -0.15f + 1e-5f) footRadius = std::max(footRadius, glm::length(Flat(p)));
+    EXPECT_NEAR(footRadius, 0.5f, 1e-5f);
+    EXPECT_LT(sharp.indices.size(), whole.indices.size());
+}
+
+TEST(RenderMesh, DomeIsTheUpperHalfOfTheSphere) {
+    Mesh dome = MeshFactory::BuildDome(1.f, 32, 8);
+    EXPECT_EQ(dome.Validate(), "");
+    EXPECT_EQ(InvertedFaces(dome), 0);
+    for (const Vec3& p : dome.positions) {
+        EXPECT_GE(p.y, -1e-6f);
+        EXPECT_NEAR(glm::length(p), 1.f, 1e-5f);
+    }
+    EXPECT_NEAR(dome.bounds().max.y, 1.f, 1e-6f);
+    EXPECT_NEAR(dome.bounds().max.x, 1.f, 1e-6f);
+    // Open only along its rim: 32 unmatched edges at the equator.
+    EXPECT_EQ(UnpairedEdges(dome), 32);
 }
 
 TEST(RenderMesh, PuckSubMeshesAndBevel) {

@@ -16,7 +16,11 @@ struct Material {
     bool vertexColors = false;  // multiply the base colour by the mesh's vertex colours
     bool doubleSided = false;   // draw back faces too (with the normal turned to the viewer)
     bool unlit = false;         // base colour as is (plus fog)
-    float waveAmplitude = 0;    // > 0 swells the surface along y (water grids)
+    // Light worked out at the vertices and blended across: for broad, gently curved,
+    // one-sided surfaces (water, ground, cliffs), where it looks the same for much less
+    // pixel work. Not for small shiny parts: a tight highlight falls between vertices.
+    bool vertexLighting = false;
+    float waveAmplitude = 0;  // > 0 swells the surface along y (water grids)
     float waveLength = 6;
     float waveSpeed = 1;
 

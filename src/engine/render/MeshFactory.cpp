@@ -97,7 +97,8 @@ MeshFactory::Shared Cached(const std::string& key, Build build) {
 
 // [SECTION] Builders ------------------------------------------------------------------
 
-Mesh MeshFactory::BuildCylinder(float radius, float height, int segments, float bevel, int bevelSegments) {
+Mesh MeshFactory::BuildCylinder(float radius, float height, int segments, float bevel, int bevelSegments,
+                                unsigned omit) {
     radius = Positive(radius, 0.5f);
     height = Positive(height, 1.f);
     segments = std::max(segments, 3);
@@ -107,21 +108,35 @@ Mesh MeshFactory::BuildCylinder(float radius, float height, int segments, float 
     float inner = radius - bevel;
     const float quarter = std::numbers::pi_v<float> * 0.5f;
 
+    const bool sharpBottom = (omit & kSharpBottom) || bevel <= kEps;
+    const float bottomInner = sharpBottom ? radius : inner;
+
     Mesh m;
     std::vector<ProfilePoint> side;
-    if (bevel > kEps) {
+    if (sharpBottom)
+        side.push_back({radius, -h, 1, 0});
+    else
         ArcPoints(side, inner, -h + bevel, bevel, -quarter, 0, bevelSegments, false);
-        ArcPoints(side, inner, h - bevel, bevel, 0, quarter, bevelSegments, height * 0.5f - bevel <= kEps);
-    } else {
-        side = {{radius, -h, 1, 0}, {radius, h, 1, 0}};
-    }
+    if (bevel > kEps)
+        ArcPoints(side, inner, h - bevel, bevel, 0, quarter, bevelSegments,
+                  !sharpBottom && height * 0.5f - bevel <= kEps);
+    else
+        side.push_back({radius, h, 1, 0});
     Lathe(m, side, segments);
     m.EndSubMesh();
-    if (inner > kEps) {
-        Lathe(m, {{inner, h, 0, 1}, {0, h, 0, 1}}, segments);
-        m.EndSubMesh();
-        Lathe(m, {{0, -h, 0, -1}, {inner, -h, 0, -1}}, segments);
-    }
+    // Caps are sub-meshes 1 and 2 even when left out or collapsed.
+    auto cap = [&](bool wanted, float r, float y, float ny) {
+        const auto start = uint32_t(m.indices.size());
+        if (wanted && r > kEps) {
+            if (ny > 0)
+                Lathe(m, {{r, y, 0, ny}, {0, y, 0, ny}}, segments);
+            else
+                Lathe(m, {{0, y, 0, ny}, {r, y, 0, ny}}, segments);
+        }
+        m.subMeshes.push_back({start, uint32_t(m.indices.size()) - start});
+    };
+    cap(!(omit & kOpenTop), inner, h, 1);
+    cap(!(omit & kOpenBottom), bottomInner, -h, -1);
     return Finish(std::move(m), "cylinder");
 }
 
@@ -136,6 +151,18 @@ Mesh MeshFactory::BuildSphere(float radius, int segments, int rings) {
     Mesh m;
     Lathe(m, p, segments);
     return Finish(std::move(m), "sphere");
+}
+
+Mesh MeshFactory::BuildDome(float radius, int segments, int rings) {
+    radius = Positive(radius, 0.5f);
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 1);
+    std::vector<ProfilePoint> p;
+    ArcPoints(p, 0, 0, radius, 0, std::numbers::pi_v<float> * 0.5f, rings, false);
+    p.back().r = 0;  // exact pole
+    Mesh m;
+    Lathe(m, p, segments);
+    return Finish(std::move(m), "dome");
 }
 
 Mesh MeshFactory::BuildCone(float radius, float height, int segments) {
@@ -284,13 +311,18 @@ Mesh MeshFactory::BuildCrown(float radius, float bandHeight, int spikes, float s
 // [SECTION] Shared meshes -------------------------------------------------------------
 
 MeshFactory::Shared MeshFactory::Cylinder(float radius, float height, int segments, float bevel,
-                                          int bevelSegments) {
-    return Cached(Str("cylinder ", radius, ' ', height, ' ', segments, ' ', bevel, ' ', bevelSegments),
-                  [&] { return BuildCylinder(radius, height, segments, bevel, bevelSegments); });
+                                          int bevelSegments, unsigned omit) {
+    return Cached(
+        Str("cylinder ", radius, ' ', height, ' ', segments, ' ', bevel, ' ', bevelSegments, ' ', omit),
+        [&] { return BuildCylinder(radius, height, segments, bevel, bevelSegments, omit); });
 }
 MeshFactory::Shared MeshFactory::Sphere(float radius, int segments, int rings) {
     return Cached(Str("sphere ", radius, ' ', segments, ' ', rings),
                   [&] { return BuildSphere(radius, segments, rings); });
+}
+MeshFactory::Shared MeshFactory::Dome(float radius, int segments, int rings) {
+    return Cached(Str("dome ", radius, ' ', segments, ' ', rings),
+                  [&] { return BuildDome(radius, segments, rings); });
 }
 MeshFactory::Shared MeshFactory::Cone(float radius, float height, int segments) {
     return Cached(Str("cone ", radius, ' ', height, ' ', segments),

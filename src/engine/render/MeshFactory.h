@@ -18,10 +18,19 @@ class MeshFactory {
   public:
     using Shared = std::shared_ptr<const Mesh>;
 
-    // A puck or column; bevel rounds both rims (0 gives sharp edges).
+    // Parts of a cylinder left out where nothing can ever see them (inside another part,
+    // under water): every triangle costs, seen or not. An omitted cap keeps its sub-mesh,
+    // empty, so the materials stay in place.
+    enum CylinderParts : unsigned { kOpenTop = 1, kOpenBottom = 2, kSharpBottom = 4 };
+
+    // A puck or column; bevel rounds both rims (0 gives sharp edges), or only the top
+    // one with kSharpBottom.
     static Shared Cylinder(float radius, float height, int segments = 40, float bevel = 0,
-                           int bevelSegments = 3);
+                           int bevelSegments = 3, unsigned omit = 0);
     static Shared Sphere(float radius, int segments = 32, int rings = 16);
+    // The upper half of a sphere, open below: for shapes whose lower half is always
+    // buried (rocks in the water, a cap on a puck). rings span the quarter arc.
+    static Shared Dome(float radius, int segments = 32, int rings = 8);
     static Shared Cone(float radius, float height, int segments = 32);
     static Shared Box(Vec3 size);
     // Lies in the xz plane; radius is to the middle of the tube.
@@ -38,8 +47,9 @@ class MeshFactory {
                         float thickness = 0.06f);
 
     static Mesh BuildCylinder(float radius, float height, int segments = 40, float bevel = 0,
-                              int bevelSegments = 3);
+                              int bevelSegments = 3, unsigned omit = 0);
     static Mesh BuildSphere(float radius, int segments = 32, int rings = 16);
+    static Mesh BuildDome(float radius, int segments = 32, int rings = 8);
     static Mesh BuildCone(float radius, float height, int segments = 32);
     static Mesh BuildBox(Vec3 size);
     static Mesh BuildTorus(float radius, float tubeRadius, int segments = 40, int tubeSegments = 16);

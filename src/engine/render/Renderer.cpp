@@ -114,6 +114,7 @@ int Renderer::MeshVariantOf(const Material& m) {
     int v = m.waveAmplitude > 0 ? kWaves : 0;
     if (m.vertexColors) v |= kVertexColors;
     if (m.unlit) return v | kUnlit;
+    if (m.vertexLighting && !m.doubleSided) v |= kVertexLit;
     return m.rim > 0 ? v | kRim : v;
 }
 
@@ -121,7 +122,8 @@ Renderer::MeshProgram* Renderer::MeshProgramFor(int variant) {
     if (meshPrograms_[variant] || meshProgramFailed_[variant]) return meshPrograms_[variant].get();
     std::string name = "mesh", defines;
     const std::pair<int, const char*> features[] = {
-        {kWaves, "WAVES"}, {kUnlit, "UNLIT"}, {kRim, "RIM"}, {kVertexColors, "VERTEX_COLORS"}};
+        {kWaves, "WAVES"}, {kUnlit, "UNLIT"}, {kRim, "RIM"}, {kVertexColors, "VERTEX_COLORS"},
+        {kVertexLit, "VERTEX_LIT"}};
     for (auto [bit, define] : features)
         if (variant & bit) {
             name += Str("-", define);

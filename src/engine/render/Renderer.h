@@ -129,8 +129,9 @@ class Renderer : public SceneSystem {
             ambientSky, ambientGround, fogColor, fog;
         bool frameSet;  // this pass's per-frame uniforms are loaded
     };
-    // Mesh programs by what a material uses: swell, lighting, rim, vertex colours.
-    enum MeshFeature { kWaves = 1, kUnlit = 2, kRim = 4, kVertexColors = 8, kMeshVariants = 16 };
+    // Mesh programs by what a material uses: swell, lighting (none, per vertex or per
+    // pixel), rim, vertex colours.
+    enum MeshFeature { kWaves = 1, kUnlit = 2, kRim = 4, kVertexColors = 8, kVertexLit = 16, kMeshVariants = 32 };
     static int MeshVariantOf(const Material& material);
     // Built on first use; null (logged once) when the driver rejects it.
     MeshProgram* MeshProgramFor(int variant);

@@ -15,10 +15,20 @@ uniform vec4 uWave;  // amplitude, wave number, speed, time
 uniform vec3 uCameraPos;
 uniform vec4 uFog;  // start, 1 / (end - start), base height, height falloff
 
-out vec3 vWorldPos;
-out vec3 vNormal;
 out vec4 vColor;
 out float vFog;
+#ifdef VERTEX_LIT
+uniform vec4 uSurface;  // specular, shininess, rim
+uniform vec3 uLightDir;  // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec3 vLight;  // what multiplies the base colour
+out vec3 vAdded;  // highlight and rim, added after
+#else
+out vec3 vWorldPos;
+out vec3 vNormal;
+#endif
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -35,8 +45,29 @@ void main() {
         n = vec3(-dx, 1.0, -dz);
     }
 #endif
+#ifdef VERTEX_LIT
+    {
+        // Broad, gently curved surfaces (water, sand, cliffs) light the same per vertex
+        // as per pixel, for a fraction of the pixel work; the sums match the fragment
+        // shader's below.
+        n = normalize(n);
+        vec3 v = normalize(uCameraPos - world.xyz);
+        float ndl = dot(n, uLightDir);
+        float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
+        vLight = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
+        vec3 h = normalize(uLightDir + v);
+        float s = max(1.0 - (1.0 - max(dot(n, h), 0.0)) * uSurface.y * 0.25, 0.0);
+        s *= s;
+        vAdded = uLightColor * (uSurface.x * s * s * step(0.0, ndl));
+#ifdef RIM
+        float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+        vAdded += uAmbientSky * (uSurface.z * edge * edge * edge);
+#endif
+    }
+#else
     vWorldPos = world.xyz;
     vNormal = n;
+#endif
     // Fog changes slowly across a triangle: per vertex it costs a fraction of per pixel.
     // Thinner with height: 1 / (1 + h + h^2 / 2) is exp(-h) near the base, without the exp.
     float h = uFog.w * max(world.y - uFog.z, 0.0);
@@ -52,10 +83,15 @@ const char* MeshFragment() {
     // instruction on every pixel, so what a surface does not use is left out, not
     // multiplied by zero.
     return R"glsl(
-in vec3 vWorldPos;
-in vec3 vNormal;
 in vec4 vColor;
 in float vFog;
+#ifdef VERTEX_LIT
+in vec3 vLight;
+in vec3 vAdded;
+#else
+in vec3 vWorldPos;
+in vec3 vNormal;
+#endif
 
 uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
@@ -76,7 +112,9 @@ void main() {
     vec4 base = uBaseColor;
 #endif
     vec3 color = base.rgb;
-#ifndef UNLIT
+#if defined(VERTEX_LIT)
+    color = base.rgb * vLight + vAdded;
+#elif !defined(UNLIT)
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorldPos);
