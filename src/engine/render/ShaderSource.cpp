@@ -16,18 +16,19 @@ uniform vec3 uCameraPos;
 uniform vec4 uFog;  // start, 1 / (end - start), base height, height falloff
 
 out vec4 vColor;
-out float vFog;
 #ifdef VERTEX_LIT
+uniform vec4 uBaseColor;
+uniform vec3 uEmissive;
 uniform vec4 uSurface;  // specular, shininess, rim
 uniform vec3 uLightDir;  // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-out vec3 vLight;  // what multiplies the base colour
-out vec3 vAdded;  // highlight and rim, added after
+uniform vec3 uFogColor;
 #else
 out vec3 vWorldPos;
 out vec3 vNormal;
+out float vFog;
 #endif
 
 void main() {
@@ -45,34 +46,43 @@ void main() {
         n = vec3(-dx, 1.0, -dz);
     }
 #endif
+    // Fog changes slowly across a triangle: per vertex it costs a fraction of per pixel.
+    // Thinner with height: 1 / (1 + h + h^2 / 2) is exp(-h) near the base, without the exp.
+    float fh = uFog.w * max(world.y - uFog.z, 0.0);
+    float fog = clamp((length(uCameraPos - world.xyz) - uFog.x) * uFog.y, 0.0, 1.0) / (1.0 + fh * (1.0 + 0.5 * fh));
 #ifdef VERTEX_LIT
     {
-        // Broad, gently curved surfaces (water, sand, cliffs) light the same per vertex
-        // as per pixel, for a fraction of the pixel work; the sums match the fragment
-        // shader's below.
+        // Broad, gently curved surfaces (water, sand, cliffs) look the same lit at the
+        // vertices, and their pixels then only blend one colour: the sums are the
+        // fragment shader's below.
+#ifdef VERTEX_COLORS
+        vec4 base = uBaseColor * aColor;
+#else
+        vec4 base = uBaseColor;
+#endif
         n = normalize(n);
         vec3 v = normalize(uCameraPos - world.xyz);
         float ndl = dot(n, uLightDir);
         float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
-        vLight = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uLightColor * diffuse;
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 h = normalize(uLightDir + v);
         float s = max(1.0 - (1.0 - max(dot(n, h), 0.0)) * uSurface.y * 0.25, 0.0);
         s *= s;
-        vAdded = uLightColor * (uSurface.x * s * s * step(0.0, ndl));
+        float spec = uSurface.x * s * s * step(0.0, ndl);
+        vec3 color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec;
 #ifdef RIM
         float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
-        vAdded += uAmbientSky * (uSurface.z * edge * edge * edge);
+        color += uAmbientSky * (uSurface.z * edge * edge * edge);
 #endif
+        color += uEmissive;
+        vColor = vec4(mix(color, uFogColor, fog), base.a);
     }
 #else
     vWorldPos = world.xyz;
     vNormal = n;
-#endif
-    // Fog changes slowly across a triangle: per vertex it costs a fraction of per pixel.
-    // Thinner with height: 1 / (1 + h + h^2 / 2) is exp(-h) near the base, without the exp.
-    float h = uFog.w * max(world.y - uFog.z, 0.0);
-    vFog = clamp((length(uCameraPos - world.xyz) - uFog.x) * uFog.y, 0.0, 1.0) / (1.0 + h * (1.0 + 0.5 * h));
+    vFog = fog;
     vColor = aColor;
+#endif
     gl_Position = uViewProj * world;
 }
 )glsl";
@@ -84,14 +94,10 @@ const char* MeshFragment() {
     // multiplied by zero.
     return R"glsl(
 in vec4 vColor;
-in float vFog;
-#ifdef VERTEX_LIT
-in vec3 vLight;
-in vec3 vAdded;
-#else
+#ifndef VERTEX_LIT
 in vec3 vWorldPos;
 in vec3 vNormal;
-#endif
+in float vFog;
 
 uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
@@ -102,19 +108,21 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
+#endif
 
 layout(location = 0) out vec4 fragColor;
 
 void main() {
+#ifdef VERTEX_LIT
+    fragColor = vColor;  // lit, glowing and fogged at the vertices
+#else
 #ifdef VERTEX_COLORS
     vec4 base = uBaseColor * vColor;
 #else
     vec4 base = uBaseColor;
 #endif
     vec3 color = base.rgb;
-#if defined(VERTEX_LIT)
-    color = base.rgb * vLight + vAdded;
-#elif !defined(UNLIT)
+#ifndef UNLIT
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorldPos);
@@ -135,6 +143,7 @@ void main() {
 #endif
     color += uEmissive;
     fragColor = vec4(mix(color, uFogColor, vFog), base.a);
+#endif
 }
 )glsl";
 }
