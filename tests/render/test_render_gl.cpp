@@ -247,6 +247,35 @@ TEST_F(RenderGl, UnlitAndVertexColouredSurfacesKeepTheirColours) {
     EXPECT_LT(glm::distance(top, Vec3(0.4f, 0.8f, 0.4f)), 0.02f) << Show(top);
 }
 
+TEST_F(RenderGl, GroundLitPerVertexLooksAsLitPerPixel) {
+    // Same light, ambient, glow and fog sums at the vertices as at the pixels: on flat
+    // ground the two differ only by how the fog blends across a triangle.
+    renderer->fog.enabled = true;
+    renderer->fog.start = 6;
+    renderer->fog.end = 20;
+    renderer->fog.heightFalloff = 0;
+    Material& ground = island->GetComponent<MeshRenderer>()->material();
+    ground.specular = 0.05f;
+    ground.emissive = {0.05f, 0.f, 0.1f};
+    Mesh tinted = MeshFactory::BuildDisc(4, 64);
+    tinted.colors.assign(tinted.positions.size(), Vec4(1.f, 0.7f, 0.9f, 1.f));
+    tinted.MarkChanged();
+    island->GetComponent<MeshRenderer>()->mesh = std::make_shared<Mesh>(std::move(tinted));
+    const Vec3 points[] = {{0, 0, 2.5f}, {0, 0, -2.5f}, {2.5f, 0, 0.5f}};
+    for (bool colours : {false, true}) {
+        SCOPED_TRACE(colours ? "vertex colours" : "base colour");
+        ground.vertexColors = colours;
+        ground.vertexLighting = false;
+        Image perPixel = Draw();
+        ground.vertexLighting = true;
+        Image perVertex = Draw();
+        for (Vec3 p : points) {
+            Vec3 a = At(perPixel, p), b = At(perVertex, p);
+            EXPECT_LT(glm::distance(a, b), 0.03f) << Show(a) << " against " << Show(b);
+        }
+    }
+}
+
 TEST_F(RenderGl, AnOverlayThatCoversEverythingHidesTheSceneUnderIt) {
     bool cover = true;
     renderer->AddOverlay(
