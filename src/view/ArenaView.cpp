@@ -135,17 +135,20 @@ void ArenaView::LateUpdate() {
 
 void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& look, float waterLevel) {
     const float r = look.radius, h = look.height;
-    // The platform's top face is the island object's y = 0.
+    // The platform's top face is the island object's y = 0. The platform, its cliff and
+    // the sea are backdrops: most of the screen's pixels in a few large triangles.
     Part(island, "IslandBody", MeshFactory::Cylinder(r, h, 56, 0.12f, 3, kUnderWater),
          {Surface(look.sideColor), Surface(look.topColor, 0.05f), Surface(Shade(look.sideColor, 0.7f))},
-         {0, -h * 0.5f, 0});
+         {0, -h * 0.5f, 0})
+        ->backdrop = true;
     // A lighter lip along the rim and a darker cliff band under it.
     Part(island, "Trim", MeshFactory::Torus(r - 0.05f, 0.065f, 56, 6), {Surface(look.trimColor, 0.3f)},
          {0, -0.015f, 0});
     // Its top face lies inside the platform.
     Part(island, "Cliff",
          MeshFactory::Cylinder(r + 0.04f, h * 0.45f, 56, 0.04f, 2, kUnderWater | MeshFactory::kOpenTop),
-         {Surface(Shade(look.sideColor, 0.82f))}, {0, -h * 0.75f, 0});
+         {Surface(Shade(look.sideColor, 0.82f))}, {0, -h * 0.75f, 0})
+        ->backdrop = true;
     // Court markings: a centre circle and the line between the two halves.
     const Vec4 mark = glm::mix(look.topColor, Vec4(1.f), 0.55f);
     Part(island, "CentreCircle", MeshFactory::Disc(r * 0.3f, 48, r * 0.3f - 0.06f), {Surface(mark)},
@@ -175,7 +178,7 @@ void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& lo
     sea.waveAmplitude = 0.09f;
     sea.waveLength = 3.5f;
     sea.waveSpeed = 1.3f;
-    Part(root, "Sea", SeaMesh(r, Vec3(0.f)), {sea}, {0, waterLevel, 0});
+    Part(root, "Sea", SeaMesh(r, Vec3(0.f)), {sea}, {0, waterLevel, 0})->backdrop = true;
 
     Islet(root, {-11, waterLevel, 20}, 1.4f);
     Islet(root, {13, waterLevel, 27}, 1.8f);

@@ -23,6 +23,10 @@ class MeshRenderer : public Component {
     std::vector<Material> materials;
     bool shadowBlob = false;
     float shadowRadius = 0;  // world units; 0 takes it from the mesh's footprint
+    // A large surface behind most of the scene (ground, water): drawn before the other
+    // opaque meshes. Few triangles and many pixels: a CPU rasterizer fills it while the
+    // many small triangles of what stands on it are set up.
+    bool backdrop = false;
 
     // The first material, added when there is none.
     Material& material();

@@ -352,10 +352,11 @@ void Renderer::DrawScene(Camera& cam) {
     glDisable(GL_BLEND);
     frontFace_ = 0;
 
-    // Near to far, so the depth test spares the pixel work hidden behind what is drawn
-    // first. By the far side of the bounds: a surface around everything (the sea) has
-    // its centre among the pieces but is seen behind them all, so it goes last.
+    // Backdrops first, then near to far, so the depth test spares the pixel work hidden
+    // behind what is drawn first. By the far side of the bounds: a surface around
+    // everything (the sea) has its centre among the pieces but is seen behind them all.
     std::stable_sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        if (a.renderer->backdrop != b.renderer->backdrop) return a.renderer->backdrop;
         return a.depth + a.reach < b.depth + b.reach;
     });
     DrawMeshes(opaque, view, window_.softwareRenderer());
@@ -414,16 +415,20 @@ void Renderer::UseMeshProgram(MeshProgram& p) {
         glUniform4f(p.fog, 0, 0, 0, 0);
 }
 
-void Renderer::DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view, bool handOverHalf) {
+void Renderer::DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view, bool handOver) {
     if (draws.empty()) return;
     // A CPU rasterizer sets triangles up on this thread and fills them on its own
-    // threads only once they are flushed: flushing half-way through lets those threads
-    // fill the first half while this one sets up the second.
+    // threads only once they are flushed: flushing after the backdrops (or half-way,
+    // without any) lets those threads fill them while this one sets up the rest.
     size_t flushAt = 0, sent = 0;
-    if (handOverHalf) {
-        for (const MeshDraw& d : draws)
-            if (d.visible) flushAt += d.subMesh.indexCount;
-        flushAt /= 2;
+    if (handOver) {
+        size_t all = 0, backdrops = 0;
+        for (const MeshDraw& d : draws) {
+            if (!d.visible) continue;
+            all += d.subMesh.indexCount;
+            if (d.renderer->backdrop) backdrops += d.subMesh.indexCount;
+        }
+        flushAt = backdrops > 0 ? backdrops : all / 2;
     }
     for (auto& p : meshPrograms_)
         if (p) p->frameSet = false;

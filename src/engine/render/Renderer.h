@@ -7,13 +7,13 @@
 //   auto& renderer = scene.AddSystem<Renderer>(scene, window);
 //   while (window.PollEvents()) { scene.Frame(dt); renderer.Render(); window.Present(); }
 //
-// A frame: opaque meshes (near to far) -> blob shadows -> transparent meshes (far to
-// near) -> lines, trails, particles, text -> text marked always-on-top, all into an
-// offscreen buffer (multisampled, or smaller in low quality) resolved into the
-// window's play area, or straight into the window when neither applies -> overlays
-// (the UI) at full resolution on top; the scene is skipped while an overlay covers
-// all of it. ReadFrame and
-// SaveScreenshot give that frame; after Window::Present they draw it once more.
+// A frame: opaque meshes (backdrops, then near to far) -> blob shadows -> transparent
+// meshes (far to near) -> lines, trails, particles, text -> text marked always-on-top,
+// all into an offscreen buffer (multisampled, or smaller in low quality) resolved into
+// the window's play area, or straight into the window when neither applies -> overlays
+// (the UI) at full resolution on top; the scene is skipped while an overlay covers all
+// of it. ReadFrame and SaveScreenshot give that frame; after Window::Present they draw
+// it once more.
 // The window must outlive the renderer's use; destroy the scene before the window
 // where possible (GPU objects are freed only while the context lives).
 
@@ -143,7 +143,7 @@ class Renderer : public SceneSystem {
     SpriteProgram MakeSpriteProgram(const char* name, const char* defines);
     void UseMeshProgram(MeshProgram& p);
     void DrawScene(Camera& camera);
-    void DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view, bool handOverHalf);
+    void DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view, bool handOver);
     void BuildShadows(const std::vector<MeshDraw>& draws);
     void BuildRibbon(SpriteBatch& batch, const std::vector<Vec3>& points, const std::vector<float>& widths,
                      const std::vector<Vec4>& colors);
