@@ -26,7 +26,7 @@ constexpr float kHalf = kPuckHeight * 0.5f;
 // every triangle of the eight or more pieces on the island.
 constexpr int kPuckSides = 28;
 constexpr int kPartSides = 24;
-constexpr int kTubeSides = 6;  // the rings' tubes are a few pixels thick
+constexpr int kTubeSides = 5;  // the rings' tubes are a few pixels thick
 
 // Parts are painted per vertex and merged by finish into one mesh each, so a piece
 // draws in two or three calls however rich its look: a CPU rasterizer pays for every
@@ -148,7 +148,7 @@ void King(Assembly& a, const TeamPalette& p) {
            {0, kHalf + 0.17f, 0});
     Ring(a, p, 0.2f, 0.05f, kHalf + 0.04f);
     Ring(a, p, 0.17f, 0.04f, kHalf + 0.32f);
-    a.Part(kShiny, MeshFactory::Sphere(0.19f, 20, 10), {p.top}, {0, 0.62f, 0});
+    a.Part(kShiny, MeshFactory::Sphere(0.19f, 18, 8), {p.top}, {0, 0.62f, 0});
     Gem(a, p, 0.05f, 0.82f);
 }
 
