@@ -75,6 +75,8 @@ double PeakResidentMb() {
 // drawn, with the mouse or touch fed into the pointer input. Returns the exit status.
 int RunWindowed(const Options& o, const GameContent& tables, uint64_t seed, Clock::time_point processStart,
                 nlohmann::json& summary) {
+    // The font bakes while the window and the GL driver start up.
+    Renderer::PrepareFont();
     WindowSettings ws;
     ws.title = "Pawnfall";
     ws.uncapped = o.uncapped;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -69,12 +70,45 @@ float MaxScale(const Mat4& m) {
 
 // [SECTION] Set-up and tear-down ------------------------------------------------------
 
+namespace {
+
+// A font whose bake was started before there was a renderer to take it.
+struct PreparedFont {
+    std::shared_ptr<Font> font;
+    std::future<void> bake;
+};
+std::mutex g_preparedMutex;
+std::optional<PreparedFont> g_prepared;
+
+}  // namespace
+
+void Renderer::PrepareFont() {
+    std::shared_ptr<Font> font;
+    try {
+        font = Font::Open(Font::kDefaultPath);
+    } catch (const FontError&) {
+        return;  // the renderer opens it again and says why
+    }
+    std::lock_guard lock(g_preparedMutex);
+    g_prepared = PreparedFont{font, std::async(std::launch::async, [font] { font->Bake(); })};
+}
+
 Renderer::Renderer(Scene& scene, Window& window)
     : scene_(scene), window_(window), context_(window.contextToken()) {
     // A bad font file fails here; the slow atlas bake overlaps the shader set-up and the
-    // first frame's meshes.
-    font_ = Font::Open(Font::kDefaultPath);
-    fontBake_ = std::async(std::launch::async, [font = font_] { font->Bake(); });
+    // first frame's meshes, or started earlier still.
+    {
+        std::lock_guard lock(g_preparedMutex);
+        if (g_prepared) {
+            font_ = std::move(g_prepared->font);
+            fontBake_ = std::move(g_prepared->bake);
+            g_prepared.reset();
+        }
+    }
+    if (!font_) {
+        font_ = Font::Open(Font::kDefaultPath);
+        fontBake_ = std::async(std::launch::async, [font = font_] { font->Bake(); });
+    }
     // The plain lit variant now, so a shader the driver rejects fails here; the others
     // as the scene first needs them.
     meshPrograms_[0] = std::make_unique<MeshProgram>(MakeMeshProgram("mesh", ""));

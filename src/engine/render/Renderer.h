@@ -112,6 +112,11 @@ class Renderer : public SceneSystem {
     // when it or a parent has an Interpolator.
     Mat4 RenderMatrix(const Transform& transform);
 
+    // Optional, before the window opens: opens the font and starts its bake on other
+    // threads, so the first renderer made afterwards finds it baked (the bake takes about
+    // as long as the first frame has). A bad font file is left for the renderer to report.
+    static void PrepareFont();
+
     // The font is checked at construction and baked on other threads meanwhile; these
     // wait for the bake the first time (call them on the thread that draws).
     const Font& font() const { return *sharedFont(); }
