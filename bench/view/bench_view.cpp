@@ -1,7 +1,7 @@
 // The match on screen at 540x960, uncapped, with the aim bot playing:
 //   BM_MatchFrameRate      frames presented per second, in-process, both qualities;
 //   BM_ProcessFirstFrame   the program from its start to its first presented frame;
-//   BM_ProcessPeakMemory   peak resident memory (and fps) of a whole windowed run.
+//   BM_ProcessPeakMemory   peak resident memory and fps of a windowed run over several rounds.
 // Without a display it re-runs itself under tools/xvfb-run.sh (software GL), as the
 // goals are set for: 120 fps, first frame within 300 ms, peak RSS under 150 MB.
 
@@ -124,7 +124,9 @@ BENCHMARK(BM_ProcessFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark:
 
 void BM_ProcessPeakMemory(benchmark::State& state) {
     nlohmann::json s;
-    for (auto _ : state) s = RunProgram("--match --seed 7 --bot aim --matches 1000 --frames 600 --uncapped");
+    // 3,600 frames take in several rounds with their ends, the costliest frames (the
+    // result dim, the banner, the confetti) and the later rounds' extra pieces.
+    for (auto _ : state) s = RunProgram("--match --seed 7 --bot aim --matches 1000 --frames 3600 --uncapped");
     if (!s.contains("peak_rss_mb")) {
         state.SkipWithError("the program gave no summary");
         return;
