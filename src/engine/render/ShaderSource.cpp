@@ -1,9 +1,42 @@
 #include "engine/render/ShaderSource.h"
 
+#include <string>
+
 namespace pf::ShaderSource {
 
+namespace {
+
+// The lit colour of a surface, per vertex or per pixel: wrapped diffuse, two-tone
+// ambient, a cheap highlight and, with RIM, light along the silhouette.
+const char* const kLighting = R"glsl(
+uniform vec4 uSurface;  // specular, shininess, rim
+uniform vec3 uLightDir;  // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+
+vec3 Lit(vec3 base, vec3 n, vec3 v) {
+    float ndl = dot(n, uLightDir);
+    // Wrapped diffuse keeps the shadowed side soft rather than black.
+    float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 h = normalize(uLightDir + v);
+    // (1 - (1 - x) n / 4)^4 follows pow(x, n) closely near the peak, for a few multiplies.
+    float s = max(1.0 - (1.0 - max(dot(n, h), 0.0)) * uSurface.y * 0.25, 0.0);
+    s *= s;
+    vec3 color = base * (ambient + uLightColor * diffuse) + uLightColor * (uSurface.x * s * s * step(0.0, ndl));
+#ifdef RIM
+    float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
+    color += uAmbientSky * (uSurface.z * edge * edge * edge);
+#endif
+    return color;
+}
+)glsl";
+
+}  // namespace
+
 const char* MeshVertex() {
-    return R"glsl(
+    static const std::string source = std::string(R"glsl(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -19,12 +52,8 @@ out vec4 vColor;
 #ifdef VERTEX_LIT
 uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
-uniform vec4 uSurface;  // specular, shininess, rim
-uniform vec3 uLightDir;  // towards the light
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
+)glsl") + kLighting + R"glsl(
 #else
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -53,28 +82,13 @@ void main() {
 #ifdef VERTEX_LIT
     {
         // Broad, gently curved surfaces (water, sand, cliffs) look the same lit at the
-        // vertices, and their pixels then only blend one colour: the sums are the
-        // fragment shader's below.
+        // vertices, and their pixels then only blend one colour.
 #ifdef VERTEX_COLORS
         vec4 base = uBaseColor * aColor;
 #else
         vec4 base = uBaseColor;
 #endif
-        n = normalize(n);
-        vec3 v = normalize(uCameraPos - world.xyz);
-        float ndl = dot(n, uLightDir);
-        float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 h = normalize(uLightDir + v);
-        float s = max(1.0 - (1.0 - max(dot(n, h), 0.0)) * uSurface.y * 0.25, 0.0);
-        s *= s;
-        float spec = uSurface.x * s * s * step(0.0, ndl);
-        vec3 color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec;
-#ifdef RIM
-        float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
-        color += uAmbientSky * (uSurface.z * edge * edge * edge);
-#endif
-        color += uEmissive;
+        vec3 color = Lit(base.rgb, normalize(n), normalize(uCameraPos - world.xyz)) + uEmissive;
         vColor = vec4(mix(color, uFogColor, fog), base.a);
     }
 #else
@@ -86,13 +100,14 @@ void main() {
     gl_Position = uViewProj * world;
 }
 )glsl";
+    return source.c_str();
 }
 
 const char* MeshFragment() {
     // Built per material (see Renderer::MeshVariant): a CPU rasterizer pays for every
     // instruction on every pixel, so what a surface does not use is left out, not
     // multiplied by zero.
-    return R"glsl(
+    static const std::string source = std::string(R"glsl(
 in vec4 vColor;
 #ifndef VERTEX_LIT
 in vec3 vWorldPos;
@@ -101,13 +116,11 @@ in float vFog;
 
 uniform vec4 uBaseColor;
 uniform vec3 uEmissive;
-uniform vec4 uSurface;  // specular, shininess, rim
 uniform vec3 uCameraPos;
-uniform vec3 uLightDir;  // towards the light
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
+#ifndef UNLIT
+)glsl") + kLighting + R"glsl(
+#endif
 #endif
 
 layout(location = 0) out vec4 fragColor;
@@ -125,27 +138,14 @@ void main() {
 #ifndef UNLIT
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(uCameraPos - vWorldPos);
-    float ndl = dot(n, uLightDir);
-    // Wrapped diffuse keeps the shadowed side soft rather than black.
-    float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 h = normalize(uLightDir + v);
-    // (1 - (1 - x) n / 4)^4 follows pow(x, n) closely near the peak, for a few multiplies.
-    float s = max(1.0 - (1.0 - max(dot(n, h), 0.0)) * uSurface.y * 0.25, 0.0);
-    s *= s;
-    float spec = uSurface.x * s * s * step(0.0, ndl);
-    color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec;
-#ifdef RIM
-    float edge = 1.0 - clamp(dot(n, v), 0.0, 1.0);
-    color += uAmbientSky * (uSurface.z * edge * edge * edge);
-#endif
+    color = Lit(base.rgb, n, normalize(uCameraPos - vWorldPos));
 #endif
     color += uEmissive;
     fragColor = vec4(mix(color, uFogColor, vFog), base.a);
 #endif
 }
 )glsl";
+    return source.c_str();
 }
 
 const char* SpriteVertex() {
