@@ -149,26 +149,41 @@ void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& lo
          MeshFactory::Cylinder(r + 0.04f, h * 0.45f, 56, 0.04f, 2, kUnderWater | MeshFactory::kOpenTop),
          {Surface(Shade(look.sideColor, 0.82f))}, {0, -h * 0.75f, 0})
         ->backdrop = true;
-    // Court markings: a centre circle and the line between the two halves.
+    // Court markings: a centre circle, the line between the two halves and a ring
+    // inside the rim, painted per vertex into one mesh (one draw).
     const Vec4 mark = glm::mix(look.topColor, Vec4(1.f), 0.55f);
-    Part(island, "CentreCircle", MeshFactory::Disc(r * 0.3f, 48, r * 0.3f - 0.06f), {Surface(mark)},
-         {0, 0.004f, 0});
-    Part(island, "HalfLine", MeshFactory::Box({r * 1.9f, 0.004f, 0.06f}), {Surface(mark)}, {0, 0.002f, 0});
-    Part(island, "Ring", MeshFactory::Disc(r - 0.35f, 64, r - 0.42f), {Surface(Shade(look.topColor, 0.93f))},
-         {0, 0.003f, 0});
+    auto markings = std::make_shared<Mesh>();
+    markings->name = "markings";
+    markings->Append(*MeshFactory::Disc(r * 0.3f, 48, r * 0.3f - 0.06f),
+                     glm::translate(Mat4(1.f), {0, 0.004f, 0}), {mark});
+    markings->Append(*MeshFactory::Box({r * 1.9f, 0.004f, 0.06f}), glm::translate(Mat4(1.f), {0, 0.002f, 0}),
+                     {mark});
+    markings->Append(*MeshFactory::Disc(r - 0.35f, 64, r - 0.42f), glm::translate(Mat4(1.f), {0, 0.003f, 0}),
+                     {Shade(look.topColor, 0.93f)});
+    markings->MarkChanged();
+    Material painted = Surface(Vec4(1.f));
+    painted.vertexColors = true;
+    Part(island, "Markings", std::move(markings), {painted}, {0, 0, 0});
 
     // Foam and rocks where the cliff meets the sea; the foam rides above the swell's crests.
     Material foam = Surface({1.f, 1.f, 1.f, 0.6f});
     foam.unlit = true;
     Part(root, "Foam", MeshFactory::Disc(r + 0.45f, 56, r - 0.05f), {foam}, {0, waterLevel + 0.1f, 0});
+    // The rocks are one mesh, so one draw.
+    auto rocks = std::make_shared<Mesh>();
+    rocks->name = "rocks";
     for (int k = 0; k < 7; ++k) {
         const float a = float(k) * 2.399f + 0.4f;  // golden-angle spacing looks unplanned
         const float size = 0.16f + 0.08f * float((k * 7) % 3);
         // Domes whose open foot stays below the swell's troughs.
         const float foot = waterLevel - 0.12f, top = waterLevel + 0.02f + size * 0.8f;
-        Part(root, "Rock", MeshFactory::Dome(1.f, 12, 4), {Surface({0.58f, 0.52f, 0.47f, 1.f}, 0.1f)},
-             {std::cos(a) * (r + 0.1f), foot, std::sin(a) * (r + 0.1f)}, {size * 1.3f, top - foot, size});
+        const Vec3 at{std::cos(a) * (r + 0.1f), foot, std::sin(a) * (r + 0.1f)};
+        rocks->Append(*MeshFactory::Dome(1.f, 12, 4),
+                      glm::scale(glm::translate(Mat4(1.f), at), {size * 1.3f, top - foot, size}),
+                      {Vec4(1.f)});
     }
+    rocks->MarkChanged();
+    Part(root, "Rocks", std::move(rocks), {Surface({0.58f, 0.52f, 0.47f, 1.f}, 0.1f)}, {0, 0, 0});
 
     // The sea: one wide swelling grid; it hides whatever sinks below it. Shallow
     // turquoise round the island deepens to blue further out.
