@@ -118,6 +118,62 @@ TEST_F(FrameOrder, DeactivatingAParentDisablesTheWholeLiveSubtree) {
     EXPECT_THAT(log, ElementsAre("parent.OnEnable", "child.OnEnable"));
 }
 
+// Only some per-frame hooks, or none, among components that have them all.
+class LateOnly : public Component {
+  public:
+    explicit LateOnly(std::vector<std::string>& log) : log_(&log) {}
+    void LateUpdate() override { log_->push_back("late.LateUpdate"); }
+
+  private:
+    std::vector<std::string>* log_;
+};
+class Idle : public Component {};
+class Inheriting : public Probe {
+  public:
+    using Probe::Probe;
+};
+
+TEST_F(FrameOrder, ComponentsWithoutAHookLeaveTheOthersInTheirOrder) {
+    GameObject* g = scene.Create("g");
+    Probe* a = g->AddComponent<Probe>(log, "a");
+    Idle* idle = g->AddComponent<Idle>();
+    LateOnly* late = g->AddComponent<LateOnly>(log);
+    g->AddComponent<Inheriting>(log, "d");
+    g->AddComponent<Probe>(log, "b");
+    const float dt = Time::fixedDeltaTime;
+    const std::vector<std::string> frame = {"a.FixedUpdate", "d.FixedUpdate",   "b.FixedUpdate", "a.Update",
+                                            "d.Update",      "b.Update",        "a.LateUpdate",  "late.LateUpdate",
+                                            "d.LateUpdate",  "b.LateUpdate"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        log.clear();
+        scene.Frame(dt);
+        std::erase_if(log, [](const std::string& l) { return l.ends_with(".Start"); });
+        EXPECT_EQ(log, frame);
+    }
+
+    // One added mid-frame joins from the next frame, after all before it; the
+    // destroyed ones still finish the frame they were destroyed in.
+    Probe* c = nullptr;
+    a->onUpdate = [&] {
+        if (c) return;
+        c = g->AddComponent<Probe>(log, "c");
+        scene.Destroy(idle);
+        scene.Destroy(late);
+    };
+    log.clear();
+    scene.Frame(dt);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.FixedUpdate", "d.FixedUpdate", "b.FixedUpdate", "a.Update",
+                                             "c.Awake", "c.OnEnable", "d.Update", "b.Update", "a.LateUpdate",
+                                             "late.LateUpdate", "d.LateUpdate", "b.LateUpdate"}));
+    log.clear();
+    scene.Frame(dt);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.Start", "a.FixedUpdate", "d.FixedUpdate", "b.FixedUpdate",
+                                             "c.FixedUpdate", "a.Update", "d.Update", "b.Update", "c.Update",
+                                             "a.LateUpdate", "d.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+    EXPECT_EQ(g->components().size(), 4u);
+}
+
 // [SECTION] Fixed steps ---------------------------------------------------------------
 
 using FixedSteps = CoreTest;

@@ -12,6 +12,10 @@ Scene& Component::scene() const { return owner_->scene(); }
 
 bool Component::isActiveAndEnabled() const { return live_; }
 
+void Component::FixedUpdate() { owner_->scene().DropHook(*this, Scene::kFixedUpdateHook); }
+void Component::Update() { owner_->scene().DropHook(*this, Scene::kUpdateHook); }
+void Component::LateUpdate() { owner_->scene().DropHook(*this, Scene::kLateUpdateHook); }
+
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;

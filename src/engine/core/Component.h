@@ -35,9 +35,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-frame three: the defaults do nothing but take the component off the
+    // scene's list for that hook, so an override need not (and must not) call them.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -81,6 +83,7 @@ private:
     bool started_ = false;
     bool destroyQueued_ = false;
     int sceneIndex_ = -1;
+    int hookIndex_[3] = {-1, -1, -1};  // place in the scene's per-hook lists
 };
 
 }  // namespace pf

@@ -84,13 +84,27 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 void Scene::Register(Component* c) {
     c->sceneIndex_ = int(components_.size());
     components_.push_back(c);
+    for (int h = 0; h < kHookCount; ++h) {
+        c->hookIndex_[h] = int(hooked_[h].size());
+        hooked_[h].push_back(c);
+    }
     pendingStart_.push_back(c);
+}
+
+void Scene::DropHook(Component& c, int hook) {
+    int& i = c.hookIndex_[hook];
+    if (i >= 0 && size_t(i) < hooked_[hook].size() && hooked_[hook][size_t(i)] == &c) {
+        hooked_[hook][size_t(i)] = nullptr;
+        componentsDirty_ = true;
+    }
+    i = -1;
 }
 
 void Scene::Unregister(Component* c) {
     if (c->sceneIndex_ >= 0 && size_t(c->sceneIndex_) < components_.size() && components_[c->sceneIndex_] == c)
         components_[c->sceneIndex_] = nullptr;
     c->sceneIndex_ = -1;
+    for (int h = 0; h < kHookCount; ++h) DropHook(*c, h);
     std::erase(pendingStart_, c);
     componentsDirty_ = true;
 }
@@ -98,6 +112,11 @@ void Scene::Unregister(Component* c) {
 void Scene::Compact() {
     std::erase(components_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->sceneIndex_ = int(i);
+    for (int h = 0; h < kHookCount; ++h) {
+        std::vector<Component*>& list = hooked_[h];
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->hookIndex_[h] = int(i);
+    }
     componentsDirty_ = false;
 }
 
@@ -213,9 +232,10 @@ void Scene::RunFixedSteps() {
         Time::inFixedTimeStep = true;
         Time::deltaTime = step;
         Time::fixedTime += step;
-        size_t n = components_.size();
+        const std::vector<Component*>& fixed = hooked_[kFixedUpdateHook];
+        const size_t n = fixed.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
+            Component* c = fixed[i];
             if (c && c->live_ && c->started_) c->FixedUpdate();
         }
         for (auto& s : systems_) s.second->FixedStep(*this, step);
@@ -242,17 +262,19 @@ void Scene::Frame(float unscaledDelta) {
     RunFixedSteps();
     RunStarts();
 
-    size_t n = components_.size();
+    const std::vector<Component*>& updating = hooked_[kUpdateHook];
+    size_t n = updating.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updating[i];
         if (c && c->live_ && c->started_) c->Update();
     }
     sequences_.ResumeFrame();
     invokes_.Run();
     tweens_.Update(Time::deltaTime, dt);
-    n = components_.size();
+    const std::vector<Component*>& late = hooked_[kLateUpdateHook];
+    n = late.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = late[i];
         if (c && c->live_ && c->started_) c->LateUpdate();
     }
 

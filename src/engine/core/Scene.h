@@ -89,6 +89,12 @@ private:
     friend class GameObject;
     friend class Component;
 
+    // Per-frame hooks. Each has its list of the components (in creation order) that
+    // may act in it; one whose hook is the empty default leaves the list the first
+    // time it is called, so the many components without it cost the frame nothing.
+    enum Hook { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kHookCount };
+    void DropHook(Component& c, int hook);
+
     void Register(Component* c);
     void Unregister(Component* c);
     void RunStarts();
@@ -100,6 +106,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // in creation order; null where removed
+    std::vector<Component*> hooked_[kHookCount];  // the same, per hook; null where dropped
     std::vector<Component*> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
