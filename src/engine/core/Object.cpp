@@ -3,15 +3,14 @@
 namespace pf {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 // The game runs on one thread, so the table needs no locking.
 struct Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a zero handle never resolves
     std::vector<uint32_t> free;
+    Table() { detail::g_objectSlots = &slots; }
+    ~Table() { detail::g_objectSlots = nullptr; }
 };
 
 Table& table() {
@@ -41,13 +40,6 @@ Object::~Object() {
     s.object = nullptr;
     if (++s.generation == 0) s.generation = 1;
     t.free.push_back(handle_.index);
-}
-
-Object* Object::Lookup(ObjectHandle h) {
-    Table& t = table();
-    if (h.generation == 0 || h.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[h.index];
-    return s.generation == h.generation ? s.object : nullptr;
 }
 
 }  // namespace pf

@@ -14,6 +14,18 @@ struct ObjectHandle {
     bool operator==(const ObjectHandle&) const = default;
 };
 
+class Object;
+
+namespace detail {
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+// The table's slots, once the first Object has made the table. Lookup runs on
+// every Ref access, so it reads them inline.
+inline const std::vector<ObjectSlot>* g_objectSlots = nullptr;
+}  // namespace detail
+
 class Object {
 public:
     Object();
@@ -26,7 +38,12 @@ public:
     uint64_t instanceId() const { return (uint64_t(handle_.generation) << 32) | handle_.index; }
 
     // Null when the handle's object is gone.
-    static Object* Lookup(ObjectHandle h);
+    static Object* Lookup(ObjectHandle h) {
+        const std::vector<detail::ObjectSlot>* slots = detail::g_objectSlots;
+        if (!slots || h.generation == 0 || h.index >= slots->size()) return nullptr;
+        const detail::ObjectSlot& s = (*slots)[h.index];
+        return s.generation == h.generation ? s.object : nullptr;
+    }
 
 private:
     ObjectHandle handle_;
