@@ -95,23 +95,32 @@ bool GameManager::SteadyTest() const {
 }
 
 void GameManager::ShowTurnMarkers() {
+    // Each list is taken whole before any marker changes, as a marker's activation
+    // may run other code.
+    std::vector<PlayerController*>& pieces = markerPieces_;
+    pieces.clear();
     if (CurrentGamestatus == GameStatus::Over && !Globals.isBonusLevel) {
-        for (auto* p : PlayerPieces()) p->ShowTurnMarker(false);
+        AddPlayerPieces(pieces);
+        for (auto* p : pieces) p->ShowTurnMarker(false);
         return;
     }
     if (CurrentGamestatus != GameStatus::Playing || !steady) return;
     if (currentPlayerTurn == 1) {
-        for (auto* p : AllPieces())
+        AddAllPieces(pieces);
+        for (auto* p : pieces)
             if (p->isAI) p->ShowTurnMarker(false);
         // A touch on a piece that has gone or left play since (its release was ignored
         // while the arena moved) counts as no touch, or no marker would ever show again.
         PlayerController* selected = SelectedPlayerController.Get();
-        const std::vector<PlayerController*> mine = PlayerPieces();
+        std::vector<PlayerController*>& mine = markerMine_;
+        mine.clear();
+        AddPlayerPieces(mine);
         const bool touching =
             isplayertouchDown && selected && std::find(mine.begin(), mine.end(), selected) != mine.end();
         for (auto* p : mine) p->ShowTurnMarker(!touching || p == selected);
     } else if (currentPlayerTurn > 1) {
-        for (auto* p : PlayerPieces()) p->ShowTurnMarker(false);
+        AddPlayerPieces(pieces);
+        for (auto* p : pieces) p->ShowTurnMarker(false);
     }
 }
 
@@ -566,9 +575,13 @@ PlayerController* ControllerOf(const Ref<Rigidbody>& body) {
 
 std::vector<PlayerController*> GameManager::PlayerPieces() const {
     std::vector<PlayerController*> out;
+    AddPlayerPieces(out);
+    return out;
+}
+
+void GameManager::AddPlayerPieces(std::vector<PlayerController*>& out) const {
     for (auto& b : PlayerTeam2)
         if (auto* pc = ControllerOf(b)) out.push_back(pc);
-    return out;
 }
 
 std::vector<PlayerController*> GameManager::AiPieces(int side) const {
@@ -581,10 +594,15 @@ std::vector<PlayerController*> GameManager::AiPieces(int side) const {
 
 std::vector<PlayerController*> GameManager::AllPieces() const {
     std::vector<PlayerController*> out;
-    for (size_t s = 0; s < PlayerTeam1.size(); ++s)
-        for (auto* pc : AiPieces(int(s))) out.push_back(pc);
-    for (auto* pc : PlayerPieces()) out.push_back(pc);
+    AddAllPieces(out);
     return out;
+}
+
+void GameManager::AddAllPieces(std::vector<PlayerController*>& out) const {
+    for (const auto& side : PlayerTeam1)
+        for (auto& b : side.AiTeam)
+            if (auto* pc = ControllerOf(b)) out.push_back(pc);
+    AddPlayerPieces(out);
 }
 
 void GameManager::SetControllersEnabled(const std::vector<PlayerController*>& pieces, bool on) {

@@ -213,6 +213,9 @@ private:
     void SetControllersEnabled(const std::vector<PlayerController*>& pieces, bool on);
     void LoseSteps(bool withTrophy);
     void ShowTurnMarkers();
+    // The same lists as AllPieces and PlayerPieces, appended to `out`.
+    void AddPlayerPieces(std::vector<PlayerController*>& out) const;
+    void AddAllPieces(std::vector<PlayerController*>& out) const;
     bool SteadyTest() const;
     int RoundTarget() const;
     PlayerController* SpawnPiece(const std::string& prefab, Vec3 position, Quat rotation, int level, bool ai,
@@ -221,6 +224,8 @@ private:
 
     std::vector<nlohmann::json> lastSpawnTrace_;  // the computer sides as built, for the trace
     int64_t shotStep_ = -1;  // physics step count when the pending shot was first seen
+    // Reused every frame by ShowTurnMarkers, which would otherwise allocate its lists anew.
+    std::vector<PlayerController*> markerPieces_, markerMine_;
 };
 
 }  // namespace pf
