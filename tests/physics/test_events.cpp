@@ -138,6 +138,21 @@ TEST_F(PhysicsTest, DestroyedOrDeactivatedCollidersEndTheirPairsForTheOtherSide)
     EXPECT_EQ(p2Log->Count("TriggerExit:volume"), 1);
 }
 
+TEST_F(PhysicsTest, AColliderSwitchedOffAndOnBetweenStepsEndsItsPairAndStartsItAgain) {
+    auto* ground = Block("ground", Vec3(0.f, -0.5f, 0.f), Vec3(20.f, 1.f, 20.f))->AddComponent<Recorder>();
+    GameObject* puck = Puck("puck", Vec3(0.f, 0.15f, 0.f));
+    Steps(10);
+    ASSERT_EQ(ground->log, std::vector<std::string>{"CollisionEnter:puck"});
+    auto* shape = puck->GetComponent<CylinderCollider>();
+    shape->SetEnabled(false);
+    shape->SetEnabled(true);
+    Steps(2);
+    EXPECT_EQ(ground->log,
+              (std::vector<std::string>{"CollisionEnter:puck", "CollisionExit:puck", "CollisionEnter:puck"}));
+    Steps(10);
+    EXPECT_EQ(ground->log.size(), 3u);
+}
+
 TEST_F(PhysicsTest, CallbacksMayDestroyDeactivateAndCreateAnything) {
     GameObject* ground = Block("ground", Vec3(0.f, -0.5f, 0.f), Vec3(60.f, 1.f, 60.f));
     auto* groundLog = ground->AddComponent<Recorder>();

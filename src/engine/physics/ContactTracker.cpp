@@ -58,8 +58,10 @@ ContactTracker::Pair* ContactTracker::Find(uint64_t a, uint64_t b, bool trigger)
     return it != pairs_.end() && it->a == a && it->b == b && it->trigger == trigger ? &*it : nullptr;
 }
 
-void ContactTracker::Update(DynamicsWorld& world) {
-    entries_.clear();
+// Every (collider, collider) touch the world's manifolds hold, in manifold order:
+// visit(c0, c1, trigger, manifold, point, distance) until it returns false.
+template <class Visit>
+void ContactTracker::ForEachTouch(DynamicsWorld& world, Visit&& visit) {
     btDispatcher* dispatcher = world.getDispatcher();
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -73,14 +75,26 @@ void ContactTracker::Update(DynamicsWorld& world) {
         if (!t0->compound() && !t1->compound()) {
             float d = Closeness(m->getContactPoint(0));
             for (int k = 1; k < n; ++k) d = std::min(d, Closeness(m->getContactPoint(k)));
-            AddEntry(t0->Part(0), t1->Part(0), trigger, m, -1, d);
+            if (!visit(t0->Part(0), t1->Part(0), trigger, m, -1, d)) return;
         } else {
             for (int k = 0; k < n; ++k) {
                 const btManifoldPoint& p = m->getContactPoint(k);
-                AddEntry(t0->Part(p.m_index0), t1->Part(p.m_index1), trigger, m, k, Closeness(p));
+                if (!visit(t0->Part(p.m_index0), t1->Part(p.m_index1), trigger, m, k, Closeness(p))) return;
             }
         }
     }
+}
+
+void ContactTracker::Update(DynamicsWorld& world) {
+    if (Unchanged(world)) return;
+    entries_.clear();
+    ForEachTouch(world, [&](Collider* c0, Collider* c1, bool trigger, const btPersistentManifold* m, int point,
+                            float distance) {
+        AddEntry(c0, c1, trigger, m, point, distance);
+        return true;
+    });
+    order_.resize(entries_.size());
+    for (size_t i = 0; i < entries_.size(); ++i) order_[i] = {entries_[i].a, entries_[i].b, entries_[i].trigger, false};
     std::sort(entries_.begin(), entries_.end(),
               [](const Entry& x, const Entry& y) { return Less(x.a, x.b, x.trigger, y.a, y.b, y.trigger); });
 
@@ -113,6 +127,8 @@ void ContactTracker::Update(DynamicsWorld& world) {
     }
     for (; old < pairs_.size(); ++old) events.push_back(MakeEvent(pairs_[old], false));
     pairs_.swap(next_);
+    for (Key& k : order_) k.paired = Find(k.a, k.b, k.trigger) != nullptr;
+    orderValid_ = true;
 
     for (auto [begin, end] : entered) {
         const Entry& e = entries_[begin];
@@ -123,7 +139,29 @@ void ContactTracker::Update(DynamicsWorld& world) {
     if (!events.empty()) Dispatch(events);
 }
 
+// Most steps keep every pair and start none: each pair still has its touch and no
+// other touch is near enough to start one; the walk in Update would then raise
+// nothing and keep the pair set as it is. The manifolds, and so the touches, mostly
+// come in the same order step after step, so last step's keys, in that order, and
+// which of them are pairs tell it without gathering and sorting anything.
+bool ContactTracker::Unchanged(DynamicsWorld& world) {
+    if (!orderValid_) return false;
+    size_t k = 0;
+    bool same = true;
+    ForEachTouch(world, [&](Collider* c0, Collider* c1, bool trigger, const btPersistentManifold*, int, float d) {
+        if (!c0 || !c1 || c0 == c1) return true;  // as AddEntry skips them
+        uint64_t a = c0->instanceId(), b = c1->instanceId();
+        if (a > b) std::swap(a, b);
+        same = k < order_.size() && order_[k].a == a && order_[k].b == b && order_[k].trigger == trigger &&
+               (order_[k].paired || d > kTouchDistance);
+        ++k;
+        return same;
+    });
+    return same && k == order_.size();
+}
+
 void ContactTracker::Forget(const Collider* c, std::vector<ContactEvent>& out) {
+    orderValid_ = false;
     auto gone = std::remove_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) {
         if (p.ca != c && p.cb != c) return false;
         if (p.entered) {

@@ -69,6 +69,9 @@ class ContactTracker {
     void AddEntry(Collider* c0, Collider* c1, bool trigger, const btPersistentManifold* m, int point,
                   float distance);
     Pair* Find(uint64_t a, uint64_t b, bool trigger);
+    template <class Visit>
+    void ForEachTouch(DynamicsWorld& world, Visit&& visit);
+    bool Unchanged(DynamicsWorld& world);
     ContactEvent MakeEvent(const Pair& p, bool enter) const;
     void FillContacts(ContactEvent& e, const Entry* begin, const Entry* end) const;
     void Deliver(const ContactEvent& e, int side) const;
@@ -76,6 +79,13 @@ class ContactTracker {
     std::vector<Pair> pairs_;  // sorted by (a, b, trigger)
     std::vector<Pair> next_;
     std::vector<Entry> entries_;
+    // Last step's entry keys in manifold order, each with whether it is a pair.
+    struct Key {
+        uint64_t a, b;
+        bool trigger, paired;
+    };
+    std::vector<Key> order_;
+    bool orderValid_ = false;  // order_ holds last step's keys and pairs_ is unchanged since
 };
 
 }  // namespace pf
