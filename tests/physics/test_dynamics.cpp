@@ -441,6 +441,31 @@ TEST_F(PhysicsTest, GrowingAPieceTakesEffectAtTheNextStep) {
     EXPECT_NEAR(puck->transform().position().y, 0.6f, 0.01f);
 }
 
+TEST_F(PhysicsTest, APieceGrowingStepByStepKeepsWhatItRestsOnAndWhatRestsOnIt) {
+    Block("ground", Vec3(0.f, -0.5f, 0.f), Vec3(20.f, 1.f, 20.f));
+    GameObject* base = Puck("base", Vec3(0.f, 0.15f, 0.f));
+    GameObject* top = Puck("top", Vec3(0.f, 0.45f, 0.f));
+    auto* events = base->AddComponent<Recorder>();
+    Steps(30);
+    ASSERT_EQ(events->log.size(), 2u);
+    for (int i = 1; i <= 50; ++i) {  // a level-up: a new size every step, to twice the old
+        base->transform().localScale = Vec3(1.f + 0.02f * float(i));
+        Steps(1);
+        EXPECT_NEAR(base->transform().position().y, 0.15f * base->transform().localScale.y, 0.01f) << i;
+    }
+    Steps(50);
+    EXPECT_NEAR(base->transform().position().y, 0.3f, 0.01f);
+    EXPECT_NEAR(top->transform().position().y, 0.75f, 0.01f) << "carried up on the grown piece";
+    EXPECT_LT(glm::length(Vec3(top->transform().position().x, 0.f, top->transform().position().z)), 0.1f);
+    EXPECT_GT(top->transform().up().y, 0.999f);
+    EXPECT_EQ(events->Count("CollisionEnter:ground"), 1);
+    EXPECT_EQ(events->Count("CollisionEnter:top"), 1);
+    EXPECT_EQ(events->log.size(), 2u) << "no contact ended while it grew";
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast(Vec3(0.6f, 5.f, 0.f), -kUp, hit));
+    EXPECT_EQ(hit.collider, base->GetComponent<CylinderCollider>()) << "hit beyond the old radius";
+}
+
 TEST_F(PhysicsTest, ChildCollidersFormOneBodyAboutTheirCentreOfMass) {
     Block("ground", Vec3(0.f, -0.5f, 0.f), Vec3(20.f, 1.f, 20.f));
     // A dumbbell: two spheres on children, nothing on the root.

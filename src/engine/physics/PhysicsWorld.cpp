@@ -339,7 +339,19 @@ void PhysicsWorld::WakeAround(const btCollisionObject* object) {
 // [SECTION] Bodies: building ----------------------------------------------------------
 
 void PhysicsWorld::BuildBody(Rigidbody* rb) {
-    RemoveFromBullet(rb);
+    // A body of one solid collider on its own object that only changed shape (a
+    // piece growing, step after step) keeps its place in Bullet and takes the new
+    // shape there: taking it out and back would drop and re-find its broadphase
+    // pairs and their algorithms each step. Its contacts start afresh either way.
+    Collider* resized = nullptr;
+    if (rb->body_ && rb->inWorld_ && !rb->compound_ && rb->members_.size() == 1 && rb->solids_.size() == 1 &&
+        rb->solids_[0] == rb->members_[0] && rb->triggers_.empty() && !rb->members_[0]->isTrigger &&
+        &rb->members_[0]->gameObject() == &rb->gameObject() && rb->isKinematic == rb->appliedKinematic_ &&
+        rb->gameObject().layer == rb->tag_.layer)
+        resized = rb->members_[0];
+    // The shape Bullet still points at, kept until the body lets go of it.
+    std::unique_ptr<btCollisionShape> previous = resized ? std::move(resized->shape_) : nullptr;
+    if (!resized) RemoveFromBullet(rb);
     for (Collider* c : rb->members_) {
         RemoveFromBullet(c);
         c->object_.reset();
@@ -369,6 +381,10 @@ void PhysicsWorld::BuildBody(Rigidbody* rb) {
         c->seenLocalRotation_ = ct.localRotation;
         c->dirty_ = false;
         c->shape_ = c->BuildShape(glm::abs(c->builtScale_));
+        if (c == resized && (!c->shape_ || c->shape_->getShapeType() != previous->getShapeType())) {
+            resized = nullptr;
+            RemoveFromBullet(rb);
+        }
         if (!c->shape_) continue;
         if (c->isTrigger) {
             rb->triggers_.push_back(c);
@@ -446,7 +462,16 @@ void PhysicsWorld::BuildBody(Rigidbody* rb) {
     if (!switching) rb->appliedKinematic_ = rb->isKinematic;
     ApplyMassAndKind(rb);
     ApplyConstraints(rb);
-    AddToBullet(rb);
+    if (resized) {
+        previous.reset();
+        // As if added afresh: awake, its old contacts gone, its bounds the new shape's.
+        b->forceActivationState(rb->appliedKinematic_ ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        b->setDeactivationTime(0.f);
+        ForgetContacts(b);
+        world_->updateSingleAabb(b);
+    } else {
+        AddToBullet(rb);
+    }
     if (!existed && rb->startAsleep_ && !rb->isKinematic) {
         b->setActivationState(ISLAND_SLEEPING);
         b->setLinearVelocity(btVector3(0, 0, 0));
@@ -605,13 +630,17 @@ void PhysicsWorld::Teleport(Rigidbody* rb, Vec3 position, Quat rotation) {
     rb->freezeRotation_ = body.rotation;
     // Last step's contact impulses belong to the old pose: re-applied at the new one
     // (a piece turned to aim), they would tip it. Its contacts start afresh.
+    ForgetContacts(b);
+    if (!rb->appliedKinematic_) b->forceActivationState(ACTIVE_TAG);
+    b->setDeactivationTime(0.f);
+    if (rb->inWorld_) world_->updateSingleAabb(b);
+}
+
+void PhysicsWorld::ForgetContacts(const btCollisionObject* b) {
     for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         if (m->getBody0() == b || m->getBody1() == b) m->clearManifold();
     }
-    if (!rb->appliedKinematic_) b->forceActivationState(ACTIVE_TAG);
-    b->setDeactivationTime(0.f);
-    if (rb->inWorld_) world_->updateSingleAabb(b);
 }
 
 Pose PhysicsWorld::BodyPose(const Rigidbody* rb, const Pose& object) {

@@ -136,6 +136,7 @@ class PhysicsWorld final : public SceneSystem {
     Pose BodyObjectPose(const Rigidbody* rb) const;
     static Pose BodyPose(const Rigidbody* rb, const Pose& object);
     void Teleport(Rigidbody* rb, Vec3 position, Quat rotation);
+    void ForgetContacts(const btCollisionObject* body);
     void IntegrateForces(Rigidbody* rb, float dt);
     void ClearPending(Rigidbody* rb);
     void ReaddEverything();
