@@ -43,27 +43,33 @@ btScalar Bounce(btScalar approach, btScalar restitution, btScalar threshold) {
 
 // [SECTION] Materials -----------------------------------------------------------------
 
-btVector3 ContactSolver::PointVelocity(const btCollisionObject* o, const btVector3& point) {
+ContactSolver::Motion ContactSolver::MotionOf(const btCollisionObject* o) {
     const btRigidBody* b = btRigidBody::upcast(o);
-    if (!b) return btVector3(0, 0, 0);
-    const btVector3 r = point - b->getCenterOfMassPosition();
+    if (!b) return {};
     auto* tag = static_cast<const PhysicsTag*>(o->getUserPointer());
-    if (!tag || !tag->body || !tag->dynamic) return b->getVelocityInLocalPoint(r);
+    // A simulated body's velocity before this step's forces: whether a contact slides
+    // is judged by how the bodies were moving, not by what gravity is about to add.
+    if (!tag || !tag->body || !tag->dynamic)
+        return {b->getLinearVelocity(), b->getAngularVelocity(), b->getCenterOfMassPosition(), true};
     const Rigidbody* rb = tag->body;
-    return ToBt(rb->restVelocity_) + ToBt(rb->restAngularVelocity_).cross(r);
+    return {ToBt(rb->restVelocity_), ToBt(rb->restAngularVelocity_), b->getCenterOfMassPosition(), true};
 }
 
-bool ContactSolver::Sliding(const btPersistentManifold& m, const btManifoldPoint& p) {
-    btVector3 rel = PointVelocity(m.getBody0(), p.getPositionWorldOnA()) -
-                    PointVelocity(m.getBody1(), p.getPositionWorldOnB());
+btVector3 ContactSolver::Motion::At(const btVector3& point) const {
+    if (!moves) return btVector3(0, 0, 0);
+    return v + w.cross(point - centre);
+}
+
+bool ContactSolver::Sliding(const Motion& a, const Motion& b, const btManifoldPoint& p) {
+    btVector3 rel = a.At(p.getPositionWorldOnA()) - b.At(p.getPositionWorldOnB());
     btVector3 tangential = rel - p.m_normalWorldOnB * rel.dot(p.m_normalWorldOnB);
     return tangential.length2() > PhysicMaterial::kStaticSpeed * PhysicMaterial::kStaticSpeed;
 }
 
-void ContactSolver::Apply(const btPersistentManifold& m, btManifoldPoint& p, const Combined& c) {
+void ContactSolver::Apply(const Motion& a, const Motion& b, btManifoldPoint& p, const Combined& c) {
     p.m_combinedRestitution = c.bounce;
     p.m_combinedFriction =
-        c.staticFriction == c.dynamicFriction || Sliding(m, p) ? c.dynamicFriction : c.staticFriction;
+        c.staticFriction == c.dynamicFriction || Sliding(a, b, p) ? c.dynamicFriction : c.staticFriction;
 }
 
 void ContactSolver::ApplyMaterials(btPersistentManifold& m) const {
@@ -73,19 +79,21 @@ void ContactSolver::ApplyMaterials(btPersistentManifold& m) const {
     auto* t1 = static_cast<const PhysicsTag*>(m.getBody1()->getUserPointer());
     if (!t0 || !t1) return;
     const int n = m.getNumContacts();
+    // The bodies' motion, read once for all the points.
+    const Motion a = MotionOf(m.getBody0()), b = MotionOf(m.getBody1());
     if (!t0->compound() && !t1->compound()) {
-        const Collider* a = t0->Part(0);
-        const Collider* b = t1->Part(0);
-        if (!a || !b) return;
-        Combined c = Combine(a, b);
-        for (int k = 0; k < n; ++k) Apply(m, m.getContactPoint(k), c);
+        const Collider* ca = t0->Part(0);
+        const Collider* cb = t1->Part(0);
+        if (!ca || !cb) return;
+        Combined c = Combine(ca, cb);
+        for (int k = 0; k < n; ++k) Apply(a, b, m.getContactPoint(k), c);
         return;
     }
     for (int k = 0; k < n; ++k) {
         btManifoldPoint& p = m.getContactPoint(k);
-        const Collider* a = t0->Part(p.m_index0);
-        const Collider* b = t1->Part(p.m_index1);
-        if (a && b) Apply(m, p, Combine(a, b));
+        const Collider* ca = t0->Part(p.m_index0);
+        const Collider* cb = t1->Part(p.m_index1);
+        if (ca && cb) Apply(a, b, p, Combine(ca, cb));
     }
 }
 

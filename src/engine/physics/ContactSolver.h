@@ -112,9 +112,15 @@ class ContactSolver final : public btConstraintSolver {
     void Iterate(const btContactSolverInfo& info);
     void Finish(const btContactSolverInfo& info);
 
-    static btVector3 PointVelocity(const btCollisionObject* o, const btVector3& point);
-    static bool Sliding(const btPersistentManifold& m, const btManifoldPoint& p);
-    static void Apply(const btPersistentManifold& m, btManifoldPoint& p, const Combined& c);
+    // How a contact's body moves, for the speed of any point on it.
+    struct Motion {
+        btVector3 v{0, 0, 0}, w{0, 0, 0}, centre{0, 0, 0};
+        bool moves = false;  // a body at all (the world does not move)
+        btVector3 At(const btVector3& point) const;
+    };
+    static Motion MotionOf(const btCollisionObject* o);
+    static bool Sliding(const Motion& a, const Motion& b, const btManifoldPoint& p);
+    static void Apply(const Motion& a, const Motion& b, btManifoldPoint& p, const Combined& c);
 
     const DynamicsWorld* world_ = nullptr;
     // Kept between calls so a step allocates nothing once the island sizes are known.
