@@ -396,7 +396,6 @@ void CylinderContactAlgorithm::processCollision(const btCollisionObjectWrapper* 
         constexpr btScalar kVertical = btScalar(0.9995);
         if (std::abs(a.axis.y()) > kVertical && std::abs(b.axis.y()) > kVertical) {
             // The overlap is decided afresh each step; nothing carries over.
-            if (manifold_) manifold_->clearManifold();
             btVector3 d = a.center - b.center;
             const btScalar vertical = d.y();
             d.setY(0);
@@ -408,7 +407,7 @@ void CylinderContactAlgorithm::processCollision(const btCollisionObjectWrapper* 
                 Sink sink{&points, false};
                 sink.Add(normal, b.center, std::max(side, height));
             }
-            done = true;
+            return UpdateTrigger(points, body0, body1, result);
         }
     }
     if (!done && (flags & btCollisionObject::CF_NO_CONTACT_RESPONSE)) {
@@ -433,12 +432,11 @@ void CylinderContactAlgorithm::processCollision(const btCollisionObjectWrapper* 
                                                     static_cast<const btConvexShape*>(s1), body1->getWorldTransform(),
                                                     btVector3(0, 1, 0), gjk));
         if (apart || holds == 1 || gjk.status == btGjkEpaSolver2::sResults::Penetrating) {
-            if (manifold_) manifold_->clearManifold();
             if (!apart) {
                 Sink sink{&points, false};
                 sink.Add(btVector3(0, 1, 0), body1->getWorldTransform().getOrigin(), -kSlack);
             }
-            done = true;
+            return UpdateTrigger(points, body0, body1, result);
         }
     }
     if (!done && (!cyl0 || upright(s0)) && (!cyl1 || upright(s1))) {
@@ -503,6 +501,30 @@ bool CylinderContactAlgorithm::UpdateInPlace(const Points& points, const btColli
         ++p.m_lifeTime;
     }
     return true;
+}
+
+// A trigger's pair only tells whether the shapes overlap: one point or none, found
+// afresh each step. Most steps an overlapping pair already holds its one point,
+// which is then moved to the new one where it is.
+void CylinderContactAlgorithm::UpdateTrigger(const Points& points, const btCollisionObjectWrapper* body0,
+                                             const btCollisionObjectWrapper* body1, btManifoldResult* result) {
+    btPersistentManifold* m = manifold_;
+    inOrder_ = false;
+    if (points.count == 1 && ownManifold_ && m->getNumContacts() == 1 &&
+        m->getBody0() == body0->getCollisionObject()) {
+        btManifoldPoint& p = m->getContactPoint(0);
+        const btVector3 onA = points.onB[0] + points.normal[0] * points.distance[0];
+        p.m_positionWorldOnA = onA;
+        p.m_positionWorldOnB = points.onB[0];
+        p.m_localPointA = body0->getWorldTransform().invXform(onA);
+        p.m_localPointB = body1->getWorldTransform().invXform(points.onB[0]);
+        p.m_normalWorldOnB = points.normal[0];
+        p.m_distance1 = points.distance[0];
+        return;
+    }
+    m->clearManifold();
+    for (int i = 0; i < points.count; ++i) result->addContactPoint(points.normal[i], points.onB[i], points.distance[i]);
+    if (ownManifold_) result->refreshContactPoints();
 }
 
 bool CylinderContactAlgorithm::InOrder(const Points& points) const {

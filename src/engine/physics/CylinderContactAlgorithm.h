@@ -48,6 +48,8 @@ class CylinderContactAlgorithm final : public btActivatingCollisionAlgorithm {
     bool UpdateInPlace(const Points& points, const btCollisionObjectWrapper* body0,
                        const btCollisionObjectWrapper* body1);
     bool InOrder(const Points& points) const;
+    void UpdateTrigger(const Points& points, const btCollisionObjectWrapper* body0,
+                       const btCollisionObjectWrapper* body1, btManifoldResult* result);
 
     btPersistentManifold* manifold_ = nullptr;
     bool inOrder_ = false;  // the manifold holds last step's closed-form points, in their order
