@@ -80,35 +80,36 @@ struct PreparedFont {
 std::mutex g_preparedMutex;
 std::optional<PreparedFont> g_prepared;
 
+// Opens the interface font (throws FontError) and starts its bake on another thread.
+PreparedFont OpenAndBake() {
+    std::shared_ptr<Font> font = Font::Open(Font::kDefaultPath);
+    return {font, std::async(std::launch::async, [font] { font->Bake(); })};
+}
+
 }  // namespace
 
 void Renderer::PrepareFont() {
-    std::shared_ptr<Font> font;
     try {
-        font = Font::Open(Font::kDefaultPath);
+        PreparedFont prepared = OpenAndBake();
+        std::lock_guard lock(g_preparedMutex);
+        g_prepared = std::move(prepared);
     } catch (const FontError&) {
-        return;  // the renderer opens it again and says why
+        // the renderer opens it again and says why
     }
-    std::lock_guard lock(g_preparedMutex);
-    g_prepared = PreparedFont{font, std::async(std::launch::async, [font] { font->Bake(); })};
 }
 
 Renderer::Renderer(Scene& scene, Window& window)
     : scene_(scene), window_(window), context_(window.contextToken()) {
     // A bad font file fails here; the slow atlas bake overlaps the shader set-up and the
     // first frame's meshes, or started earlier still.
+    std::optional<PreparedFont> prepared;
     {
         std::lock_guard lock(g_preparedMutex);
-        if (g_prepared) {
-            font_ = std::move(g_prepared->font);
-            fontBake_ = std::move(g_prepared->bake);
-            g_prepared.reset();
-        }
+        prepared.swap(g_prepared);
     }
-    if (!font_) {
-        font_ = Font::Open(Font::kDefaultPath);
-        fontBake_ = std::async(std::launch::async, [font = font_] { font->Bake(); });
-    }
+    if (!prepared) prepared = OpenAndBake();
+    font_ = std::move(prepared->font);
+    fontBake_ = std::move(prepared->bake);
     // The plain lit variant now, so a shader the driver rejects fails here; the others
     // as the scene first needs them.
     meshPrograms_[0] = std::make_unique<MeshProgram>(MakeMeshProgram("mesh", ""));
