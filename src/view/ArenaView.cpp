@@ -137,16 +137,18 @@ void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& lo
     const float r = look.radius, h = look.height;
     // The platform's top face is the island object's y = 0. The platform, its cliff and
     // the sea are backdrops: most of the screen's pixels in a few large triangles.
-    Part(island, "IslandBody", MeshFactory::Cylinder(r, h, 56, 0.12f, 3, kUnderWater),
+    // About 500 pixels across, the rim keeps within half a pixel of a circle with 48
+    // sides; every triangle more is set up on the game's thread by a CPU rasterizer.
+    Part(island, "IslandBody", MeshFactory::Cylinder(r, h, 48, 0.12f, 2, kUnderWater),
          {Surface(look.sideColor), Surface(look.topColor, 0.05f), Surface(Shade(look.sideColor, 0.7f))},
          {0, -h * 0.5f, 0})
         ->backdrop = true;
     // A lighter lip along the rim and a darker cliff band under it.
-    Part(island, "Trim", MeshFactory::Torus(r - 0.05f, 0.065f, 56, 6), {Surface(look.trimColor, 0.3f)},
+    Part(island, "Trim", MeshFactory::Torus(r - 0.05f, 0.065f, 48, 4), {Surface(look.trimColor, 0.3f)},
          {0, -0.015f, 0});
     // Its top face lies inside the platform.
     Part(island, "Cliff",
-         MeshFactory::Cylinder(r + 0.04f, h * 0.45f, 56, 0.04f, 2, kUnderWater | MeshFactory::kOpenTop),
+         MeshFactory::Cylinder(r + 0.04f, h * 0.45f, 48, 0.04f, 1, kUnderWater | MeshFactory::kOpenTop),
          {Surface(Shade(look.sideColor, 0.82f))}, {0, -h * 0.75f, 0})
         ->backdrop = true;
     // Court markings: a centre circle, the line between the two halves and a ring
@@ -154,11 +156,11 @@ void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& lo
     const Vec4 mark = glm::mix(look.topColor, Vec4(1.f), 0.55f);
     auto markings = std::make_shared<Mesh>();
     markings->name = "markings";
-    markings->Append(*MeshFactory::Disc(r * 0.3f, 48, r * 0.3f - 0.06f),
+    markings->Append(*MeshFactory::Disc(r * 0.3f, 40, r * 0.3f - 0.06f),
                      glm::translate(Mat4(1.f), {0, 0.004f, 0}), {mark});
     markings->Append(*MeshFactory::Box({r * 1.9f, 0.004f, 0.06f}), glm::translate(Mat4(1.f), {0, 0.002f, 0}),
                      {mark});
-    markings->Append(*MeshFactory::Disc(r - 0.35f, 64, r - 0.42f), glm::translate(Mat4(1.f), {0, 0.003f, 0}),
+    markings->Append(*MeshFactory::Disc(r - 0.35f, 48, r - 0.42f), glm::translate(Mat4(1.f), {0, 0.003f, 0}),
                      {Shade(look.topColor, 0.93f)});
     markings->MarkChanged();
     Material painted = Surface(Vec4(1.f));
@@ -168,7 +170,7 @@ void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& lo
     // Foam and rocks where the cliff meets the sea; the foam rides above the swell's crests.
     Material foam = Surface({1.f, 1.f, 1.f, 0.6f});
     foam.unlit = true;
-    Part(root, "Foam", MeshFactory::Disc(r + 0.45f, 56, r - 0.05f), {foam}, {0, waterLevel + 0.1f, 0});
+    Part(root, "Foam", MeshFactory::Disc(r + 0.45f, 48, r - 0.05f), {foam}, {0, waterLevel + 0.1f, 0});
     // The rocks are one mesh, so one draw.
     auto rocks = std::make_shared<Mesh>();
     rocks->name = "rocks";
@@ -178,7 +180,7 @@ void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& lo
         // Domes whose open foot stays below the swell's troughs.
         const float foot = waterLevel - 0.12f, top = waterLevel + 0.02f + size * 0.8f;
         const Vec3 at{std::cos(a) * (r + 0.1f), foot, std::sin(a) * (r + 0.1f)};
-        rocks->Append(*MeshFactory::Dome(1.f, 12, 4),
+        rocks->Append(*MeshFactory::Dome(1.f, 10, 3),
                       glm::scale(glm::translate(Mat4(1.f), at), {size * 1.3f, top - foot, size}),
                       {Vec4(1.f)});
     }

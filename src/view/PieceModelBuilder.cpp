@@ -20,13 +20,14 @@ namespace {
 constexpr float kR = kPuckRadius;
 constexpr float kHalf = kPuckHeight * 0.5f;
 
-// A puck stands about 70 pixels wide at 540x960 and twice that when the camera
-// closes in: 28 sides keep its outline within half a pixel of a circle, the smaller
-// parts need fewer. More only costs, and most on a CPU rasterizer, which pays for
-// every triangle of the eight or more pieces on the island.
-constexpr int kPuckSides = 28;
-constexpr int kPartSides = 24;
-constexpr int kTubeSides = 5;  // the rings' tubes are a few pixels thick
+// A puck stands 50 to 70 pixels wide at 540x960: 20 sides keep its outline within
+// half a pixel of a circle (within a pixel when the camera closes in), and the smaller
+// parts need fewer. More only costs, and most on a CPU rasterizer, which sets up every
+// triangle of the eight or more pieces on the island on the game's thread, some
+// 300 ns each.
+constexpr int kPuckSides = 20;
+constexpr int kPartSides = 16;
+constexpr int kTubeSides = 4;  // the rings' tubes are a few pixels thick
 
 // Parts are painted per vertex and merged by finish into one mesh each, so a piece
 // draws in two or three calls however rich its look: a CPU rasterizer pays for every
@@ -119,15 +120,15 @@ void Ring(Assembly& a, const TeamPalette& p, float radius, float tube, float y) 
 }
 
 void Dome(Assembly& a, const TeamPalette& p, float radius, float y, float squash = 0.6f) {
-    a.Part(kShiny, MeshFactory::Dome(radius, 20, 5), {p.accent}, {0, y, 0}, {1.f, squash, 1.f});
+    a.Part(kShiny, MeshFactory::Dome(radius, 16, 4), {p.accent}, {0, y, 0}, {1.f, squash, 1.f});
 }
 
 void Spire(Assembly& a, const TeamPalette& p, float radius, float height, float bottom) {
-    a.Part(kShiny, MeshFactory::Cone(radius, height, 20), {p.accent}, {0, bottom + height * 0.5f, 0});
+    a.Part(kShiny, MeshFactory::Cone(radius, height, 16), {p.accent}, {0, bottom + height * 0.5f, 0});
 }
 
 void Gem(Assembly& a, const TeamPalette& p, float radius, float y) {
-    a.Part(kGem, MeshFactory::Sphere(radius, 12, 7), {glm::mix(p.glow, Vec3(1.f), 0.3f)}, {0, y, 0});
+    a.Part(kGem, MeshFactory::Sphere(radius, 8, 5), {glm::mix(p.glow, Vec3(1.f), 0.3f)}, {0, y, 0});
 }
 
 // The puck every piece stands on, with a darker band at its foot so it stands out
@@ -148,7 +149,7 @@ void King(Assembly& a, const TeamPalette& p) {
            {0, kHalf + 0.17f, 0});
     Ring(a, p, 0.2f, 0.05f, kHalf + 0.04f);
     Ring(a, p, 0.17f, 0.04f, kHalf + 0.32f);
-    a.Part(kShiny, MeshFactory::Sphere(0.19f, 18, 8), {p.top}, {0, 0.62f, 0});
+    a.Part(kShiny, MeshFactory::Sphere(0.19f, 14, 6), {p.top}, {0, 0.62f, 0});
     Gem(a, p, 0.05f, 0.82f);
 }
 
