@@ -107,6 +107,9 @@ TEST_F(UiGl, RoundedShapesFillsShadowsAndTextDraw) {
     bar->gameObject().GetComponent<RectTransform>()->Place(kMiddleCenter, {0, -100}, {800, 100});
     bar->fillMethod = FillMethod::Horizontal;
     bar->fillAmount = 0.25f;
+    // Plain shapes share the programs of the radial pie and the filled bar around them.
+    Image* chip = Widgets::AddImage(root, "chip", {0.95f, 0.8f, 0.1f, 1}, 40);
+    chip->gameObject().GetComponent<RectTransform>()->Place(kMiddleCenter, {300, -100}, {160, 160});
     Text* label = Widgets::AddText(root, "label", "88", 200);
     label->gameObject().GetComponent<RectTransform>()->Place(kMiddleCenter, {0, -500}, {600, 300});
     label->outlineWidth = 0.12f;
@@ -131,6 +134,9 @@ TEST_F(UiGl, RoundedShapesFillsShadowsAndTextDraw) {
     Vec2 b = Centre(bar);  // 400 px wide: the first 100 px are filled
     EXPECT_TRUE(Near(At(img, b + Vec2(-170, 0)), green)) << Show(At(img, b + Vec2(-170, 0)));
     EXPECT_TRUE(IsBackground(At(img, b + Vec2(-50, 0)))) << Show(At(img, b + Vec2(-50, 0)));
+    Vec2 k = Centre(chip);  // 80 px with 20 px corners, not filled like the bar before it
+    EXPECT_TRUE(Near(At(img, k + Vec2(35, 0)), Vec3(0.95f, 0.8f, 0.1f))) << Show(At(img, k + Vec2(35, 0)));
+    EXPECT_TRUE(IsBackground(At(img, k + Vec2(38, 38)))) << "corner " << Show(At(img, k + Vec2(38, 38)));
 
     Vec2 t = Centre(label);
     int white = 0, dark = 0;

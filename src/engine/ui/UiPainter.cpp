@@ -162,6 +162,13 @@ UiPainter::Variant UiPainter::VariantOf(const UiVertex& v, Vec2 viewport) {
     return kPlain;
 }
 
+UiPainter::Variant UiPainter::Joined(Variant a, Variant b) {
+    if (a == b) return a;
+    if (a == kPlain && (b == kDetailed || b == kRadial)) return b;
+    if (b == kPlain && (a == kDetailed || a == kRadial)) return a;
+    return kVariants;
+}
+
 void UiPainter::Draw(const UiDrawList& list, int width, int height, unsigned atlas) {
     if (list.empty() || width <= 0 || height <= 0 || context_.expired()) return;
     if (!vao_) {
@@ -200,7 +207,11 @@ void UiPainter::Draw(const UiDrawList& list, int width, int height, unsigned atl
     for (size_t first = 0; first < quads;) {
         Variant variant = VariantOf(vs[first * 4], viewport);
         size_t end = first + 1;
-        while (end < quads && VariantOf(vs[end * 4], viewport) == variant) ++end;
+        for (; end < quads; ++end) {
+            Variant joined = Joined(variant, VariantOf(vs[end * 4], viewport));
+            if (joined == kVariants) break;
+            variant = joined;
+        }
         Program& p = programs_[variant];
         p.shader.Use();
         if (!ready[variant]) {

@@ -1,10 +1,11 @@
 #pragma once
 // Draws a UiDrawList into whatever framebuffer and viewport are bound (the renderer's
-// overlay pass), in list order. Each run of quads gets a program built for what it
-// needs: a CPU rasterizer pays for every branch of a shader on every pixel, so plain
-// panels must not carry the glyph sampling, borders or the radial fill's angle, and a
-// one-colour shape over the whole area (a dim, a fade) is just its colour. Needs the
-// window's GL context; GPU objects are freed only while that context lives.
+// overlay pass), in list order. Each run of quads gets the lightest program that draws
+// all of it: a CPU rasterizer pays for every branch of a shader on every pixel, so
+// plain panels never sample glyphs or work out a border or the radial fill's angle (a
+// plain shape in a run of detailed ones skips them), and a one-colour shape over the
+// whole area (a dim, a fade) is just its colour. Needs the window's GL context; GPU
+// objects are freed only while that context lives.
 
 #include <cstddef>
 #include <memory>
@@ -36,6 +37,10 @@ class UiPainter {
     };
     // `viewport`: the play area in pixels; a shape whose edges lie outside it is flat.
     static Variant VariantOf(const UiVertex& v, Vec2 viewport);
+    // The one program that draws both alike, or kVariants. A plain shape is a detailed
+    // or radial one without border or fill, so those take it in: every program change
+    // costs a CPU rasterizer more than the few instructions a plain shape then skips.
+    static Variant Joined(Variant a, Variant b);
 
     std::weak_ptr<void> context_;
     Program programs_[kVariants];
