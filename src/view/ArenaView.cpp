@@ -135,37 +135,37 @@ void ArenaView::LateUpdate() {
 
 void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& look, float waterLevel) {
     const float r = look.radius, h = look.height;
-    // The platform's top face is the island object's y = 0. The platform, its cliff and
-    // the sea are backdrops: most of the screen's pixels in a few large triangles.
-    // About 500 pixels across, the rim keeps within half a pixel of a circle with 48
-    // sides; every triangle more is set up on the game's thread by a CPU rasterizer.
-    Part(island, "IslandBody", MeshFactory::Cylinder(r, h, 48, 0.12f, 2, kUnderWater),
-         {Surface(look.sideColor), Surface(look.topColor, 0.05f), Surface(Shade(look.sideColor, 0.7f))},
-         {0, -h * 0.5f, 0})
-        ->backdrop = true;
-    // A lighter lip along the rim and a darker cliff band under it.
+    // The platform's top face is the island object's y = 0. The platform with its cliff
+    // band and court markings, and the sea, are backdrops: most of the screen's pixels
+    // in a few large triangles. The platform is painted per vertex into one mesh, one
+    // draw. About 500 pixels across, its rim keeps within half a pixel of a circle with
+    // 48 sides; every triangle more is set up on the game's thread by a CPU rasterizer.
+    auto platform = std::make_shared<Mesh>();
+    platform->name = "platform";
+    // Its rounded edge lies mostly under the trim: one bevel step is enough.
+    platform->Append(*MeshFactory::Cylinder(r, h, 48, 0.12f, 1, kUnderWater),
+                     glm::translate(Mat4(1.f), {0, -h * 0.5f, 0}),
+                     {look.sideColor, look.topColor, Shade(look.sideColor, 0.7f)});
+    // A darker cliff band under the rim; its top face would lie inside the platform.
+    platform->Append(
+        *MeshFactory::Cylinder(r + 0.04f, h * 0.45f, 48, 0.04f, 1, kUnderWater | MeshFactory::kOpenTop),
+        glm::translate(Mat4(1.f), {0, -h * 0.75f, 0}), {Shade(look.sideColor, 0.82f)});
+    // Court markings: a centre circle, the line between the two halves and a ring
+    // inside the rim, drawn after the top they lie on.
+    const Vec4 mark = glm::mix(look.topColor, Vec4(1.f), 0.55f);
+    platform->Append(*MeshFactory::Disc(r * 0.3f, 40, r * 0.3f - 0.06f),
+                     glm::translate(Mat4(1.f), {0, 0.004f, 0}), {mark});
+    platform->Append(*MeshFactory::Box({r * 1.9f, 0.004f, 0.06f}), glm::translate(Mat4(1.f), {0, 0.002f, 0}),
+                     {mark});
+    platform->Append(*MeshFactory::Disc(r - 0.35f, 48, r - 0.42f), glm::translate(Mat4(1.f), {0, 0.003f, 0}),
+                     {Shade(look.topColor, 0.93f)});
+    platform->MarkChanged();
+    Material painted = Surface(Vec4(1.f), 0.05f);
+    painted.vertexColors = true;
+    Part(island, "Platform", std::move(platform), {painted}, {0, 0, 0})->backdrop = true;
+    // A lighter lip along the rim.
     Part(island, "Trim", MeshFactory::Torus(r - 0.05f, 0.065f, 48, 4), {Surface(look.trimColor, 0.3f)},
          {0, -0.015f, 0});
-    // Its top face lies inside the platform.
-    Part(island, "Cliff",
-         MeshFactory::Cylinder(r + 0.04f, h * 0.45f, 48, 0.04f, 1, kUnderWater | MeshFactory::kOpenTop),
-         {Surface(Shade(look.sideColor, 0.82f))}, {0, -h * 0.75f, 0})
-        ->backdrop = true;
-    // Court markings: a centre circle, the line between the two halves and a ring
-    // inside the rim, painted per vertex into one mesh (one draw).
-    const Vec4 mark = glm::mix(look.topColor, Vec4(1.f), 0.55f);
-    auto markings = std::make_shared<Mesh>();
-    markings->name = "markings";
-    markings->Append(*MeshFactory::Disc(r * 0.3f, 40, r * 0.3f - 0.06f),
-                     glm::translate(Mat4(1.f), {0, 0.004f, 0}), {mark});
-    markings->Append(*MeshFactory::Box({r * 1.9f, 0.004f, 0.06f}), glm::translate(Mat4(1.f), {0, 0.002f, 0}),
-                     {mark});
-    markings->Append(*MeshFactory::Disc(r - 0.35f, 48, r - 0.42f), glm::translate(Mat4(1.f), {0, 0.003f, 0}),
-                     {Shade(look.topColor, 0.93f)});
-    markings->MarkChanged();
-    Material painted = Surface(Vec4(1.f));
-    painted.vertexColors = true;
-    Part(island, "Markings", std::move(markings), {painted}, {0, 0, 0});
 
     // Foam and rocks where the cliff meets the sea; the foam rides above the swell's crests.
     Material foam = Surface({1.f, 1.f, 1.f, 0.6f});
