@@ -180,7 +180,7 @@ void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& lo
         // Domes whose open foot stays below the swell's troughs.
         const float foot = waterLevel - 0.12f, top = waterLevel + 0.02f + size * 0.8f;
         const Vec3 at{std::cos(a) * (r + 0.1f), foot, std::sin(a) * (r + 0.1f)};
-        rocks->Append(*MeshFactory::Dome(1.f, 10, 3),
+        rocks->Append(*MeshFactory::Dome(1.f, 10, 2),
                       glm::scale(glm::translate(Mat4(1.f), at), {size * 1.3f, top - foot, size}),
                       {Vec4(1.f)});
     }

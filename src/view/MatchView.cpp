@@ -108,13 +108,13 @@ void MatchView::DressPiece(GameObject& piece) {
         }
     if (GameObject* marker = Slot(piece, PlayerController::kTurnMarkerSlot)) {
         GameObject* ring = Child(*marker, "Glow");
-        ring->AddComponent<MeshRenderer>(MeshFactory::Disc(0.58f, 40, 0.45f), Glow(Vec3(1.f), 0.95f));
+        ring->AddComponent<MeshRenderer>(MeshFactory::Disc(0.58f, 32, 0.45f), Glow(Vec3(1.f), 0.95f));
         auto* pulse = ring->AddComponent<Pulse>();
         pulse->scaleAmount = 0.07f;
         pulse->alphaLow = 0.7f;
         pulse->alphaHigh = 1.f;
         GameObject* halo = Child(*marker, "Halo");
-        halo->AddComponent<MeshRenderer>(MeshFactory::Disc(0.74f, 40, 0.58f), Glow(Vec3(1.f), 0.55f));
+        halo->AddComponent<MeshRenderer>(MeshFactory::Disc(0.74f, 32, 0.58f), Glow(Vec3(1.f), 0.55f));
     }
     if (GameObject* crown = Slot(piece, PieceView::kCrownSlot)) {
         Material gold = Material::Color(Vec3(1.f, 0.8f, 0.22f));
@@ -131,7 +131,7 @@ void MatchView::DressPiece(GameObject& piece) {
     if (GameObject* highlight = Slot(piece, PlayerController::kShooterHighlightSlot)) {
         GameObject* ring = Child(*highlight, "Ring");
         ring->transform().localPosition = {0, -0.14f, 0};
-        ring->AddComponent<MeshRenderer>(MeshFactory::Disc(0.66f, 40, 0.5f), Glow(Vec3(1.f), 0.85f));
+        ring->AddComponent<MeshRenderer>(MeshFactory::Disc(0.66f, 32, 0.5f), Glow(Vec3(1.f), 0.85f));
         auto* pulse = ring->AddComponent<Pulse>();
         pulse->frequency = 2.2f;
         pulse->scaleAmount = 0.12f;
