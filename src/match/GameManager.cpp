@@ -586,10 +586,14 @@ void GameManager::AddPlayerPieces(std::vector<PlayerController*>& out) const {
 
 std::vector<PlayerController*> GameManager::AiPieces(int side) const {
     std::vector<PlayerController*> out;
-    if (side < 0 || side >= int(PlayerTeam1.size())) return out;
-    for (auto& b : PlayerTeam1[side].AiTeam)
-        if (auto* pc = ControllerOf(b)) out.push_back(pc);
+    AddAiPieces(side, out);
     return out;
+}
+
+void GameManager::AddAiPieces(int side, std::vector<PlayerController*>& out) const {
+    if (side < 0 || side >= int(PlayerTeam1.size())) return;
+    for (auto& b : PlayerTeam1[size_t(side)].AiTeam)
+        if (auto* pc = ControllerOf(b)) out.push_back(pc);
 }
 
 std::vector<PlayerController*> GameManager::AllPieces() const {
@@ -599,9 +603,7 @@ std::vector<PlayerController*> GameManager::AllPieces() const {
 }
 
 void GameManager::AddAllPieces(std::vector<PlayerController*>& out) const {
-    for (const auto& side : PlayerTeam1)
-        for (auto& b : side.AiTeam)
-            if (auto* pc = ControllerOf(b)) out.push_back(pc);
+    for (size_t s = 0; s < PlayerTeam1.size(); ++s) AddAiPieces(int(s), out);
     AddPlayerPieces(out);
 }
 

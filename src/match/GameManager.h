@@ -213,8 +213,9 @@ private:
     void SetControllersEnabled(const std::vector<PlayerController*>& pieces, bool on);
     void LoseSteps(bool withTrophy);
     void ShowTurnMarkers();
-    // The same lists as AllPieces and PlayerPieces, appended to `out`.
+    // The same lists as AllPieces, AiPieces and PlayerPieces, appended to `out`.
     void AddPlayerPieces(std::vector<PlayerController*>& out) const;
+    void AddAiPieces(int side, std::vector<PlayerController*>& out) const;
     void AddAllPieces(std::vector<PlayerController*>& out) const;
     bool SteadyTest() const;
     int RoundTarget() const;
