@@ -8,8 +8,8 @@
 #include "engine/physics/CylinderCollider.h"
 #include "levels/ArenaTables.h"
 #include "levels/IslandLook.h"
-#include "pieces/EnvironmentCollider.h"
-#include "pieces/WaterCollider.h"
+#include "levels/EnvironmentCollider.h"
+#include "levels/WaterCollider.h"
 
 namespace pf {
 

@@ -9,14 +9,14 @@
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "match/MatchHooks.h"
-#include "pieces/EnvironmentCollider.h"
+#include "levels/EnvironmentCollider.h"
 #include "pieces/DaimondMultiplier.h"
 #include "pieces/NumberLabel.h"
 #include "pieces/ObjectPool.h"
 #include "pieces/PlayerColorChanger.h"
 #include "pieces/PieceQueries.h"
 #include "pieces/PlayerController.h"
-#include "pieces/WaterCollider.h"
+#include "levels/WaterCollider.h"
 
 namespace pf {
 

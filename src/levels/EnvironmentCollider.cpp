@@ -1,4 +1,4 @@
-#include "pieces/EnvironmentCollider.h"
+#include "levels/EnvironmentCollider.h"
 
 #include <algorithm>
 

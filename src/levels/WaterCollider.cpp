@@ -1,4 +1,4 @@
-#include "pieces/WaterCollider.h"
+#include "levels/WaterCollider.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
