@@ -11,7 +11,7 @@
 namespace pf {
 
 class EventTraceFile {
-public:
+  public:
     // Creates or truncates the file; ok() tells whether it opened.
     explicit EventTraceFile(std::string path);
     ~EventTraceFile();
@@ -25,7 +25,7 @@ public:
     // "cannot write the event trace PATH: REASON", once something failed.
     const std::string& error() const { return error_; }
 
-private:
+  private:
     void Fail(const char* doing, int err);
 
     std::string path_;

@@ -35,8 +35,8 @@ uint64_t WholeNumber(const std::string& option, const std::string& text, uint64_
                      const std::string& source = "") {
     const bool negative = text.size() > 1 && text[0] == '-';
     const std::string digits = negative ? text.substr(1) : text;
-    const bool wellFormed =
-        !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool wellFormed = !digits.empty() && std::all_of(digits.begin(), digits.end(),
+                                                           [](char c) { return c >= '0' && c <= '9'; });
     if (!wellFormed) throw CLI::ConversionError(WholeNumberMessage(option, text, lo, hi, source));
     uint64_t value = 0;
     bool overflow = false;
@@ -53,7 +53,8 @@ uint64_t WholeNumber(const std::string& option, const std::string& text, uint64_
     return value;
 }
 
-std::string Choice(const std::string& option, const std::string& text, const std::vector<std::string>& allowed) {
+std::string Choice(const std::string& option, const std::string& text,
+                   const std::vector<std::string>& allowed) {
     if (std::find(allowed.begin(), allowed.end(), text) != allowed.end()) return text;
     std::string list;
     for (const std::string& a : allowed) list += (list.empty() ? "" : ", ") + a;
@@ -76,28 +77,41 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     // Numbers and names arrive as text and are read here, so every refusal names the
     // option and the allowed values in the same words.
     std::string seed, frames, layout, rank, matches, mapSize, bot, shotWhen;
-    auto* dataDirOpt = app.add_option("--data-dir", o.dataDir, "Folder for saved settings and logs")->type_name("DIR");
-    auto* contentOpt =
-        app.add_option("--content", o.contentDir, "Folder of the authored tables (default: the installed data/)")->type_name("DIR");
-    auto* seedOpt = app.add_option("--seed", seed, "Seed of every random draw (0 to 18446744073709551615)")->type_name("S");
+    auto* dataDirOpt =
+        app.add_option("--data-dir", o.dataDir, "Folder for saved settings and logs")->type_name("DIR");
+    auto* contentOpt = app.add_option("--content", o.contentDir,
+                                      "Folder of the authored tables (default: the installed data/)")
+                           ->type_name("DIR");
+    auto* seedOpt = app.add_option("--seed", seed, "Seed of every random draw (0 to 18446744073709551615)")
+                        ->type_name("S");
     app.add_flag("--headless", o.headless, "Run without a window");
     auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->type_name("N");
     app.add_flag("--match", o.match, "Start a round on an island at once, as the very first level does");
     auto* layoutOpt =
-        app.add_option("--layout", layout, "Computer spawn layout of every round (default: each in turn)")->type_name("N");
-    auto* rankOpt = app.add_option("--rank", rank, "Fixed opponent rank 0..500 (default: drawn from the player's level)")->type_name("R");
+        app.add_option("--layout", layout, "Computer spawn layout of every round (default: each in turn)")
+            ->type_name("N");
+    auto* rankOpt =
+        app.add_option("--rank", rank, "Fixed opponent rank 0..500 (default: drawn from the player's level)")
+            ->type_name("R");
     auto* matchesOpt = app.add_option("--matches", matches, "Rounds to play")->type_name("K");
-    auto* mapSizeOpt = app.add_option("--map-size", mapSize, "Island size 0..3 (S, M, L, XL)")->type_name("S");
-    auto* botOpt = app.add_option("--bot", bot, "Play the player's turns: aim or random")->type_name("aim|random");
-    auto* eventsOpt =
-        app.add_option("--events", o.eventsFile, "Write the game-event trace to FILE, one JSON object per line")->type_name("FILE");
-    auto* screenshotOpt = app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE (windowed)")->type_name("FILE");
+    auto* mapSizeOpt =
+        app.add_option("--map-size", mapSize, "Island size 0..3 (S, M, L, XL)")->type_name("S");
+    auto* botOpt =
+        app.add_option("--bot", bot, "Play the player's turns: aim or random")->type_name("aim|random");
+    auto* eventsOpt = app.add_option("--events", o.eventsFile,
+                                     "Write the game-event trace to FILE, one JSON object per line")
+                          ->type_name("FILE");
+    auto* screenshotOpt =
+        app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE (windowed)")
+            ->type_name("FILE");
     app.add_flag("--uncapped", o.uncapped, "No vsync and no frame cap (windowed)");
     app.add_flag("--low-quality", o.lowQuality,
                  "Draw the scene at a lower resolution, without multisampling");
     // For screenshots and tests; not part of the player-facing options.
     app.add_flag("--hold-drag", o.holdDrag, "Press on a player piece, pull back and hold")->group("");
-    auto* shotWhenOpt = app.add_option("--shot-when", shotWhen, "Take the screenshot at this moment")->type_name("MOMENT")->group("");
+    auto* shotWhenOpt = app.add_option("--shot-when", shotWhen, "Take the screenshot at this moment")
+                            ->type_name("MOMENT")
+                            ->group("");
     app.add_flag("--fixed-step", o.fixedStep, "Advance every windowed frame by 1/60 s of game time")
         ->group("");
     app.add_flag("--report-pieces", o.reportPieces, "Print the player's pieces' window positions each turn")
@@ -143,7 +157,8 @@ std::string DefaultContentDir(const char* argv0) {
     fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (ec && argv0) exe = fs::absolute(argv0, ec);
     // An installed tree keeps data/ next to the binary or in ../share/pawnfall.
-    for (fs::path candidate : {exe.parent_path() / "data", exe.parent_path() / ".." / "share" / "pawnfall" / "data"})
+    for (fs::path candidate :
+         {exe.parent_path() / "data", exe.parent_path() / ".." / "share" / "pawnfall" / "data"})
         if (fs::is_directory(candidate, ec)) return candidate.lexically_normal().string();
     return PAWNFALL_CONTENT_DIR;
 }

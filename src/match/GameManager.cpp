@@ -259,7 +259,8 @@ Sequence GameManager::WinTeamcheckSequence(int side) {
         p->LeavePlay();
         if (CurrentGamestatus != GameStatus::Playing || !p->gameObject().CompareTag("Player1")) continue;
         Transform& t = p->transform();
-        scene().Instantiate(AIDestroyEffect, t.position(), QuatIdentity(), CloneParent ? &CloneParent->transform() : nullptr);
+        scene().Instantiate(AIDestroyEffect, t.position(), QuatIdentity(),
+                            CloneParent ? &CloneParent->transform() : nullptr);
         p->gameObject().SetActive(false);
     }
     if (side >= 0 && side < int(PlayerTeam1.size())) PlayerTeam1[side].AiTeam.clear();

@@ -12,10 +12,11 @@ namespace fs = std::filesystem;
 
 namespace pf::apptest {
 
-ProgramRun Execute(const std::string& args) {
+ProgramRun Execute(const std::string& args, const std::string& env) {
     ProgramRun r;
-    const fs::path errFile = fs::temp_directory_path() / ("pawnfall-program-stderr-" + std::to_string(getpid()));
-    const std::string cmd = std::string(PAWNFALL_BINARY) + " " + args + " 2>" + errFile.string();
+    const fs::path errFile =
+        fs::temp_directory_path() / ("pawnfall-program-stderr-" + std::to_string(getpid()));
+    const std::string cmd = env + " " + PAWNFALL_BINARY + " " + args + " 2>" + errFile.string();
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};

@@ -14,8 +14,9 @@ struct ProgramRun {
     std::string err;
 };
 
-// `args` goes through the shell as written after the binary's path.
-ProgramRun Execute(const std::string& args);
+// `args` goes through the shell as written after the binary's path; `env` (shell
+// assignments such as "A=1 B=2") before it.
+ProgramRun Execute(const std::string& args, const std::string& env = "");
 
 // A fresh, empty folder under the temporary directory, removed with the object. Its
 // name carries the process id: other builds of the tests may run at the same time.

@@ -46,16 +46,19 @@ TEST(Program, BadContentStopsWithStatusTwoAndTouchesNothingSaved) {
         f << R"({"StopSpeed": "fast"})";
     }
     fs::path data = dir.path / "saved";
-    ProgramRun r = Execute("--headless --match --content " + content.string() + " --data-dir " + data.string());
+    ProgramRun r =
+        Execute("--headless --match --content " + content.string() + " --data-dir " + data.string());
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("data/match.json: /StopSpeed: must be a number, got string"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("data/match.json: /StopSpeed: must be a number, got string"), std::string::npos)
+        << r.err;
     EXPECT_FALSE(fs::exists(data / "prefs.db"));
 }
 
 TEST(Program, HelpListsTheOptions) {
     ProgramRun r = Execute("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* opt : {"--data-dir", "--content", "--seed", "--headless", "--frames", "--match", "--bot", "--events"})
+    for (const char* opt :
+         {"--data-dir", "--content", "--seed", "--headless", "--frames", "--match", "--bot", "--events"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
 }
 
@@ -69,7 +72,8 @@ TEST(Program, ABadOptionIsRefusedInOneLineWithItsRangeBeforeAnythingIsSaved) {
         std::string line;  // all of stderr
     };
     const std::string seedRange = "--seed: must be a whole number from 0 to 18446744073709551615, got ";
-    const std::string layoutRange = "--layout: must be a whole number from 0 to 3 (data/arena.json has 4 spawn layouts), got ";
+    const std::string layoutRange =
+        "--layout: must be a whole number from 0 to 3 (data/arena.json has 4 spawn layouts), got ";
     const Case cases[] = {
         {"--seed -1", kOutOfRange, seedRange + "-1"},
         {"--seed 18446744073709551616", kOutOfRange, seedRange + "18446744073709551616"},
@@ -80,18 +84,21 @@ TEST(Program, ABadOptionIsRefusedInOneLineWithItsRangeBeforeAnythingIsSaved) {
         {"--frames 99999999999999999999", kOutOfRange,
          "--frames: must be a whole number from 1 to 9223372036854775807, got 99999999999999999999"},
         {"--frames 0", kOutOfRange, "--frames: must be a whole number from 1 to 9223372036854775807, got 0"},
-        {"--frames 1.5", kMalformed, "--frames: must be a whole number from 1 to 9223372036854775807, got 1.5"},
+        {"--frames 1.5", kMalformed,
+         "--frames: must be a whole number from 1 to 9223372036854775807, got 1.5"},
         {"--layout 99", kOutOfRange, layoutRange + "99"},
         {"--layout -1", kOutOfRange, layoutRange + "-1"},
         {"--layout " + digits, kOutOfRange, layoutRange + "999999999999999999999999... (100000 characters)"},
         {"--layout three", kMalformed, layoutRange + "three"},
         {"--rank 501", kOutOfRange, "--rank: must be a whole number from 0 to 500, got 501"},
         {"--matches 0", kOutOfRange, "--matches: must be a whole number from 1 to 2147483647, got 0"},
-        {"--matches 2147483648", kOutOfRange, "--matches: must be a whole number from 1 to 2147483647, got 2147483648"},
+        {"--matches 2147483648", kOutOfRange,
+         "--matches: must be a whole number from 1 to 2147483647, got 2147483648"},
         {"--map-size 4", kOutOfRange, "--map-size: must be a whole number from 0 to 3, got 4"},
         {"--bot aimbot", kOutOfRange, "--bot: must be one of aim, random; got aimbot"},
         {"--shot-when later", kOutOfRange,
-         "--shot-when: must be one of start, player-aim, computer-aim, moving, falling, won, lost; got later"},
+         "--shot-when: must be one of start, player-aim, computer-aim, moving, falling, won, lost; got "
+         "later"},
         {"--events ''", kOutOfRange, "--events: must be a file name, got nothing"},
         {"--screenshot ''", kOutOfRange, "--screenshot: must be a file name, got nothing"},
         {"--content ''", kOutOfRange, "--content: must be a folder, got nothing"},
@@ -125,7 +132,8 @@ TEST(Program, TheLayoutsOnOfferAreTheContentsOwn) {
     };
     const Case cases[] = {
         {"--layout 1", 0, ""},
-        {"--layout 2", kOutOfRange, "--layout: must be a whole number from 0 to 1 (data/arena.json has 2 spawn layouts), got 2"},
+        {"--layout 2", kOutOfRange,
+         "--layout: must be a whole number from 0 to 1 (data/arena.json has 2 spawn layouts), got 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -140,7 +148,8 @@ TEST(Program, ASeedIsReadAsTheDecimalNumberItIs) {
         const char* arg;
         uint64_t seed;
     };
-    for (const Case& c : {Case{"0", 0}, Case{"010", 10}, Case{"18446744073709551615", 18446744073709551615ull}}) {
+    for (const Case& c :
+         {Case{"0", 0}, Case{"010", 10}, Case{"18446744073709551615", 18446744073709551615ull}}) {
         SCOPED_TRACE(c.arg);
         ProgramRun r = Execute(std::string("--headless --frames 1 --seed ") + c.arg);
         ASSERT_EQ(r.status, 0) << r.err;

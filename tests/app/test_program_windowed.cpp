@@ -30,16 +30,21 @@ TEST(ProgramWindowed, AScreenshotThatCannotBeWrittenFailsTheRunInOneLine) {
     };
     const Case cases[] = {
         {"a file that can be written", written, 0, ""},
-        {"a folder that does not exist", missing, 1, "error: screenshot: " + missing + ": No such file or directory"},
+        {"a folder that does not exist", missing, 1,
+         "error: screenshot: " + missing + ": No such file or directory"},
         {"a full device", "/dev/full", 1, "error: screenshot: /dev/full: No space left on device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.file == "/dev/full" && !fs::exists("/dev/full")) continue;
         ScratchDir data("screenshot-data");
-        ProgramRun r = Execute("--match --frames 20 --seed 2 --data-dir " + data.path.string() + " --screenshot " + c.file);
-        if (r.status == 1 && r.err.find("cannot open the window") != std::string::npos)
-            GTEST_SKIP() << r.err;
+        // The GL driver and SDL's desktop-bus hookup keep allocations for the life of the
+        // process, which a leak check at exit reports; test_program leak-checks the
+        // program without a window.
+        ProgramRun r = Execute(
+            "--match --frames 20 --seed 2 --data-dir " + data.path.string() + " --screenshot " + c.file,
+            "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0");
+        if (r.status == 1 && r.err.find("cannot open the window") != std::string::npos) GTEST_SKIP() << r.err;
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err, c.status ? c.line + "\n" : "");
     }

@@ -33,7 +33,8 @@ int OutsOf(const MatchFixture& f, int pieceId) {
 // A slow slide straight outward, without a hop: the piece tips over the edge and is
 // still beside it for a few frames after it is out.
 void SlideOff(MatchFixture& f, PlayerController& piece) {
-    piece.rb()->SetVelocity(glm::normalize(Flat(piece.transform().position() - f.runner->arenaCenter)) * 1.5f);
+    piece.rb()->SetVelocity(glm::normalize(Flat(piece.transform().position() - f.runner->arenaCenter)) *
+                            1.5f);
 }
 
 // Puts the piece back over the island just inside its edge, high up, still flying

@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
                 for (const Knockout& k : round.computerOuts) worth += k.coins;
                 if (coins != worth) {
                     std::printf("round %d (frame %lld): coins %d, knock-outs worth %d (%s)\n", round.number,
-                                static_cast<long long>(frame), coins, worth, Worth(round.computerOuts).c_str());
+                                static_cast<long long>(frame), coins, worth,
+                                Worth(round.computerOuts).c_str());
                     ++check.faults;
                 }
             }

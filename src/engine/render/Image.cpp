@@ -34,7 +34,8 @@ bool Image::WritePng(const std::string& path, std::string* error) const {
         const auto* bytes = static_cast<const uint8_t*>(data);
         out->insert(out->end(), bytes, bytes + size);
     };
-    if (!stbi_write_png_to_func(append, &png, width, height, 4, top, -width * 4)) return fail("cannot encode the picture");
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, top, -width * 4))
+        return fail("cannot encode the picture");
     errno = 0;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return failErrno(errno, "cannot open the file");
