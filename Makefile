@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test bench deps build-% clean format
+.PHONY: play test soak bench deps build-% clean format
 
 deps:
 	@tools/install-deps.sh
@@ -17,6 +17,10 @@ play: build-release
 test: build-release build-asan
 	ctest --preset release
 	ctest --preset asan
+
+# The long runs: coins against knock-outs over a few hundred rounds per bot and seed.
+soak: build-release
+	cmake -DPROGRAM=build/release/pawnfall -DCHECK=build/release/tests/match/trace_coins -DCONTENT=data -DBOTS="aim;random" -DSEEDS="1;2;3" -DROUNDS=300 -DWORK=build/release/soak -P tests/match/coins.cmake
 
 bench: build-release
 	tools/run-benchmarks.sh build/release

@@ -16,7 +16,8 @@ struct Options {
     float frameTime = 1.f / 60.f;  // headless frame length
     // The direct match entry.
     bool match = false;
-    int layout = -1;
+    int layout = -1;         // set by ReadContentOptions from layoutArg
+    std::optional<std::string> layoutArg;  // --layout as given
     int rank = -1;
     int matches = 1;
     int mapSize = 0;
@@ -34,6 +35,10 @@ struct Options {
 
 // Parses argv; on --help or an error prints and returns the exit status to use.
 std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+// Reads --layout against the spawn layouts the content has (`layouts` of them, in
+// `arenaFile`); on a bad value prints one line and returns the exit status to use.
+std::optional<int> ReadContentOptions(Options& o, int layouts, const std::string& arenaFile);
 
 // The content directory to use when none was given.
 std::string DefaultContentDir(const char* argv0);

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/Bot.h"
+#include "app/EventTraceFile.h"
 #include "app/GameScene.h"
 #include "app/HeadlessDemo.h"
 #include "app/MatchRunner.h"
@@ -20,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "levels/ArenaTables.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
 
@@ -199,6 +200,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;
     }
+    if (auto status =
+            ReadContentOptions(o, int(ArenaTables::Get().LevelPrefab.size()), content.DisplayName("arena.json")))
+        return *status;
 
     ScratchDir scratch;
     fs::path dataDir = o.dataDir;
@@ -231,22 +235,31 @@ int main(int argc, char** argv) {
     }
 #endif
 
-    std::ofstream events;
+    std::unique_ptr<EventTraceFile> trace;
     if (!o.eventsFile.empty()) {
-        events.open(o.eventsFile, std::ios::trunc);
-        if (!events) {
-            std::fprintf(stderr, "cannot write the event trace %s\n", o.eventsFile.c_str());
+        trace = std::make_unique<EventTraceFile>(o.eventsFile);
+        if (!trace->ok()) {
+            std::fprintf(stderr, "%s\n", trace->error().c_str());
             return 1;
         }
-        MatchEvents::SetSink([&events](const nlohmann::json& e) { events << e.dump() << '\n'; });
+        MatchEvents::SetSink([t = trace.get()](const nlohmann::json& e) { t->Write(e); });
     }
+    // The run's status once the trace is closed: a trace that could not be written
+    // fails a run that went well otherwise.
+    auto finish = [&trace](int status) {
+        MatchEvents::SetSink(nullptr);
+        if (trace && !trace->Close()) {
+            std::fprintf(stderr, "%s\n", trace->error().c_str());
+            if (status == 0) status = 1;
+        }
+        return status;
+    };
 
     const auto wallStart = std::chrono::steady_clock::now();
     nlohmann::json summary;
 #ifdef PAWNFALL_WINDOWED
     if (!o.headless) {
-        const int status = RunWindowed(o, tables, seed, processStart, summary);
-        MatchEvents::SetSink(nullptr);
+        const int status = finish(RunWindowed(o, tables, seed, processStart, summary));
         PlayerPrefs::Close();
         if (!summary.is_null()) std::printf("%s\n", summary.dump().c_str());
         return status;
@@ -290,8 +303,8 @@ int main(int argc, char** argv) {
                             {"undecided", runner->undecided},
                             {"shots", bot ? bot->shots() : 0}});
     }
-    MatchEvents::SetSink(nullptr);
+    const int status = finish(0);
     PlayerPrefs::Close();
     std::printf("%s\n", summary.dump().c_str());
-    return 0;
+    return status;
 }

@@ -28,17 +28,26 @@ void EnvironmentCollider::OnTriggerExit(Collider& c) {
 }
 
 namespace {
-// A computer piece leaving play pays the round its kill coins, in any game state.
+// A piece that is hidden, gone, or has left play already is no news, whatever its
+// body does: it grows back across the edge, is moved in and out, or is destroyed.
+bool InPlay(GameObject* piece) {
+    if (!piece || !piece->activeInHierarchy()) return false;
+    auto* pc = piece->GetComponent<PlayerController>();
+    return !pc || !pc->leftPlay;
+}
+
+// A computer piece leaving play pays the round its kill coins once, in any game state.
 void CreditKillCoins(GameObject& piece) {
     if (!piece.CompareTag("Player1") && !piece.CompareTag("Player1Boss")) return;
     auto* pc = piece.GetComponent<PlayerController>();
+    if (pc && pc->killCoinsPaid) return;
+    if (pc) pc->killCoinsPaid = true;
     Globals.CurrentRoundDiamond += MatchHooks::Get().giveMeKillCoin(pc ? pc->CurrentLevel : 0);
 }
 }  // namespace
 
 void EnvironmentCollider::GoldyTriggerEvent(GameObject* other) {
-    // A hidden or removed piece has left play already.
-    if (!other || !other->activeInHierarchy()) return;
+    if (!InPlay(other)) return;
     GameManager* g = GameManager::instance;
     if (!g) return;
     CreditKillCoins(*other);
@@ -47,13 +56,13 @@ void EnvironmentCollider::GoldyTriggerEvent(GameObject* other) {
 }
 
 void EnvironmentCollider::GoldyTriggerEventPowerShot(GameObject* other) {
-    if (!other || !other->activeInHierarchy()) return;
+    if (!InPlay(other)) return;
     CreditKillCoins(*other);
     TakeOut(other, Path::PowerShot);
 }
 
 void EnvironmentCollider::GoldyTriggerEventDestroyer(GameObject* other, bool bySword) {
-    if (!other || !other->activeInHierarchy()) return;
+    if (!InPlay(other)) return;
     CreditKillCoins(*other);
     TakeOut(other, bySword ? Path::Sword : Path::Destroyer);
 }
@@ -69,6 +78,7 @@ void EnvironmentCollider::TakeOut(GameObject* other, Path path) {
     if (!computerPawn && !playerPawn && !computerKing && !playerKing) return;
 
     auto* pc = other->GetComponent<PlayerController>();
+    if (pc && !pc->LeavePlay()) return;
     Rigidbody* body = other->GetComponent<Rigidbody>();
     if (body) body->constraints = RigidbodyConstraints::None;
     const int side = pc ? pc->aiIndex : 0;

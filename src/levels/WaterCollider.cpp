@@ -16,15 +16,28 @@ void WaterCollider::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+namespace {
+// A piece is credited to its shooter once: a body bobbing across the water's top, or
+// growing there, is still the one knock-out.
+bool FirstCredit(GameObject& piece) {
+    auto* pc = piece.GetComponent<PlayerController>();
+    if (!pc) return true;
+    if (pc->shooterCredited) return false;
+    pc->shooterCredited = true;
+    return true;
+}
+}  // namespace
+
 void WaterCollider::OnTriggerEnter(Collider& c) {
     GameManager* g = GameManager::instance;
     if (!g) return;
     GameObject& other = OwnerOf(c);
     if (StartsWith(other.tag, "Player1")) {
+        if (!FirstCredit(other)) return;
         auto* pc = other.GetComponent<PlayerController>();
         StartSequence(ScaleUpObject(g->ScaleDelay, pc ? pc->aiIndex : 0));
     } else if (StartsWith(other.tag, "Player2")) {
-        StartSequence(ScaleUpObject(g->ScaleDelay, 99));
+        if (FirstCredit(other)) StartSequence(ScaleUpObject(g->ScaleDelay, 99));
     } else if (other.CompareTag("Wall")) {
         g->DeactivatedObject.push_back(&other);
         other.SetActive(false);
@@ -35,6 +48,7 @@ void WaterCollider::WaterTrigger(GameObject* other) {
     GameManager* g = GameManager::instance;
     if (!g || !other) return;
     if (StartsWith(other->tag, "Player")) {
+        if (!FirstCredit(*other)) return;
         auto* pc = other->GetComponent<PlayerController>();
         StartSequence(ScaleUpObject(g->ScaleDelayDestroyer, pc ? pc->aiIndex : 0));
     } else if (other->CompareTag("Wall")) {

@@ -254,13 +254,14 @@ void GameManager::RemovePlayerFromList(Rigidbody* body, int aiteamindex) {
 Sequence GameManager::WinTeamcheckSequence(int side) {
     co_await Wait(gameOverPlayereDestroyEffectDelayDirect);
     OpponentAI* ai = OpponentAI::Instance;
-    if (CurrentGamestatus == GameStatus::Playing) {
-        for (auto* p : AiPieces(side)) {
-            if (!p->gameObject().CompareTag("Player1")) continue;
-            Transform& t = p->transform();
-            scene().Instantiate(AIDestroyEffect, t.position(), QuatIdentity(), CloneParent ? &CloneParent->transform() : nullptr);
-            p->gameObject().SetActive(false);
-        }
+    // The side's pawns leave play with their king, knocked out by nobody.
+    for (auto* p : AiPieces(side)) {
+        p->LeavePlay();
+        if (CurrentGamestatus != GameStatus::Playing || !p->gameObject().CompareTag("Player1")) continue;
+        Transform& t = p->transform();
+        scene().Instantiate(AIDestroyEffect, t.position(), QuatIdentity(),
+                            CloneParent ? &CloneParent->transform() : nullptr);
+        p->gameObject().SetActive(false);
     }
     if (side >= 0 && side < int(PlayerTeam1.size())) PlayerTeam1[side].AiTeam.clear();
     if (ai && side >= 0 && side < int(ai->PlayerTeam.size())) ai->PlayerTeam[side].aiTeams.clear();
@@ -395,9 +396,13 @@ void GameManager::SetAIDragAmountWhileFire() {
 // [SECTION] Level start -----------------------------------------------------------
 
 void GameManager::BridgrLevelStart() {
+    // The last round's pieces go with it: their bodies leaving the arena as they are
+    // destroyed knock nobody out and pay nothing.
     if (CloneParent)
-        for (Transform* c : std::vector<Transform*>(CloneParent->transform().children()))
+        for (Transform* c : std::vector<Transform*>(CloneParent->transform().children())) {
+            if (auto* pc = c->gameObject().GetComponent<PlayerController>()) pc->LeavePlay();
             scene().Destroy(&c->gameObject());
+        }
     Globals.CurrentRoundCount = 0;
     Globals.WinRoundCount = 0;
     // A touch left over from the last round (released while pieces still moved) must

@@ -38,6 +38,20 @@ public:
     Vec3 ScalerVector{1.f};
     std::string ParticleCollision = "WallHitEffect";
 
+    // [SECTION] Leaving play
+    // A piece leaves play once: over the arena's edge, by a power shot, the sword or a
+    // destroyer, or taken off with its side or its round. Whatever its body does after
+    // that (grows or shrinks across the arena's edge, is moved, hidden or destroyed), it
+    // is not taken out again.
+    bool leftPlay = false;
+    // A computer piece pays its kill coins once, an exit before play began included.
+    bool killCoinsPaid = false;
+    // The water credits the shooter once for this piece, however often its body
+    // crosses the water's top.
+    bool shooterCredited = false;
+    // Marks the piece out of play; false when it had left already.
+    bool LeavePlay();
+
     // [SECTION] Flick state
     Vec3 StartPosition{0.f};
     Vec3 EndPosition{0.f};

@@ -49,6 +49,12 @@ void PlayerController::ShowShooterHighlight(bool on) {
 
 void PlayerController::Awake() { pieceId = nextPieceId++; }
 
+bool PlayerController::LeavePlay() {
+    if (leftPlay) return false;
+    leftPlay = true;
+    return true;
+}
+
 void PlayerController::Start() {
     StartPos = transform().position();
     ScalerVector = transform().localScale;

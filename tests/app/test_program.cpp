@@ -1,55 +1,37 @@
 // The program as a player or a script runs it: exit status, summary line, content
-// errors and what is left in the data folder.
+// errors, refused command lines, a trace that cannot be written, and what is left in
+// the data folder.
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
+
+#include "ProgramRun.h"
 
 namespace fs = std::filesystem;
 
+namespace pf::apptest {
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-};
+constexpr int kMalformed = int(CLI::ExitCodes::ConversionError);
+constexpr int kOutOfRange = int(CLI::ExitCodes::ValidationError);
 
-ProgramRun Execute(const std::string& args) {
-    ProgramRun r;
-    std::string cmd = std::string(PAWNFALL_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int raw = pclose(p);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-fs::path Scratch(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("pawnfall-program-" + name);
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-
-nlohmann::json LastLineJson(const std::string& out) {
-    auto end = out.find_last_not_of('\n');
-    auto start = out.rfind('\n', end);
-    return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end + 1));
+// The authored tables copied into `dir`/data, for a test to change.
+fs::path CopyContent(const fs::path& dir) {
+    fs::path content = dir / "data";
+    fs::copy(PAWNFALL_CONTENT_DIR, content, fs::copy_options::recursive);
+    return content;
 }
 
 TEST(Program, HeadlessRunPrintsItsSummary) {
-    fs::path data = Scratch("demo");
-    ProgramRun r = Execute("--headless --frames 30 --seed 3 --data-dir " + data.string());
-    ASSERT_EQ(r.status, 0) << r.out;
+    ScratchDir data("demo");
+    ProgramRun r = Execute("--headless --frames 30 --seed 3 --data-dir " + data.path.string());
+    ASSERT_EQ(r.status, 0) << r.err;
     nlohmann::json s = LastLineJson(r.out);
     EXPECT_EQ(s["frames"], 30);
     EXPECT_NEAR(s["game_seconds"].get<double>(), 0.5, 1e-6);
@@ -57,24 +39,162 @@ TEST(Program, HeadlessRunPrintsItsSummary) {
 }
 
 TEST(Program, BadContentStopsWithStatusTwoAndTouchesNothingSaved) {
-    fs::path content = Scratch("content") / "data";
-    fs::copy(PAWNFALL_CONTENT_DIR, content, fs::copy_options::recursive);
+    ScratchDir dir("bad-content");
+    fs::path content = CopyContent(dir.path);
     {
         std::ofstream f(content / "match.json", std::ios::trunc);
         f << R"({"StopSpeed": "fast"})";
     }
-    fs::path data = Scratch("bad-content-data");
-    ProgramRun r = Execute("--headless --match --content " + content.string() + " --data-dir " + data.string());
+    fs::path data = dir.path / "saved";
+    ProgramRun r =
+        Execute("--headless --match --content " + content.string() + " --data-dir " + data.string());
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find("data/match.json: /StopSpeed: must be a number, got string"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("data/match.json: /StopSpeed: must be a number, got string"), std::string::npos)
+        << r.err;
     EXPECT_FALSE(fs::exists(data / "prefs.db"));
 }
 
 TEST(Program, HelpListsTheOptions) {
     ProgramRun r = Execute("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* opt : {"--data-dir", "--content", "--seed", "--headless", "--frames", "--match", "--bot", "--events"})
+    for (const char* opt :
+         {"--data-dir", "--content", "--seed", "--headless", "--frames", "--match", "--bot", "--events"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
 }
 
+// [Command line] --------------------------------------------------------------------
+
+TEST(Program, ABadOptionIsRefusedInOneLineWithItsRangeBeforeAnythingIsSaved) {
+    const std::string digits(100000, '9');
+    struct Case {
+        std::string args;
+        int status;
+        std::string line;  // all of stderr
+    };
+    const std::string seedRange = "--seed: must be a whole number from 0 to 18446744073709551615, got ";
+    const std::string layoutRange =
+        "--layout: must be a whole number from 0 to 3 (data/arena.json has 4 spawn layouts), got ";
+    const Case cases[] = {
+        {"--seed -1", kOutOfRange, seedRange + "-1"},
+        {"--seed 18446744073709551616", kOutOfRange, seedRange + "18446744073709551616"},
+        {"--seed " + digits, kOutOfRange, seedRange + "999999999999999999999999... (100000 characters)"},
+        {"--seed ''", kMalformed, seedRange + "nothing"},
+        {"--seed 0x10", kMalformed, seedRange + "0x10"},
+        {"--seed 1e3", kMalformed, seedRange + "1e3"},
+        {"--frames 99999999999999999999", kOutOfRange,
+         "--frames: must be a whole number from 1 to 9223372036854775807, got 99999999999999999999"},
+        {"--frames 0", kOutOfRange, "--frames: must be a whole number from 1 to 9223372036854775807, got 0"},
+        {"--frames 1.5", kMalformed,
+         "--frames: must be a whole number from 1 to 9223372036854775807, got 1.5"},
+        {"--layout 99", kOutOfRange, layoutRange + "99"},
+        {"--layout -1", kOutOfRange, layoutRange + "-1"},
+        {"--layout " + digits, kOutOfRange, layoutRange + "999999999999999999999999... (100000 characters)"},
+        {"--layout three", kMalformed, layoutRange + "three"},
+        {"--rank 501", kOutOfRange, "--rank: must be a whole number from 0 to 500, got 501"},
+        {"--matches 0", kOutOfRange, "--matches: must be a whole number from 1 to 2147483647, got 0"},
+        {"--matches 2147483648", kOutOfRange,
+         "--matches: must be a whole number from 1 to 2147483647, got 2147483648"},
+        {"--map-size 4", kOutOfRange, "--map-size: must be a whole number from 0 to 3, got 4"},
+        {"--bot aimbot", kOutOfRange, "--bot: must be one of aim, random; got aimbot"},
+        {"--shot-when later", kOutOfRange,
+         "--shot-when: must be one of start, player-aim, computer-aim, moving, falling, won, lost; got "
+         "later"},
+        {"--events ''", kOutOfRange, "--events: must be a file name, got nothing"},
+        {"--screenshot ''", kOutOfRange, "--screenshot: must be a file name, got nothing"},
+        {"--content ''", kOutOfRange, "--content: must be a folder, got nothing"},
+        {"--frames", int(CLI::ExitCodes::ArgumentMismatch), "--frames: 1 required N missing"},
+        {"--fast", int(CLI::ExitCodes::ExtrasError), "The following argument was not expected: --fast"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.substr(0, 60));
+        ScratchDir data("bad-option");
+        ProgramRun r = Execute("--headless --match --data-dir " + data.path.string() + " " + c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.line + "\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(data.path / "prefs.db"));
+    }
+}
+
+TEST(Program, TheLayoutsOnOfferAreTheContentsOwn) {
+    ScratchDir dir("content-ranges");
+    fs::path content = CopyContent(dir.path);
+    nlohmann::json arena;
+    std::ifstream(content / "arena.json") >> arena;
+    for (const char* table : {"LevelPrefab", "playersSpwanPositions"})
+        while (arena[table].size() > 2) arena[table].erase(2);
+    std::ofstream(content / "arena.json", std::ios::trunc) << arena.dump(2);
+
+    struct Case {
+        const char* args;
+        int status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"--layout 1", 0, ""},
+        {"--layout 2", kOutOfRange,
+         "--layout: must be a whole number from 0 to 1 (data/arena.json has 2 spawn layouts), got 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ProgramRun r = Execute("--headless --match --frames 2 --content " + content.string() + " " + c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.status ? std::string(c.line) + "\n" : "");
+    }
+}
+
+TEST(Program, ASeedIsReadAsTheDecimalNumberItIs) {
+    struct Case {
+        const char* arg;
+        uint64_t seed;
+    };
+    for (const Case& c :
+         {Case{"0", 0}, Case{"010", 10}, Case{"18446744073709551615", 18446744073709551615ull}}) {
+        SCOPED_TRACE(c.arg);
+        ProgramRun r = Execute(std::string("--headless --frames 1 --seed ") + c.arg);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(LastLineJson(r.out)["seed"].get<uint64_t>(), c.seed);
+    }
+}
+
+// [Event trace] -----------------------------------------------------------------------
+
+TEST(Program, AnEventTraceThatCannotBeWrittenFailsTheRunInOneLine) {
+    ScratchDir dir("trace");
+    const std::string missing = (dir.path / "missing" / "trace.jsonl").string();
+    const std::string written = (dir.path / "trace.jsonl").string();
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string run;
+        int status;
+        std::string line;
+        bool summary;  // the run played and printed its summary
+    };
+    const Case cases[] = {
+        {"a full device, found at the final flush", "/dev/full", "--frames 30", 1,
+         "cannot write the event trace /dev/full: No space left on device", true},
+        {"a full device, found while writing", "/dev/full", "--bot aim --matches 3", 1,
+         "cannot write the event trace /dev/full: No space left on device", true},
+        {"a folder that does not exist", missing, "--frames 30", 1,
+         "cannot open the event trace " + missing + ": No such file or directory", false},
+        {"a folder instead of a file", dir.path.string(), "--frames 30", 1,
+         "cannot open the event trace " + dir.path.string() + ": Is a directory", false},
+        {"a file that can be written", written, "--frames 30", 0, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file == "/dev/full" && !fs::exists("/dev/full")) continue;
+        ProgramRun r = Execute("--headless --match --seed 4 " + c.run + " --events " + c.file);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.status ? c.line + "\n" : "");
+        EXPECT_EQ(!r.out.empty(), c.summary) << r.out;
+    }
+    std::ifstream in(written);
+    std::string first;
+    ASSERT_TRUE(std::getline(in, first));
+    EXPECT_EQ(nlohmann::json::parse(first)["ev"], "start");
+}
+
 }  // namespace
+}  // namespace pf::apptest
