@@ -9,7 +9,6 @@
 #include "engine/physics/ContactSolver.h"
 
 #include <LinearMath/btTransformUtil.h>
-#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -103,19 +102,6 @@ using namespace simd;
 
 constexpr int kFixed = 0, kSink = 1, kFirstBody = 2;
 constexpr float kGyroscopicSpin2 = 1.f;  // (rad/s)^2
-
-// Resting contacts leave impulses that decay towards zero; as denormals each
-// operation on them would cost a hundred cycles. The solver treats them as zero.
-struct FlushDenormals {
-    unsigned saved = _mm_getcsr();
-    FlushDenormals() { _mm_setcsr(saved | 0x8040); }  // flush-to-zero, denormals-are-zero
-    ~FlushDenormals() { _mm_setcsr(saved); }
-};
-
-void StoreLanes(float* out, V v, float fourth) {
-    _mm_store_ps(out, v);
-    out[3] = fourth;
-}
 
 int ContactSolver::AddBody(btRigidBody* rb, btScalar dt) {
     Body s;
@@ -254,11 +240,11 @@ void ContactSolver::WarmStart() {
     for (const Row& c : contacts_) {
         patchImpulse_[size_t(c.patch)] += c.angB[3];
         const V impulse = Splat(c.angB[3]);
-        const V n = _mm_load_ps(c.normal);
+        const V n = LoadLanes(c.normal);
         Delta& da = velocity_[size_t(c.writeA)];
         Delta& db = velocity_[size_t(c.writeB)];
-        da = {MulAdd(Mul(n, invMass_[size_t(c.a)].v), impulse, da.v), MulAdd(_mm_load_ps(c.turnA), impulse, da.w)};
-        db = {Sub(db.v, Mul(Mul(n, invMass_[size_t(c.b)].v), impulse)), MulAdd(_mm_load_ps(c.turnB), impulse, db.w)};
+        da = {MulAdd(Mul(n, invMass_[size_t(c.a)].v), impulse, da.v), MulAdd(LoadLanes(c.turnA), impulse, da.w)};
+        db = {Sub(db.v, Mul(Mul(n, invMass_[size_t(c.b)].v), impulse)), MulAdd(LoadLanes(c.turnB), impulse, db.w)};
     }
 }
 
@@ -284,7 +270,7 @@ void ContactSolver::MeasurePatch(Patch& patch) const {
     const Row& first = contacts_[size_t(patch.contacts[0])];
     const Body& A = bodies_[size_t(first.a)];
     const Body& B = bodies_[size_t(first.b)];
-    const V n = _mm_and_ps(_mm_load_ps(first.normal), _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)));
+    const V n = Xyz(LoadLanes(first.normal));
     const V rA = Sub(patch.centre, A.origin), rB = Sub(patch.centre, B.origin);
     patch.rel = Sub(Add(A.v, Cross(A.w, rA)), Add(B.v, Cross(B.w, rB)));
     btVector3 t1 = Store(Sub(patch.rel, Mul(n, Splat(Dot(n, patch.rel))))), t2;
@@ -310,11 +296,11 @@ void ContactSolver::SetFriction(size_t row, const Patch& patch, int patchIndex, 
     const int a = first.a, b = first.b;
     const Body& A = bodies_[size_t(a)];
     const Body& B = bodies_[size_t(b)];
-    const V n = _mm_and_ps(_mm_load_ps(first.normal), _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)));
+    const V n = Xyz(LoadLanes(first.normal));
     Row& f = friction_[row];
     if (kind < 2) {
         MakeRow(f, a, b, patch.tangents[kind], Sub(patch.centre, A.origin), Sub(patch.centre, B.origin));
-        f.angA[3] = -Dot(_mm_load_ps(f.normal), patch.rel) * f.normal[3];
+        f.angA[3] = -Dot(LoadLanes(f.normal), patch.rel) * f.normal[3];
     } else {
         if (patch.radius <= 0.f) return ClearFriction(row, patchIndex);
         const V angA = n, angB = Sub(Zero(), n);
@@ -355,19 +341,18 @@ inline float SolveRow(ContactSolver::Row& r, float target, float& impulse, float
                       ContactSolver::Delta* deltas, const ContactSolver::Axes* invMass) {
     const ContactSolver::Delta A = deltas[r.a];
     const ContactSolver::Delta B = deltas[r.b];
-    const V n = _mm_load_ps(r.normal);
-    const V t = MulAdd(n, Sub(A.v, B.v), MulAdd(_mm_load_ps(r.angA), A.w, Mul(_mm_load_ps(r.angB), B.w)));
+    const V n = LoadLanes(r.normal);
+    const V t = MulAdd(n, Sub(A.v, B.v), MulAdd(LoadLanes(r.angA), A.w, Mul(LoadLanes(r.angB), B.w)));
     const float sum = impulse + target - Sum(t) * r.normal[3];
-    // Branch-free: whether a row clamps changes from row to row and would mispredict.
-    const float clamped = _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(sum), _mm_set_ss(lo)), _mm_set_ss(hi)));
+    const float clamped = Clamp(sum, lo, hi);
     const float delta = clamped - impulse;
     impulse = clamped;
     const V d = Splat(delta);
     const V nd = Mul(n, d);
     // The fixed world reads as zero from slot 0 and writes to the unread slot 1, so
     // its rows neither branch nor wait on each other.
-    deltas[r.writeA] = {MulAdd(nd, invMass[r.a].v, A.v), MulAdd(_mm_load_ps(r.turnA), d, A.w)};
-    deltas[r.writeB] = {Sub(B.v, Mul(nd, invMass[r.b].v)), MulAdd(_mm_load_ps(r.turnB), d, B.w)};
+    deltas[r.writeA] = {MulAdd(nd, invMass[r.a].v, A.v), MulAdd(LoadLanes(r.turnA), d, A.w)};
+    deltas[r.writeB] = {Sub(B.v, Mul(nd, invMass[r.b].v)), MulAdd(LoadLanes(r.turnB), d, B.w)};
     return delta;
 }
 
@@ -375,15 +360,15 @@ inline float SolveRow(ContactSolver::Row& r, float target, float& impulse, float
 inline float SolveOne(ContactSolver::Row& r, float lo, float hi, ContactSolver::Delta* deltas,
                       const ContactSolver::Axes* invMass) {
     const ContactSolver::Delta A = deltas[r.a];
-    const V n = _mm_load_ps(r.normal);
-    const V t = MulAdd(n, A.v, Mul(_mm_load_ps(r.angA), A.w));
+    const V n = LoadLanes(r.normal);
+    const V t = MulAdd(n, A.v, Mul(LoadLanes(r.angA), A.w));
     float& impulse = r.angB[3];
     const float sum = impulse + r.angA[3] - Sum(t) * r.normal[3];
-    const float clamped = _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(sum), _mm_set_ss(lo)), _mm_set_ss(hi)));
+    const float clamped = Clamp(sum, lo, hi);
     const float delta = clamped - impulse;
     impulse = clamped;
     const V d = Splat(delta);
-    deltas[r.a] = {MulAdd(Mul(n, d), invMass[r.a].v, A.v), MulAdd(_mm_load_ps(r.turnA), d, A.w)};
+    deltas[r.a] = {MulAdd(Mul(n, d), invMass[r.a].v, A.v), MulAdd(LoadLanes(r.turnA), d, A.w)};
     return delta;
 }
 

@@ -1,0 +1,124 @@
+// The contact solver's math: its two vector paths and the denormal switch.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/SolverMath.h"
+#include "engine/physics/SolverMathPortable.h"
+#if defined(__SSE2__)
+#include "engine/physics/SolverMathSse.h"
+#endif
+
+namespace pf::test {
+namespace {
+
+// [Math] ---------------------------------------------------------------------------
+
+namespace P = simd::portable;
+
+// Vectors with every sign, magnitudes far apart (so the order of a sum shows in its
+// rounding), and a zero fourth lane as the solver keeps them.
+std::vector<btVector3> Samples() {
+    std::vector<btVector3> v = {{0, 0, 0}, {1, 0, 0}, {-0.f, 2.5f, -1e-3f}, {3e7f, -1.f, 2e-7f},
+                                {0.1f, 0.2f, 0.3f}, {-7.25f, 1e-30f, 4.5e3f}};
+    uint32_t state = 7;
+    for (int i = 0; i < 24; ++i) {
+        float f[3];
+        for (float& x : f) {
+            state = state * 1664525u + 1013904223u;
+            x = std::ldexp(float(int32_t(state) >> 8), int(state % 40) - 40);
+        }
+        v.emplace_back(f[0], f[1], f[2]);
+    }
+    return v;
+}
+
+void ExpectNear(const btVector3& got, const btVector3& want, float tolerance) {
+    EXPECT_LE((got - want).length(), tolerance) << got.x() << " " << got.y() << " " << got.z();
+}
+
+TEST(SolverMath, PortableOperationsMatchBulletsVectorMath) {
+    const std::vector<btVector3> s = Samples();
+    const btMatrix3x3 m(0.5f, -1.f, 2.f, 3.f, 0.25f, -0.75f, 1e-3f, 4.f, 1.5f);
+    for (const btVector3& a : s)
+        for (const btVector3& b : s) {
+            const P::V va = P::Load(a), vb = P::Load(b);
+            EXPECT_EQ(P::Store(P::Add(va, vb)), a + b);
+            EXPECT_EQ(P::Store(P::Sub(va, vb)), a - b);
+            EXPECT_EQ(P::Store(P::Mul(va, vb)), a * b);
+            EXPECT_EQ(P::Store(P::Mul(va, P::Splat(b.y()))), a * b.y());
+            // Bullet adds x + y + z left to right; ours pairs lanes as SSE does, so
+            // the two round apart by a few units in the last place of the terms.
+            const float rounding = 4e-7f * a.length() * b.length();
+            EXPECT_NEAR(P::Dot(va, vb), a.dot(b), rounding);
+            ExpectNear(P::Store(P::Cross(va, vb)), a.cross(b), rounding);
+            ExpectNear(P::Store(P::M3::From(m) * va), m * a, 4e-7f * 5.f * a.length());
+        }
+    EXPECT_EQ(P::Clamp(2.f, -1.f, 1.f), 1.f);
+    EXPECT_EQ(P::Clamp(-2.f, -1.f, 1.f), -1.f);
+    EXPECT_EQ(P::Clamp(0.5f, -1.f, 1.f), 0.5f);
+    EXPECT_EQ(P::Clamp(NAN, 0.f, 1.f), 0.f) << "a lost impulse becomes the bound, never NaN";
+    alignas(16) float lanes[4];
+    P::StoreLanes(lanes, P::Load({1, 2, 3}), 9.f);
+    EXPECT_EQ(lanes[3], 9.f);
+    EXPECT_EQ(P::Store(P::LoadLanes(lanes)), btVector3(1, 2, 3));
+    EXPECT_EQ(P::Sum(P::Xyz(P::LoadLanes(lanes))), 6.f) << "the fourth lane cleared";
+}
+
+#if defined(__SSE2__)
+namespace S = simd::sse;
+
+bool Same(P::V p, S::V s) {
+    alignas(16) float f[4];
+    _mm_store_ps(f, s);
+    for (int i = 0; i < 4; ++i)
+        if (std::bit_cast<uint32_t>(p.f[i]) != std::bit_cast<uint32_t>(f[i])) return false;
+    return true;
+}
+
+// The solver's results are the same bits on either path only if every operation is.
+TEST(SolverMath, PortablePathGivesTheSameBitsAsSse) {
+    const std::vector<btVector3> s = Samples();
+    const btMatrix3x3 m(0.5f, -1.f, 2.f, 3.f, 0.25f, -0.75f, 1e-3f, 4.f, 1.5f);
+    const P::M3 pm = P::M3::From(m);
+    const S::M3 sm = S::M3::From(m);
+    for (const btVector3& a : s)
+        for (const btVector3& b : s) {
+            // Rows keep a scalar in the fourth lane: load them with one.
+            alignas(16) float fa[4], fb[4];
+            P::StoreLanes(fa, P::Load(a), b.x());
+            P::StoreLanes(fb, P::Load(b), a.z());
+            const P::V pa = P::LoadLanes(fa), pb = P::LoadLanes(fb);
+            const S::V sa = S::LoadLanes(fa), sb = S::LoadLanes(fb);
+            ASSERT_TRUE(Same(pa, sa));
+            EXPECT_TRUE(Same(P::Add(pa, pb), S::Add(sa, sb)));
+            EXPECT_TRUE(Same(P::Sub(pa, pb), S::Sub(sa, sb)));
+            EXPECT_TRUE(Same(P::Mul(pa, pb), S::Mul(sa, sb)));
+            EXPECT_TRUE(Same(P::MulAdd(pa, pb, pa), S::MulAdd(sa, sb, sa)));
+            EXPECT_TRUE(Same(P::Cross(pa, pb), S::Cross(sa, sb)));
+            EXPECT_TRUE(Same(P::Xyz(pa), S::Xyz(sa)));
+            EXPECT_TRUE(Same(pm * pa, sm * sa));
+            EXPECT_EQ(std::bit_cast<uint32_t>(P::Dot(pa, pb)), std::bit_cast<uint32_t>(S::Dot(sa, sb)));
+            EXPECT_EQ(std::bit_cast<uint32_t>(P::Clamp(a.x(), b.y(), b.z())),
+                      std::bit_cast<uint32_t>(S::Clamp(a.x(), b.y(), b.z())));
+            EXPECT_EQ(P::Store(P::Load(a)), S::Store(S::Load(a)));
+        }
+}
+#endif
+
+TEST(SolverMath, DenormalsAreZeroOnlyWhileTheSwitchIsOn) {
+    volatile float tiny = 1e-40f;  // a denormal
+    volatile float one = 1.f;
+    {
+        const simd::FlushDenormals flush;
+        EXPECT_EQ(tiny * one, 0.f);
+    }
+    EXPECT_EQ(tiny * one, 1e-40f) << "the thread's mode is restored";
+}
+
+}  // namespace
+}  // namespace pf::test
