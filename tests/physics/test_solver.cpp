@@ -1,13 +1,15 @@
-// The contact solver's math: its two vector paths and the denormal switch.
+// The contact solver's own guards and math: its two vector paths, the denormal
+// switch, and what it refuses (joints, more bodies than its slots).
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "engine/physics/SolverMath.h"
+#include "engine/physics/ContactSolver.h"
 #include "engine/physics/SolverMathPortable.h"
 #if defined(__SSE2__)
 #include "engine/physics/SolverMathSse.h"
@@ -118,6 +120,45 @@ TEST(SolverMath, DenormalsAreZeroOnlyWhileTheSwitchIsOn) {
         EXPECT_EQ(tiny * one, 0.f);
     }
     EXPECT_EQ(tiny * one, 1e-40f) << "the thread's mode is restored";
+}
+
+// [Guards] -------------------------------------------------------------------------
+
+class SolverGuards : public ::testing::Test {
+  protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+
+    btRigidBody* Body() {
+        auto rb = std::make_unique<btRigidBody>(1.f, nullptr, &shape_, btVector3(0.1f, 0.1f, 0.1f));
+        bodies_.push_back(std::move(rb));
+        return bodies_.back().get();
+    }
+    btScalar Solve(std::vector<btCollisionObject*> objects, std::vector<btTypedConstraint*> joints) {
+        return solver_.solveGroup(objects.data(), int(objects.size()), nullptr, 0, joints.data(),
+                                  int(joints.size()), info_, nullptr, nullptr);
+    }
+
+    btSphereShape shape_{0.5f};
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
+    ContactSolver solver_;
+    btContactSolverInfo info_;
+};
+
+TEST_F(SolverGuards, AJointStopsTheProgramInsteadOfBeingIgnored) {
+    btRigidBody* a = Body();
+    btRigidBody* b = Body();
+    btPoint2PointConstraint joint(*a, *b, btVector3(0.5f, 0, 0), btVector3(-0.5f, 0, 0));
+    EXPECT_DEATH(Solve({a, b}, {&joint}), "joint");
+    EXPECT_DEATH(Solve({}, {&joint}), "joint") << "even with no body awake";
+}
+
+TEST_F(SolverGuards, MoreBodiesThanTheRowSlotsHoldStopTheProgram) {
+    // Two slots are the fixed world's.
+    std::vector<btCollisionObject*> fits;
+    for (size_t i = 0; i + 2 < ContactSolver::kMaxSlots; ++i) fits.push_back(Body());
+    EXPECT_EQ(Solve(fits, {}), 0.f);
+    fits.push_back(Body());
+    EXPECT_DEATH(Solve(fits, {}), "16-bit");
 }
 
 }  // namespace

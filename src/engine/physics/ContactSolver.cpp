@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -36,6 +38,12 @@ ContactSolver::Combined Combine(const Collider* a, const Collider* b) {
 btScalar Bounce(btScalar approach, btScalar restitution, btScalar threshold) {
     if (std::abs(approach) < threshold) return 0;
     return std::max(btScalar(0), -approach * restitution);
+}
+
+// A programming error the solver cannot work around; carrying on would be silently wrong.
+[[noreturn]] void Fatal(const char* what) {
+    std::fprintf(stderr, "fatal: contact solver: %s\n", what);
+    std::abort();
 }
 
 }  // namespace
@@ -104,6 +112,7 @@ constexpr int kFixed = 0, kSink = 1, kFirstBody = 2;
 constexpr float kGyroscopicSpin2 = 1.f;  // (rad/s)^2
 
 int ContactSolver::AddBody(btRigidBody* rb, btScalar dt) {
+    if (bodies_.size() >= kMaxSlots) Fatal("more moving bodies in one step than its 16-bit row slots hold");
     Body s;
     s.rb = rb;
     btVector3 v = rb->getLinearVelocity(), w = rb->getAngularVelocity();
@@ -427,8 +436,9 @@ void ContactSolver::Iterate(const btContactSolverInfo& info) {
 }
 
 btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
-                                   int numManifolds, btTypedConstraint**, int, const btContactSolverInfo& info,
-                                   btIDebugDraw*, btDispatcher*) {
+                                   int numManifolds, btTypedConstraint**, int numConstraints,
+                                   const btContactSolverInfo& info, btIDebugDraw*, btDispatcher*) {
+    if (numConstraints > 0) Fatal("a joint reached it; it solves contacts only (use Bullet's solver)");
     if (numBodies == 0) return 0;  // Bullet's closing call, after everything came in one
     const FlushDenormals flush;
     Collect(bodies, numBodies, manifolds, numManifolds, info.m_timeStep);

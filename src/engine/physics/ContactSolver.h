@@ -1,17 +1,22 @@
 #pragma once
 // Internal to the physics layer: the contact solver Bullet's world calls with every
-// awake island. Sequential impulses over one row per contact point plus friction
-// per contact patch, with warm starting, restitution and split-impulse recovery of
-// deep overlap, laid out flat and four-wide for the game's case: islands of pucks
-// and boxes held by nothing but contacts. (Bullet's general solver spent most of a
-// busy step preparing rows and chasing pointers.) Each contact's friction and
-// bounce come from the two colliders' PhysicMaterials (static or dynamic friction
-// by the contact's sliding speed). The engine creates no joints, so typed
-// constraints are not solved.
+// awake body and manifold at once (the world does not split islands). Sequential
+// impulses over one row per contact point plus friction per contact patch (two
+// tangent rows and a twist row at the manifold's centre), with warm starting,
+// restitution and split-impulse recovery of deep overlap, laid out flat and
+// four-wide for the game's case: islands of pucks and boxes held by nothing but
+// contacts. (Bullet's general solver spent most of a busy step preparing rows and
+// chasing pointers.) Each contact's friction and bounce come from the two colliders' PhysicMaterials
+// (static or dynamic friction by the contact's sliding speed).
+// The engine creates no joints and this solver has no rows for them: a typed
+// constraint reaching it stops the program with a message rather than being
+// ignored. Rows name their bodies by 16-bit slots; a step with more moving bodies
+// than those hold stops the same way.
 
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/physics/SolverMath.h"
@@ -50,13 +55,16 @@ class ContactSolver final : public btConstraintSolver {
         float turnA[4];   // angular velocity change per unit impulse, fourth lane zero
         float turnB[4];
         float denom;
-        int16_t a, b, writeA, writeB;
+        int16_t a, b, writeA, writeB;  // body slots (below)
         int32_t patch;  // contact rows: the manifold whose friction it bounds
     };
 
     struct alignas(16) Axes {
         simd::V v;
     };
+
+    // Slots a row can name: the two fixed ones below and the moving bodies.
+    static constexpr size_t kMaxSlots = size_t(std::numeric_limits<int16_t>::max()) + 1;
 
   private:
     // A body's state at the start of the step. Slot 0 is the fixed world (always

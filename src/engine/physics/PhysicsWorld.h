@@ -16,25 +16,28 @@
 //      events are raised (below).
 //
 // Solver settings, chosen for small stacks of sliding pucks:
-//   - sequential impulses, 10 iterations, full warm starting (a stack starts each
-//     step from the last step's impulses, so it does not creep apart); each island
-//     is solved alone and stops early once an iteration changes almost nothing;
-//   - friction along the sliding direction and across it, per contact point: a
-//     sliding puck brakes straight at exactly mu * g, a resting stack holds;
-//   - overlap is removed at 80% per step: under 5 mm through the contact velocity
-//     (keeps sliding pucks flat), deeper by a separate push (split impulse) that
-//     adds no velocity, so a landing piece does not hop;
+//   - our contact solver (ContactSolver.h): sequential impulses, at most 5
+//     iterations, full warm starting (a stack starts each step from the last step's
+//     impulses, so it does not creep apart); all awake islands are solved together
+//     in one call, and the iterations stop early once one changes almost nothing;
+//   - friction per contact patch: two tangent rows (along the sliding and across
+//     it) and a twist row at each manifold's centre, bounded by the patch's normal
+//     impulse: a sliding puck brakes straight at exactly mu * g, a resting stack
+//     holds;
+//   - overlap under 5 mm is removed a fifth per step through the contact velocity
+//     (keeps sliding pucks flat); deeper overlap 80% per step by a separate push
+//     (split impulse) that adds no velocity, so a landing piece does not hop;
 //   - contacts of upright cylinders with boxes and cylinders (pieces on islands, in
 //     stacks, against barriers and each other) are computed in closed form
-//     (CylinderContactAlgorithm.h); other convex pairs start with several points
-//     (perturbed GJK) so that flat faces rest on their whole face;
+//     (CylinderContactAlgorithm.h); other convex pairs get one new point a step from
+//     GJK and EPA, which the manifold keeps (up to four) while they persist;
 //   - contacts persist while the shapes stay within Bullet's breaking distance (2%
 //     of the smaller shape's size); a pair counts as touching once within 1 mm or
 //     once the solver pushes on it;
 //   - continuous collision for fast bodies: a body that moves more than its
 //     smallest half extent in a step is swept, so flicked pucks do not pass through
-//     thin barriers;
-//   - bodies sleep after 1 s under 0.05 m/s and 0.05 rad/s.
+//     thin barriers (unless it is below everything fixed, with nothing left to hit);
+//   - bodies sleep after 0.5 s under 0.05 m/s and 0.05 rad/s.
 //
 // Events. A pair is two colliders that touch (solid pairs) or overlap (a trigger
 // and anything). OnCollisionEnter/Exit go to the components of both receivers, once
