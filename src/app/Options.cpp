@@ -23,6 +23,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--bot", o.bot, "Play the player's turns: aim or random")
         ->check(CLI::IsMember({"aim", "random"}));
     app.add_option("--events", o.eventsFile, "Write the game-event trace to FILE, one JSON object per line");
+    app.add_option("--physics-solver", o.physicsSolver,
+                   "Contact solver: ours (default) or bullet (Bullet's own, to tell where a behaviour comes from)")
+        ->check(CLI::IsMember({"ours", "bullet"}));
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE (windowed)");
     app.add_flag("--uncapped", o.uncapped, "No vsync and no frame cap (windowed)");
     app.add_flag("--low-quality", o.lowQuality,

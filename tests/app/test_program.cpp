@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <sys/wait.h>
@@ -75,6 +76,26 @@ TEST(Program, HelpListsTheOptions) {
     EXPECT_EQ(r.status, 0);
     for (const char* opt : {"--data-dir", "--content", "--seed", "--headless", "--frames", "--match", "--bot", "--events"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
+}
+
+// The same seed replays the same match; only the contact solver changes how it plays.
+TEST(Program, PhysicsSolverOptionReachesTheWorld) {
+    fs::path dir = Scratch("solver");
+    auto trace = [&](const std::string& solver) {
+        const fs::path file = dir / ("events-" + (solver.empty() ? std::string("default") : solver) + ".jsonl");
+        ProgramRun r = Execute("--headless --match --bot aim --seed 5 --data-dir " + dir.string() + " --events " +
+                               file.string() + (solver.empty() ? "" : " --physics-solver " + solver));
+        EXPECT_EQ(r.status, 0) << r.out;
+        std::ifstream f(file);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string byDefault = trace(""), ours = trace("ours"), bullet = trace("bullet");
+    ASSERT_FALSE(byDefault.empty());
+    EXPECT_EQ(ours, byDefault) << "ours is the default";
+    EXPECT_NE(bullet, ours);
+    ProgramRun bad = Execute("--headless --physics-solver fast");
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.out.find("--physics-solver: fast not in {ours,bullet}"), std::string::npos) << bad.out;
 }
 
 }  // namespace

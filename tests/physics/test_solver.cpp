@@ -1,5 +1,8 @@
 // The contact solver's own guards and math: its two vector paths, the denormal
-// switch, and what it refuses (joints, more bodies than its slots).
+// switch, what it refuses (joints, more bodies than its slots), and the choice of
+// solver a world is made with.
+
+#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
@@ -7,9 +10,14 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "PhysicsFixture.h"
 #include "engine/physics/ContactSolver.h"
+#include "engine/physics/PhysicsSolver.h"
 #include "engine/physics/SolverMathPortable.h"
 #if defined(__SSE2__)
 #include "engine/physics/SolverMathSse.h"
@@ -159,6 +167,80 @@ TEST_F(SolverGuards, MoreBodiesThanTheRowSlotsHoldStopTheProgram) {
     EXPECT_EQ(Solve(fits, {}), 0.f);
     fits.push_back(Body());
     EXPECT_DEATH(Solve(fits, {}), "16-bit");
+}
+
+// [Choice] -------------------------------------------------------------------------
+
+class SolverChoice : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* v = getenv(kPhysicsSolverVariable);
+        saved_ = v ? std::optional<std::string>(v) : std::nullopt;
+    }
+    void TearDown() override {
+        if (saved_)
+            setenv(kPhysicsSolverVariable, saved_->c_str(), 1);
+        else
+            unsetenv(kPhysicsSolverVariable);
+    }
+    std::optional<std::string> saved_;
+};
+
+TEST_F(SolverChoice, TheEnvironmentPicksTheSolverOfNewWorlds) {
+    struct Case {
+        const char* value;  // nullptr: unset
+        PhysicsSolver solver;
+    };
+    for (Case c : {Case{nullptr, PhysicsSolver::Ours}, Case{"", PhysicsSolver::Ours},
+                   Case{"ours", PhysicsSolver::Ours}, Case{"bullet", PhysicsSolver::Bullet}}) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        if (c.value)
+            setenv(kPhysicsSolverVariable, c.value, 1);
+        else
+            unsetenv(kPhysicsSolverVariable);
+        EXPECT_EQ(PhysicsWorld().solver(), c.solver);
+    }
+    setenv(kPhysicsSolverVariable, "bullet", 1);
+    EXPECT_EQ(PhysicsWorld(PhysicsSolver::Ours).solver(), PhysicsSolver::Ours) << "a given choice wins";
+}
+
+TEST_F(SolverChoice, AnUnknownSolverNameIsRefusedWithTheVariableAndTheChoices) {
+    setenv(kPhysicsSolverVariable, "fast", 1);
+    try {
+        PhysicsWorld world;
+        FAIL() << "made a world";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "PAWNFALL_PHYSICS_SOLVER: must be ours or bullet, got 'fast'");
+    }
+}
+
+// The choice reaches the step: with either solver a puck slid across an island brakes
+// at mu * g to a stop, flat on the ground.
+TEST_F(SolverChoice, EitherSolverStopsASlidingPuckOnAnIsland) {
+    for (PhysicsSolver solver : {PhysicsSolver::Ours, PhysicsSolver::Bullet}) {
+        SCOPED_TRACE(PhysicsSolverName(solver));
+        Time::Reset();
+        auto scene = std::make_unique<Scene>();
+        PhysicsWorld& world = scene->AddSystem<PhysicsWorld>(solver);
+        GameObject* ground = scene->Create("ground");
+        ground->transform().localPosition = Vec3(0.f, -0.5f, 0.f);
+        ground->AddComponent<BoxCollider>()->size = Vec3(20.f, 1.f, 20.f);
+        GameObject* puck = scene->Create("puck");
+        puck->transform().localPosition = Vec3(0.f, 0.15f, 0.f);
+        Rigidbody* rb = puck->AddComponent<Rigidbody>();
+        auto* c = puck->AddComponent<CylinderCollider>();
+        c->radius = 0.35f;
+        c->height = 0.3f;
+        for (int i = 0; i < 20; ++i) world.Step(0.02f);
+        rb->SetVelocity(Vec3(3.f, 0.f, 0.f));
+        for (int i = 0; i < 100; ++i) world.Step(0.02f);
+        // The default friction, 0.6, takes mu g dt off the speed each step before it moves.
+        float travel = 0.f;
+        for (float v = 3.f - 0.6f * 9.81f * 0.02f; v > 0.f; v -= 0.6f * 9.81f * 0.02f) travel += v * 0.02f;
+        EXPECT_NEAR(puck->transform().position().x, travel, 2e-3f);
+        EXPECT_NEAR(puck->transform().position().y, 0.15f, 2e-3f);
+        EXPECT_LT(glm::length(rb->velocity()), 0.01f);
+    }
 }
 
 }  // namespace

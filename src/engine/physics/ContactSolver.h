@@ -6,8 +6,7 @@
 // restitution and split-impulse recovery of deep overlap, laid out flat and
 // four-wide for the game's case: islands of pucks and boxes held by nothing but
 // contacts. (Bullet's general solver spent most of a busy step preparing rows and
-// chasing pointers.) Each contact's friction and bounce come from the two colliders' PhysicMaterials
-// (static or dynamic friction by the contact's sliding speed).
+// chasing pointers.) Each contact's friction and bounce come from ContactMaterials.
 // The engine creates no joints and this solver has no rows for them: a typed
 // constraint reaching it stops the program with a message rather than being
 // ignored. Rows name their bodies by 16-bit slots; a step with more moving bodies
@@ -19,6 +18,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/physics/ContactMaterials.h"
 #include "engine/physics/SolverMath.h"
 
 namespace pf {
@@ -27,7 +27,7 @@ class DynamicsWorld;
 
 class ContactSolver final : public btConstraintSolver {
   public:
-    void SetWorld(const DynamicsWorld* world) { world_ = world; }
+    void SetWorld(const DynamicsWorld* world) { materials_.SetWorld(world); }
 
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                         int numManifolds, btTypedConstraint** constraints, int numConstraints,
@@ -35,10 +35,6 @@ class ContactSolver final : public btConstraintSolver {
                         btDispatcher* dispatcher) override;
     void reset() override {}
     btConstraintSolverType getSolverType() const override { return BT_SEQUENTIAL_IMPULSE_SOLVER; }
-
-    struct Combined {
-        float staticFriction, dynamicFriction, bounce;
-    };
 
     // What the rows add to a body's velocity (or, for overlap recovery, to its
     // motion without adding velocity). Fourth lanes stay zero.
@@ -108,7 +104,6 @@ class ContactSolver final : public btConstraintSolver {
     void MakeRows(const btContactSolverInfo& info);
     int BodyOf(btCollisionObject* o);
     int AddBody(btRigidBody* rb, btScalar dt);
-    void ApplyMaterials(btPersistentManifold& m) const;
     Pair Classify(btPersistentManifold& m);
     void MakeRow(Row& r, int a, int b, simd::V normal, simd::V rA, simd::V rB) const;
     bool SetContact(size_t row, int patch, const Pair& pair, const btPersistentManifold& m, btManifoldPoint& p,
@@ -120,17 +115,7 @@ class ContactSolver final : public btConstraintSolver {
     void Iterate(const btContactSolverInfo& info);
     void Finish(const btContactSolverInfo& info);
 
-    // How a contact's body moves, for the speed of any point on it.
-    struct Motion {
-        btVector3 v{0, 0, 0}, w{0, 0, 0}, centre{0, 0, 0};
-        bool moves = false;  // a body at all (the world does not move)
-        btVector3 At(const btVector3& point) const;
-    };
-    static Motion MotionOf(const btCollisionObject* o);
-    static bool Sliding(const Motion& a, const Motion& b, const btManifoldPoint& p);
-    static void Apply(const Motion& a, const Motion& b, btManifoldPoint& p, const Combined& c);
-
-    const DynamicsWorld* world_ = nullptr;
+    ContactMaterials materials_;
     // Kept between calls so a step allocates nothing once the island sizes are known.
     std::vector<Body> bodies_;
     std::vector<Delta> velocity_, push_;
