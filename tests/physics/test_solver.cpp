@@ -123,11 +123,14 @@ TEST(SolverMath, PortablePathGivesTheSameBitsAsSse) {
 TEST(SolverMath, DenormalsAreZeroOnlyWhileTheSwitchIsOn) {
     volatile float tiny = 1e-40f;  // a denormal
     volatile float one = 1.f;
+    volatile float inside, outside;  // stored where they are computed
     {
         const simd::FlushDenormals flush;
-        EXPECT_EQ(tiny * one, 0.f);
+        inside = tiny * one;
     }
-    EXPECT_EQ(tiny * one, 1e-40f) << "the thread's mode is restored";
+    outside = tiny * one;
+    EXPECT_EQ(inside, 0.f);
+    EXPECT_EQ(outside, 1e-40f) << "the thread's mode is restored";
 }
 
 // [Guards] -------------------------------------------------------------------------

@@ -33,7 +33,8 @@ namespace pf::simd {
 // Resting contacts leave impulses that decay towards zero; as denormals each
 // operation on them would cost a hundred cycles. While one of these lives, the
 // thread's float operations treat them as zero (x86 and ARM both have the switch;
-// elsewhere they stay slow, and the results differ only below 1e-38).
+// elsewhere they stay slow, and the results differ only below 1e-38). Switching is
+// a barrier to memory, so every result stored inside is computed inside.
 class FlushDenormals {
   public:
     FlushDenormals() { Write(saved_ | kFlush); }
@@ -55,7 +56,7 @@ class FlushDenormals {
         __asm__ volatile("mrs %0, fpcr" : "=r"(b));
         return b;
     }
-    static void Write(Bits b) { __asm__ volatile("msr fpcr, %0" : : "r"(b)); }
+    static void Write(Bits b) { __asm__ volatile("msr fpcr, %0" : : "r"(b) : "memory"); }
 #elif defined(__arm__) && defined(__ARM_FP)
     using Bits = uint32_t;
     static constexpr Bits kFlush = Bits(1) << 24;  // FPSCR.FZ
@@ -64,7 +65,7 @@ class FlushDenormals {
         __asm__ volatile("vmrs %0, fpscr" : "=r"(b));
         return b;
     }
-    static void Write(Bits b) { __asm__ volatile("vmsr fpscr, %0" : : "r"(b)); }
+    static void Write(Bits b) { __asm__ volatile("vmsr fpscr, %0" : : "r"(b) : "memory"); }
 #else
     using Bits = unsigned;
     static constexpr Bits kFlush = 0;
