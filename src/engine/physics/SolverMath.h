@@ -47,7 +47,11 @@ class FlushDenormals {
     using Bits = unsigned;
     static constexpr Bits kFlush = 0x8040;  // MXCSR: flush-to-zero, denormals-are-zero
     static Bits Read() { return _mm_getcsr(); }
-    static void Write(Bits b) { _mm_setcsr(b); }
+    static void Write(Bits b) {
+        __asm__ volatile("" : : : "memory");
+        _mm_setcsr(b);
+        __asm__ volatile("" : : : "memory");
+    }
 #elif defined(__aarch64__)
     using Bits = uint64_t;
     static constexpr Bits kFlush = Bits(1) << 24;  // FPCR.FZ
