@@ -14,9 +14,12 @@ build-%: deps
 play: build-release
 	./build/release/pawnfall $(ARGS)
 
-test: build-release build-asan
+# The portable preset builds only the physics and match tests and the program, and
+# runs them on the contact solver's plain C++ path.
+test: build-release build-asan build-portable
 	ctest --preset release
 	ctest --preset asan
+	ctest --preset portable
 
 # The long runs: coins against knock-outs over a few hundred rounds per bot and seed.
 soak: build-release

@@ -1,4 +1,4 @@
-// One physics step of a busy island, and a picking ray into it.
+// One physics step of a busy island (on our contact solver and on Bullet's), and a picking ray into it.
 // The island holds 40 pucks (r 0.35, h 0.3, 1 kg) and 8 boxes; every 25 steps they
 // are all kicked into sliding, and whatever leaves the island is put back, so the
 // step always has resting and sliding contacts. Everything is kept awake.
@@ -29,13 +29,14 @@ constexpr float kStep = 0.02f;
 
 struct Island {
     std::unique_ptr<Scene> scene = std::make_unique<Scene>();
-    PhysicsWorld* world = &scene->AddSystem<PhysicsWorld>();
+    PhysicsWorld* world = nullptr;
     std::vector<Rigidbody*> bodies;
     std::vector<Vec3> homes;
     uint32_t rng = 12345;
     int64_t steps = 0;
 
-    Island() {
+    explicit Island(PhysicsSolver solver = PhysicsSolver::Ours) {
+        world = &scene->AddSystem<PhysicsWorld>(solver);
         Time::Reset();
         GameObject* ground = scene->Create("island");
         ground->transform().localPosition = Vec3(0.f, -0.5f, 0.f);
@@ -96,6 +97,13 @@ void BM_StepBusyIsland(benchmark::State& state) {
     state.counters["awake"] = awake;
 }
 BENCHMARK(BM_StepBusyIsland)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
+
+// The same on Bullet's own solver, for comparison.
+void BM_StepBusyIslandOnBulletSolver(benchmark::State& state) {
+    Island island(PhysicsSolver::Bullet);
+    for (auto _ : state) island.Step();
+}
+BENCHMARK(BM_StepBusyIslandOnBulletSolver)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 // For comparison: the same island once every piece has come to rest and fallen asleep,
 // as it does between turns in the game.

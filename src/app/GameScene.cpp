@@ -26,10 +26,10 @@ GameContent GameContent::Load(ContentDir& dir) {
     return c;
 }
 
-MatchScene BuildMatchScene(Scene& scene, const GameContent& content) {
+MatchScene BuildMatchScene(Scene& scene, const GameContent& content, std::optional<PhysicsSolver> solver) {
     MatchScene m;
     m.scene = &scene;
-    m.physics = &scene.AddSystem<PhysicsWorld>();
+    m.physics = solver ? &scene.AddSystem<PhysicsWorld>(*solver) : &scene.AddSystem<PhysicsWorld>();
     m.input = &scene.AddSystem<PointerInput>();
     RegisterPiecePrefabs(scene.prefabs());
 

@@ -2,6 +2,9 @@
 // Assembles the game scene: physics and input systems, the camera, the match
 // controller, the opponent and the piece templates.
 
+#include <optional>
+
+#include "engine/physics/PhysicsSolver.h"
 #include "match/MatchContent.h"
 #include "pieces/PieceContent.h"
 #include "ui/CameraContent.h"
@@ -34,6 +37,8 @@ struct MatchScene {
     OpponentAI* ai = nullptr;
 };
 
-MatchScene BuildMatchScene(Scene& scene, const GameContent& content);
+// Without a solver, the physics world takes its default (PhysicsSolver.h).
+MatchScene BuildMatchScene(Scene& scene, const GameContent& content,
+                           std::optional<PhysicsSolver> solver = std::nullopt);
 
 }  // namespace pf

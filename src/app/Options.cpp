@@ -76,7 +76,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.failure_message([](const CLI::App*, const CLI::Error& e) { return std::string(e.what()) + "\n"; });
     // Numbers and names arrive as text and are read here, so every refusal names the
     // option and the allowed values in the same words.
-    std::string seed, frames, layout, rank, matches, mapSize, bot, shotWhen;
+    std::string seed, frames, layout, rank, matches, mapSize, bot, physicsSolver, shotWhen;
     auto* dataDirOpt =
         app.add_option("--data-dir", o.dataDir, "Folder for saved settings and logs")->type_name("DIR");
     auto* contentOpt = app.add_option("--content", o.contentDir,
@@ -101,6 +101,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     auto* eventsOpt = app.add_option("--events", o.eventsFile,
                                      "Write the game-event trace to FILE, one JSON object per line")
                           ->type_name("FILE");
+    auto* physicsSolverOpt =
+        app.add_option("--physics-solver", physicsSolver,
+                       "Contact solver: ours (default) or bullet (Bullet's own, to tell where a behaviour comes from)")
+            ->type_name("ours|bullet");
     auto* screenshotOpt =
         app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE (windowed)")
             ->type_name("FILE");
@@ -130,6 +134,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         if (*matchesOpt) o.matches = int(WholeNumber("--matches", matches, 1, kIntMax));
         if (*mapSizeOpt) o.mapSize = int(WholeNumber("--map-size", mapSize, 0, 3));
         if (*botOpt) o.bot = Choice("--bot", bot, {"aim", "random"});
+        if (*physicsSolverOpt) o.physicsSolver = Choice("--physics-solver", physicsSolver, {"ours", "bullet"});
         if (*shotWhenOpt)
             o.shotWhen = Choice("--shot-when", shotWhen,
                                 {"start", "player-aim", "computer-aim", "moving", "falling", "won", "lost"});

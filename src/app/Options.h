@@ -23,6 +23,7 @@ struct Options {
     int mapSize = 0;
     std::string bot;         // "", "aim" or "random"
     std::string eventsFile;  // one JSON object per line
+    std::string physicsSolver = "ours";  // or "bullet": Bullet's own contact solver
     // Windowed runs.
     std::string screenshot;  // PNG of the last frame (or of the --shot-when moment)
     bool uncapped = false;   // no vsync, no frame cap

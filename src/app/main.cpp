@@ -103,7 +103,7 @@ int RunWindowed(const Options& o, const GameContent& tables, uint64_t seed, Cloc
     uint64_t presentsAtLoopStart = 0;
     {
         Scene scene;
-        MatchScene match = BuildMatchScene(scene, tables);
+        MatchScene match = BuildMatchScene(scene, tables, ParsePhysicsSolver(o.physicsSolver));
         Renderer* renderer = nullptr;
         try {
             renderer = &scene.AddSystem<Renderer>(scene, *window);
@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<Bot> bot;
         MatchScene match;
         if (o.match) {
-            match = BuildMatchScene(scene, tables);
+            match = BuildMatchScene(scene, tables, ParsePhysicsSolver(o.physicsSolver));
             RunnerOptions ro;
             ro.layout = o.layout;
             ro.rank = o.rank;

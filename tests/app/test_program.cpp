@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -194,6 +195,27 @@ TEST(Program, AnEventTraceThatCannotBeWrittenFailsTheRunInOneLine) {
     std::string first;
     ASSERT_TRUE(std::getline(in, first));
     EXPECT_EQ(nlohmann::json::parse(first)["ev"], "start");
+}
+
+// The same seed replays the same match; only the contact solver changes how it plays.
+TEST(Program, PhysicsSolverOptionReachesTheWorld) {
+    ScratchDir scratch("solver");
+    const fs::path dir = scratch.path;
+    auto trace = [&](const std::string& solver) {
+        const fs::path file = dir / ("events-" + (solver.empty() ? std::string("default") : solver) + ".jsonl");
+        ProgramRun r = Execute("--headless --match --bot aim --seed 5 --data-dir " + dir.string() + " --events " +
+                               file.string() + (solver.empty() ? "" : " --physics-solver " + solver));
+        EXPECT_EQ(r.status, 0) << r.out;
+        std::ifstream f(file);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string byDefault = trace(""), ours = trace("ours"), bullet = trace("bullet");
+    ASSERT_FALSE(byDefault.empty());
+    EXPECT_EQ(ours, byDefault) << "ours is the default";
+    EXPECT_NE(bullet, ours);
+    ProgramRun bad = Execute("--headless --physics-solver fast");
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.err.find("--physics-solver: must be one of ours, bullet; got fast"), std::string::npos) << bad.err;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Sequential-impulse contact solver; see the header.
 //
 // Index
-//   [SECTION] Materials
 //   [SECTION] Bodies
 //   [SECTION] Rows
 //   [SECTION] Solve
@@ -9,29 +8,14 @@
 #include "engine/physics/ContactSolver.h"
 
 #include <LinearMath/btTransformUtil.h>
-#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
-
-#include "engine/physics/BulletMath.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/DynamicsWorld.h"
-#include "engine/physics/PhysicsTag.h"
-#include "engine/physics/Rigidbody.h"
+#include <cstdio>
+#include <cstdlib>
 
 namespace pf {
 namespace {
-
-ContactSolver::Combined Combine(const Collider* a, const Collider* b) {
-    const PhysicMaterial& ma = a->material;
-    const PhysicMaterial& mb = b->material;
-    return {
-        PhysicMaterial::Combine(ma.staticFriction, mb.staticFriction, ma.frictionCombine, mb.frictionCombine),
-        PhysicMaterial::Combine(ma.dynamicFriction, mb.dynamicFriction, ma.frictionCombine,
-                                mb.frictionCombine),
-        PhysicMaterial::Combine(ma.bounciness, mb.bounciness, ma.bounceCombine, mb.bounceCombine)};
-}
 
 // Approach speeds under this bounce dead (a resting piece must not jitter).
 btScalar Bounce(btScalar approach, btScalar restitution, btScalar threshold) {
@@ -39,63 +23,13 @@ btScalar Bounce(btScalar approach, btScalar restitution, btScalar threshold) {
     return std::max(btScalar(0), -approach * restitution);
 }
 
+// A programming error the solver cannot work around; carrying on would be silently wrong.
+[[noreturn]] void Fatal(const char* what) {
+    std::fprintf(stderr, "fatal: contact solver: %s\n", what);
+    std::abort();
+}
+
 }  // namespace
-
-// [SECTION] Materials -----------------------------------------------------------------
-
-ContactSolver::Motion ContactSolver::MotionOf(const btCollisionObject* o) {
-    const btRigidBody* b = btRigidBody::upcast(o);
-    if (!b) return {};
-    auto* tag = static_cast<const PhysicsTag*>(o->getUserPointer());
-    // A simulated body's velocity before this step's forces: whether a contact slides
-    // is judged by how the bodies were moving, not by what gravity is about to add.
-    if (!tag || !tag->body || !tag->dynamic)
-        return {b->getLinearVelocity(), b->getAngularVelocity(), b->getCenterOfMassPosition(), true};
-    const Rigidbody* rb = tag->body;
-    return {ToBt(rb->restVelocity_), ToBt(rb->restAngularVelocity_), b->getCenterOfMassPosition(), true};
-}
-
-btVector3 ContactSolver::Motion::At(const btVector3& point) const {
-    if (!moves) return btVector3(0, 0, 0);
-    return v + w.cross(point - centre);
-}
-
-bool ContactSolver::Sliding(const Motion& a, const Motion& b, const btManifoldPoint& p) {
-    btVector3 rel = a.At(p.getPositionWorldOnA()) - b.At(p.getPositionWorldOnB());
-    btVector3 tangential = rel - p.m_normalWorldOnB * rel.dot(p.m_normalWorldOnB);
-    return tangential.length2() > PhysicMaterial::kStaticSpeed * PhysicMaterial::kStaticSpeed;
-}
-
-void ContactSolver::Apply(const Motion& a, const Motion& b, btManifoldPoint& p, const Combined& c) {
-    p.m_combinedRestitution = c.bounce;
-    p.m_combinedFriction =
-        c.staticFriction == c.dynamicFriction || Sliding(a, b, p) ? c.dynamicFriction : c.staticFriction;
-}
-
-void ContactSolver::ApplyMaterials(btPersistentManifold& m) const {
-    // Speculative contacts of fast bodies keep Bullet's values (no bounce).
-    if (world_ && world_->IsPredictive(&m)) return;
-    auto* t0 = static_cast<const PhysicsTag*>(m.getBody0()->getUserPointer());
-    auto* t1 = static_cast<const PhysicsTag*>(m.getBody1()->getUserPointer());
-    if (!t0 || !t1) return;
-    const int n = m.getNumContacts();
-    // The bodies' motion, read once for all the points.
-    const Motion a = MotionOf(m.getBody0()), b = MotionOf(m.getBody1());
-    if (!t0->compound() && !t1->compound()) {
-        const Collider* ca = t0->Part(0);
-        const Collider* cb = t1->Part(0);
-        if (!ca || !cb) return;
-        Combined c = Combine(ca, cb);
-        for (int k = 0; k < n; ++k) Apply(a, b, m.getContactPoint(k), c);
-        return;
-    }
-    for (int k = 0; k < n; ++k) {
-        btManifoldPoint& p = m.getContactPoint(k);
-        const Collider* ca = t0->Part(p.m_index0);
-        const Collider* cb = t1->Part(p.m_index1);
-        if (ca && cb) Apply(a, b, p, Combine(ca, cb));
-    }
-}
 
 // [SECTION] Bodies --------------------------------------------------------------------
 
@@ -104,20 +38,8 @@ using namespace simd;
 constexpr int kFixed = 0, kSink = 1, kFirstBody = 2;
 constexpr float kGyroscopicSpin2 = 1.f;  // (rad/s)^2
 
-// Resting contacts leave impulses that decay towards zero; as denormals each
-// operation on them would cost a hundred cycles. The solver treats them as zero.
-struct FlushDenormals {
-    unsigned saved = _mm_getcsr();
-    FlushDenormals() { _mm_setcsr(saved | 0x8040); }  // flush-to-zero, denormals-are-zero
-    ~FlushDenormals() { _mm_setcsr(saved); }
-};
-
-void StoreLanes(float* out, V v, float fourth) {
-    _mm_store_ps(out, v);
-    out[3] = fourth;
-}
-
 int ContactSolver::AddBody(btRigidBody* rb, btScalar dt) {
+    if (bodies_.size() >= kMaxSlots) Fatal("more moving bodies in one step than its 16-bit row slots hold");
     Body s;
     s.rb = rb;
     btVector3 v = rb->getLinearVelocity(), w = rb->getAngularVelocity();
@@ -254,11 +176,11 @@ void ContactSolver::WarmStart() {
     for (const Row& c : contacts_) {
         patchImpulse_[size_t(c.patch)] += c.angB[3];
         const V impulse = Splat(c.angB[3]);
-        const V n = _mm_load_ps(c.normal);
+        const V n = LoadLanes(c.normal);
         Delta& da = velocity_[size_t(c.writeA)];
         Delta& db = velocity_[size_t(c.writeB)];
-        da = {MulAdd(Mul(n, invMass_[size_t(c.a)].v), impulse, da.v), MulAdd(_mm_load_ps(c.turnA), impulse, da.w)};
-        db = {Sub(db.v, Mul(Mul(n, invMass_[size_t(c.b)].v), impulse)), MulAdd(_mm_load_ps(c.turnB), impulse, db.w)};
+        da = {MulAdd(Mul(n, invMass_[size_t(c.a)].v), impulse, da.v), MulAdd(LoadLanes(c.turnA), impulse, da.w)};
+        db = {Sub(db.v, Mul(Mul(n, invMass_[size_t(c.b)].v), impulse)), MulAdd(LoadLanes(c.turnB), impulse, db.w)};
     }
 }
 
@@ -284,7 +206,7 @@ void ContactSolver::MeasurePatch(Patch& patch) const {
     const Row& first = contacts_[size_t(patch.contacts[0])];
     const Body& A = bodies_[size_t(first.a)];
     const Body& B = bodies_[size_t(first.b)];
-    const V n = _mm_and_ps(_mm_load_ps(first.normal), _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)));
+    const V n = Xyz(LoadLanes(first.normal));
     const V rA = Sub(patch.centre, A.origin), rB = Sub(patch.centre, B.origin);
     patch.rel = Sub(Add(A.v, Cross(A.w, rA)), Add(B.v, Cross(B.w, rB)));
     btVector3 t1 = Store(Sub(patch.rel, Mul(n, Splat(Dot(n, patch.rel))))), t2;
@@ -310,11 +232,11 @@ void ContactSolver::SetFriction(size_t row, const Patch& patch, int patchIndex, 
     const int a = first.a, b = first.b;
     const Body& A = bodies_[size_t(a)];
     const Body& B = bodies_[size_t(b)];
-    const V n = _mm_and_ps(_mm_load_ps(first.normal), _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)));
+    const V n = Xyz(LoadLanes(first.normal));
     Row& f = friction_[row];
     if (kind < 2) {
         MakeRow(f, a, b, patch.tangents[kind], Sub(patch.centre, A.origin), Sub(patch.centre, B.origin));
-        f.angA[3] = -Dot(_mm_load_ps(f.normal), patch.rel) * f.normal[3];
+        f.angA[3] = -Dot(LoadLanes(f.normal), patch.rel) * f.normal[3];
     } else {
         if (patch.radius <= 0.f) return ClearFriction(row, patchIndex);
         const V angA = n, angB = Sub(Zero(), n);
@@ -355,19 +277,18 @@ inline float SolveRow(ContactSolver::Row& r, float target, float& impulse, float
                       ContactSolver::Delta* deltas, const ContactSolver::Axes* invMass) {
     const ContactSolver::Delta A = deltas[r.a];
     const ContactSolver::Delta B = deltas[r.b];
-    const V n = _mm_load_ps(r.normal);
-    const V t = MulAdd(n, Sub(A.v, B.v), MulAdd(_mm_load_ps(r.angA), A.w, Mul(_mm_load_ps(r.angB), B.w)));
+    const V n = LoadLanes(r.normal);
+    const V t = MulAdd(n, Sub(A.v, B.v), MulAdd(LoadLanes(r.angA), A.w, Mul(LoadLanes(r.angB), B.w)));
     const float sum = impulse + target - Sum(t) * r.normal[3];
-    // Branch-free: whether a row clamps changes from row to row and would mispredict.
-    const float clamped = _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(sum), _mm_set_ss(lo)), _mm_set_ss(hi)));
+    const float clamped = Clamp(sum, lo, hi);
     const float delta = clamped - impulse;
     impulse = clamped;
     const V d = Splat(delta);
     const V nd = Mul(n, d);
     // The fixed world reads as zero from slot 0 and writes to the unread slot 1, so
     // its rows neither branch nor wait on each other.
-    deltas[r.writeA] = {MulAdd(nd, invMass[r.a].v, A.v), MulAdd(_mm_load_ps(r.turnA), d, A.w)};
-    deltas[r.writeB] = {Sub(B.v, Mul(nd, invMass[r.b].v)), MulAdd(_mm_load_ps(r.turnB), d, B.w)};
+    deltas[r.writeA] = {MulAdd(nd, invMass[r.a].v, A.v), MulAdd(LoadLanes(r.turnA), d, A.w)};
+    deltas[r.writeB] = {Sub(B.v, Mul(nd, invMass[r.b].v)), MulAdd(LoadLanes(r.turnB), d, B.w)};
     return delta;
 }
 
@@ -375,15 +296,15 @@ inline float SolveRow(ContactSolver::Row& r, float target, float& impulse, float
 inline float SolveOne(ContactSolver::Row& r, float lo, float hi, ContactSolver::Delta* deltas,
                       const ContactSolver::Axes* invMass) {
     const ContactSolver::Delta A = deltas[r.a];
-    const V n = _mm_load_ps(r.normal);
-    const V t = MulAdd(n, A.v, Mul(_mm_load_ps(r.angA), A.w));
+    const V n = LoadLanes(r.normal);
+    const V t = MulAdd(n, A.v, Mul(LoadLanes(r.angA), A.w));
     float& impulse = r.angB[3];
     const float sum = impulse + r.angA[3] - Sum(t) * r.normal[3];
-    const float clamped = _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(sum), _mm_set_ss(lo)), _mm_set_ss(hi)));
+    const float clamped = Clamp(sum, lo, hi);
     const float delta = clamped - impulse;
     impulse = clamped;
     const V d = Splat(delta);
-    deltas[r.a] = {MulAdd(Mul(n, d), invMass[r.a].v, A.v), MulAdd(_mm_load_ps(r.turnA), d, A.w)};
+    deltas[r.a] = {MulAdd(Mul(n, d), invMass[r.a].v, A.v), MulAdd(LoadLanes(r.turnA), d, A.w)};
     return delta;
 }
 
@@ -442,8 +363,9 @@ void ContactSolver::Iterate(const btContactSolverInfo& info) {
 }
 
 btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
-                                   int numManifolds, btTypedConstraint**, int, const btContactSolverInfo& info,
-                                   btIDebugDraw*, btDispatcher*) {
+                                   int numManifolds, btTypedConstraint**, int numConstraints,
+                                   const btContactSolverInfo& info, btIDebugDraw*, btDispatcher*) {
+    if (numConstraints > 0) Fatal("a joint reached it; it solves contacts only (use Bullet's solver)");
     if (numBodies == 0) return 0;  // Bullet's closing call, after everything came in one
     const FlushDenormals flush;
     Collect(bodies, numBodies, manifolds, numManifolds, info.m_timeStep);
@@ -498,7 +420,7 @@ void ContactSolver::MakeRows(const btContactSolverInfo& info) {
     pairs_.resize(count);
     size_t ranks[2][4] = {}, patchesIn[2] = {};
     for (size_t i = 0; i < count; ++i) {
-        ApplyMaterials(*touching_[i]);
+        materials_.Apply(*touching_[i]);
         const Pair& pair = pairs_[i] = Classify(*touching_[i]);
         const int pass = pair.oneSided ? 0 : 1;
         for (int j = 0; j < pair.count; ++j) ++ranks[pass][pair.points[j]];

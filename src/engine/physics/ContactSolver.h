@@ -1,19 +1,24 @@
 #pragma once
 // Internal to the physics layer: the contact solver Bullet's world calls with every
-// awake island. Sequential impulses over one row per contact point plus friction
-// per contact patch, with warm starting, restitution and split-impulse recovery of
-// deep overlap, laid out flat and four-wide for the game's case: islands of pucks
-// and boxes held by nothing but contacts. (Bullet's general solver spent most of a
-// busy step preparing rows and chasing pointers.) Each contact's friction and
-// bounce come from the two colliders' PhysicMaterials (static or dynamic friction
-// by the contact's sliding speed). The engine creates no joints, so typed
-// constraints are not solved.
+// awake body and manifold at once (the world does not split islands). Sequential
+// impulses over one row per contact point plus friction per contact patch (two
+// tangent rows and a twist row at the manifold's centre), with warm starting,
+// restitution and split-impulse recovery of deep overlap, laid out flat and
+// four-wide for the game's case: islands of pucks and boxes held by nothing but
+// contacts. (Bullet's general solver spent most of a busy step preparing rows and
+// chasing pointers.) Each contact's friction and bounce come from ContactMaterials.
+// The engine creates no joints and this solver has no rows for them: a typed
+// constraint reaching it stops the program with a message rather than being
+// ignored. Rows name their bodies by 16-bit slots; a step with more moving bodies
+// than those hold stops the same way.
 
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
+#include "engine/physics/ContactMaterials.h"
 #include "engine/physics/SolverMath.h"
 
 namespace pf {
@@ -22,7 +27,7 @@ class DynamicsWorld;
 
 class ContactSolver final : public btConstraintSolver {
   public:
-    void SetWorld(const DynamicsWorld* world) { world_ = world; }
+    void SetWorld(const DynamicsWorld* world) { materials_.SetWorld(world); }
 
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                         int numManifolds, btTypedConstraint** constraints, int numConstraints,
@@ -30,10 +35,6 @@ class ContactSolver final : public btConstraintSolver {
                         btDispatcher* dispatcher) override;
     void reset() override {}
     btConstraintSolverType getSolverType() const override { return BT_SEQUENTIAL_IMPULSE_SOLVER; }
-
-    struct Combined {
-        float staticFriction, dynamicFriction, bounce;
-    };
 
     // What the rows add to a body's velocity (or, for overlap recovery, to its
     // motion without adding velocity). Fourth lanes stay zero.
@@ -50,13 +51,16 @@ class ContactSolver final : public btConstraintSolver {
         float turnA[4];   // angular velocity change per unit impulse, fourth lane zero
         float turnB[4];
         float denom;
-        int16_t a, b, writeA, writeB;
+        int16_t a, b, writeA, writeB;  // body slots (below)
         int32_t patch;  // contact rows: the manifold whose friction it bounds
     };
 
     struct alignas(16) Axes {
         simd::V v;
     };
+
+    // Slots a row can name: the two fixed ones below and the moving bodies.
+    static constexpr size_t kMaxSlots = size_t(std::numeric_limits<int16_t>::max()) + 1;
 
   private:
     // A body's state at the start of the step. Slot 0 is the fixed world (always
@@ -100,7 +104,6 @@ class ContactSolver final : public btConstraintSolver {
     void MakeRows(const btContactSolverInfo& info);
     int BodyOf(btCollisionObject* o);
     int AddBody(btRigidBody* rb, btScalar dt);
-    void ApplyMaterials(btPersistentManifold& m) const;
     Pair Classify(btPersistentManifold& m);
     void MakeRow(Row& r, int a, int b, simd::V normal, simd::V rA, simd::V rB) const;
     bool SetContact(size_t row, int patch, const Pair& pair, const btPersistentManifold& m, btManifoldPoint& p,
@@ -112,17 +115,7 @@ class ContactSolver final : public btConstraintSolver {
     void Iterate(const btContactSolverInfo& info);
     void Finish(const btContactSolverInfo& info);
 
-    // How a contact's body moves, for the speed of any point on it.
-    struct Motion {
-        btVector3 v{0, 0, 0}, w{0, 0, 0}, centre{0, 0, 0};
-        bool moves = false;  // a body at all (the world does not move)
-        btVector3 At(const btVector3& point) const;
-    };
-    static Motion MotionOf(const btCollisionObject* o);
-    static bool Sliding(const Motion& a, const Motion& b, const btManifoldPoint& p);
-    static void Apply(const Motion& a, const Motion& b, btManifoldPoint& p, const Combined& c);
-
-    const DynamicsWorld* world_ = nullptr;
+    ContactMaterials materials_;
     // Kept between calls so a step allocates nothing once the island sizes are known.
     std::vector<Body> bodies_;
     std::vector<Delta> velocity_, push_;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/BulletContactSolver.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactSolver.h"
@@ -47,7 +48,7 @@ btVector3 Factors(uint32_t constraints, uint32_t xBit) {
 
 // [SECTION] Setup ---------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() {
+PhysicsWorld::PhysicsWorld(PhysicsSolver solver) : solverKind_(solver) {
     // Bullet's default pools (4,096 manifolds and pair algorithms, several MB cleared
     // on creation) are sized for far bigger worlds; an island has tens of pairs and
     // anything past the pools comes from the heap.
@@ -74,10 +75,14 @@ PhysicsWorld::PhysicsWorld() {
     filter_ = std::make_unique<PairFilter>();
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
-    solver_ = std::make_unique<ContactSolver>();
-    world_ =
-        std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
-    solver_->SetWorld(world_.get());
+    btConstraintSolver* chosen = nullptr;
+    if (solver == PhysicsSolver::Bullet)
+        chosen = (bulletSolver_ = std::make_unique<BulletContactSolver>()).get();
+    else
+        chosen = (solver_ = std::make_unique<ContactSolver>()).get();
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), chosen, config_.get());
+    if (solver_) solver_->SetWorld(world_.get());
+    if (bulletSolver_) bulletSolver_->SetWorld(world_.get());
     // Bodies get their gravity from us (Rigidbody.h); this one is for Bullet's own tools.
     world_->setGravity(ToBt(gravity_));
     // Only moving objects need new bounds each step; we update the others when they move.
@@ -110,6 +115,9 @@ PhysicsWorld::PhysicsWorld() {
     // sleep test sees.
     world_->getSimulationIslandManager()->setSplitIslands(false);
     info.m_leastSquaresResidualThreshold = 1e-6f;
+    // Bullet's solver nearest to ours: friction both ways at every point (ours has
+    // them per patch and ignores the flag).
+    if (solver == PhysicsSolver::Bullet) info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
     gDeactivationTime = kSleepTime;
     emptyShape_ = std::make_unique<btEmptyShape>();
     contacts_ = std::make_unique<ContactTracker>();

@@ -16,25 +16,29 @@
 //      events are raised (below).
 //
 // Solver settings, chosen for small stacks of sliding pucks:
-//   - sequential impulses, 10 iterations, full warm starting (a stack starts each
-//     step from the last step's impulses, so it does not creep apart); each island
-//     is solved alone and stops early once an iteration changes almost nothing;
-//   - friction along the sliding direction and across it, per contact point: a
-//     sliding puck brakes straight at exactly mu * g, a resting stack holds;
-//   - overlap is removed at 80% per step: under 5 mm through the contact velocity
-//     (keeps sliding pucks flat), deeper by a separate push (split impulse) that
-//     adds no velocity, so a landing piece does not hop;
+//   - our contact solver (ContactSolver.h; Bullet's own instead on request, see
+//     PhysicsSolver.h): sequential impulses, at most 5 iterations, full warm
+//     starting (a stack starts each step from the last step's impulses, so it does
+//     not creep apart); all awake islands are solved together in one call, and the
+//     iterations stop early once one changes almost nothing;
+//   - friction per contact patch: two tangent rows (along the sliding and across
+//     it) and a twist row at each manifold's centre, bounded by the patch's normal
+//     impulse: a sliding puck brakes straight at exactly mu * g, a resting stack
+//     holds (Bullet's solver has two tangent rows at every point instead);
+//   - overlap under 5 mm is removed a fifth per step through the contact velocity
+//     (keeps sliding pucks flat); deeper overlap 80% per step by a separate push
+//     (split impulse) that adds no velocity, so a landing piece does not hop;
 //   - contacts of upright cylinders with boxes and cylinders (pieces on islands, in
 //     stacks, against barriers and each other) are computed in closed form
-//     (CylinderContactAlgorithm.h); other convex pairs start with several points
-//     (perturbed GJK) so that flat faces rest on their whole face;
+//     (CylinderContactAlgorithm.h); other convex pairs get one new point a step from
+//     GJK and EPA, which the manifold keeps (up to four) while they persist;
 //   - contacts persist while the shapes stay within Bullet's breaking distance (2%
 //     of the smaller shape's size); a pair counts as touching once within 1 mm or
 //     once the solver pushes on it;
 //   - continuous collision for fast bodies: a body that moves more than its
 //     smallest half extent in a step is swept, so flicked pucks do not pass through
-//     thin barriers;
-//   - bodies sleep after 1 s under 0.05 m/s and 0.05 rad/s.
+//     thin barriers (unless it is below everything fixed, with nothing left to hit);
+//   - bodies sleep after 0.5 s under 0.05 m/s and 0.05 rad/s.
 //
 // Events. A pair is two colliders that touch (solid pairs) or overlap (a trigger
 // and anything). OnCollisionEnter/Exit go to the components of both receivers, once
@@ -62,6 +66,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsSolver.h"
 #include "engine/physics/RaycastHit.h"
 
 class btDefaultCollisionConfiguration;
@@ -75,6 +80,7 @@ namespace pf {
 
 class Rigidbody;
 class Collider;
+class BulletContactSolver;
 class ContactSolver;
 class ContactTracker;
 class DynamicsWorld;
@@ -85,7 +91,7 @@ struct Pose;
 
 class PhysicsWorld final : public SceneSystem {
   public:
-    PhysicsWorld();
+    explicit PhysicsWorld(PhysicsSolver solver = PhysicsSolverFromEnvironment());
     ~PhysicsWorld() override;
 
     // The scene's world, created on first use.
@@ -106,6 +112,7 @@ class PhysicsWorld final : public SceneSystem {
     Vec3 gravity() const { return gravity_; }
     void SetGravity(Vec3 g) { gravity_ = g; }
     int64_t stepCount() const { return steps_; }
+    PhysicsSolver solver() const { return solverKind_; }
 
   private:
     friend class Rigidbody;
@@ -158,7 +165,8 @@ class PhysicsWorld final : public SceneSystem {
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<PairFilter> filter_;  // outlives the broadphase that calls it
     std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<ContactSolver> solver_;
+    std::unique_ptr<ContactSolver> solver_;              // one of the two, by solverKind_
+    std::unique_ptr<BulletContactSolver> bulletSolver_;
     std::unique_ptr<DynamicsWorld> world_;
     std::unique_ptr<btCollisionShape> emptyShape_;
     std::unique_ptr<ContactTracker> contacts_;
@@ -169,6 +177,7 @@ class PhysicsWorld final : public SceneSystem {
     uint64_t matrixVersion_ = 0;
     int64_t steps_ = 0;
     Vec3 gravity_{0.f, -9.81f, 0.f};
+    PhysicsSolver solverKind_;
 };
 
 }  // namespace pf

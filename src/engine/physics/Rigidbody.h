@@ -100,7 +100,7 @@ class Rigidbody final : public Component {
   private:
     friend class PhysicsWorld;
     friend class ContactTracker;
-    friend class ContactSolver;
+    friend class ContactMaterials;
 
     PhysicsWorld* world_ = nullptr;
     bool registered_ = false;
