@@ -2,6 +2,8 @@
 // Assembles the game scene: physics and input systems, the camera, the match
 // controller, the opponent and the piece templates.
 
+#include "economy/EconomyContent.h"
+#include "home/HomeTables.h"
 #include "match/MatchContent.h"
 #include "pieces/PieceContent.h"
 #include "ui/CameraContent.h"
@@ -21,6 +23,8 @@ struct GameContent {
     MatchContent match;
     OpponentContent opponent;
     CameraContent camera;
+    EconomyContent economy;
+    HomeTables home;
     // Throws ContentError naming the file and the place of the first problem.
     static GameContent Load(ContentDir& dir);
 };

@@ -14,13 +14,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--headless", o.headless, "Run without a window");
     app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
     app.add_flag("--match", o.match, "Start a round on an island at once, as the very first level does");
+    app.add_flag("--home", o.home, "Open the home board (windowed runs do unless --match)")->excludes("--match");
     app.add_option("--layout", o.layout, "Computer spawn layout of every round (default: each in turn)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--rank", o.rank, "Fixed opponent rank (default: drawn from the player's level)")
         ->check(CLI::Range(0, 500));
     app.add_option("--matches", o.matches, "Rounds to play")->check(CLI::PositiveNumber);
     app.add_option("--map-size", o.mapSize, "Island size 0..3 (S, M, L, XL)")->check(CLI::Range(0, 3));
-    app.add_option("--bot", o.bot, "Play the player's turns: aim or random")
+    app.add_option("--bot", o.bot, "Play the player's turns: aim or random (at home any of them buys and merges)")
         ->check(CLI::IsMember({"aim", "random"}));
     app.add_option("--events", o.eventsFile, "Write the game-event trace to FILE, one JSON object per line");
     app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE (windowed)");
