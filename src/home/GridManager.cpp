@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "economy/DataHandler.h"
@@ -31,6 +32,16 @@ namespace {
 
 constexpr float kPickDistance = 50;
 constexpr float kDragHeight = 0.5f;
+
+// Where the pointer's ray meets the height a dragged pawn is carried at. The board is seen
+// at a slant, so following the finger at a fixed screen depth would leave the pawn short of
+// or past the cell under it; on this plane the pawn stays under the finger.
+Vec3 OnDragPlane(const Camera& cam, Vec2 screen) {
+    const Ray ray = cam.ScreenPointToRay(screen);
+    if (std::fabs(ray.direction.y) < 1e-4f) return ray.origin;
+    const float t = (kDragHeight - ray.origin.y) / ray.direction.y;
+    return ray.GetPoint(std::max(t, 0.f));
+}
 
 int SaturatingSum(int64_t a, int64_t b) { return int(std::clamp<int64_t>(a + b, 0, INT_MAX)); }
 
@@ -363,9 +374,8 @@ void GridManager::Pick(PointerInput& input, Camera& cam) {
     getTarget = g;
     isMouseDragging = true;
     StartPosition = g->transform().position();
-    const Vec3 screen = cam.WorldToScreenPoint(StartPosition);
-    positionOfScreen = screen.z;
-    offsetValue = StartPosition - cam.ScreenToWorldPoint(Vec3(at, positionOfScreen));
+    positionOfScreen = cam.WorldToScreenPoint(StartPosition).z;
+    offsetValue = Flat(StartPosition - OnDragPlane(cam, at));
     // Free cells, the pawn's own and those of equal pawns.
     const int level = data->PawnGrids[size_t(record)].CurrentSkill;
     pawnPosindicator.clear();
@@ -379,7 +389,7 @@ void GridManager::Pick(PointerInput& input, Camera& cam) {
 
 void GridManager::Follow(PointerInput& input, Camera& cam) {
     GameObject* g = getTarget.Get();
-    Vec3 p = cam.ScreenToWorldPoint(Vec3(input.pointerPosition(), positionOfScreen)) + offsetValue;
+    Vec3 p = OnDragPlane(cam, input.pointerPosition()) + offsetValue;
     p.y = kDragHeight;
     g->transform().SetPosition(p);
     closeCell = -1;

@@ -9,7 +9,8 @@
 // group, so it is there whole or not at all.
 //
 // A drag is a press on a board pawn (never the king) while the home screen shows and
-// no shop is open, a move, and a release: over a free cell the pawn moves there, over
+// no shop is open, a move (the pawn is carried under the finger, above the board), and
+// a release: over a free cell the pawn moves there, over
 // an equal pawn the two merge into one of the next level on that pawn's cell, anywhere
 // else it goes back. Records are found by their cell, never by where a pawn is drawn.
 //
@@ -76,8 +77,8 @@ class GridManager : public Component {
     Ref<GameObject> getTarget;
     bool isMouseDragging = false;
     Vec3 StartPosition{0.f};
-    float positionOfScreen = 0;  // screen depth of the dragged pawn
-    Vec3 offsetValue{0.f};
+    float positionOfScreen = 0;  // screen depth of the dragged pawn when picked
+    Vec3 offsetValue{0.f};  // from the finger's point on the drag plane to the pawn
     std::vector<int> pawnPosindicator;  // candidate cells
     Vec3 closePoint = kNoCell;
     int closeCell = -1;
