@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test bench deps build-% clean format
+.PHONY: play test bench soak deps build-% clean format
 
 deps:
 	@tools/install-deps.sh
@@ -20,6 +20,10 @@ test: build-release build-asan
 
 bench: build-release
 	tools/run-benchmarks.sh build/release
+
+# Long runs under the sanitizers.
+soak: build-asan
+	build/asan/tests/home/home_soak build/asan/pawnfall 500
 
 clean:
 	rm -rf build

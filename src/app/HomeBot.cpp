@@ -29,9 +29,8 @@ void HomeBot::BeforeFrame() {
         --settle_;
         return;
     }
-    // A move now and then, so the board is not always in buying order.
-    if (!wandered_ && Random::Range(0, 2) == 0 && Wander()) return;
-    wandered_ = true;
+    // Once a visit, at a moment of its choosing, a move: the board is not always in buying order.
+    if (!wandered_ && Random::Range(0, 3) == 0 && Wander()) return;
     if (Merge() || Buy()) {
         ++actions_;
         return;
@@ -80,7 +79,7 @@ bool HomeBot::Buy() {
         Tap(h_.hud->pawnButton->gameObject());
         return true;
     }
-    if (g.FreeCell() < 0 && g.cellButton() == CellButton::Buy && coins >= g.NewGridValue()) {
+    if (g.cellButton() == CellButton::Buy && coins >= g.NewGridValue()) {
         Tap(h_.hud->cellButton->gameObject());
         return true;
     }

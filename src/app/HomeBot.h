@@ -1,9 +1,9 @@
 #pragma once
 // Plays the home board as a thrifty player would, through the input layer: it drags
 // a pawn onto an equal one whenever two can merge, taps the pawn button while a pawn
-// is affordable and a cell is free, taps the cell button once the board is full and a
-// cell is allowed and affordable, and now and then moves a pawn to a free cell or taps
-// a button it cannot afford. One action at a time, each once the last has settled.
+// is affordable and a cell is free, else the cell button while a cell is allowed and
+// affordable; once a visit it may move a pawn to a free cell or tap a button it cannot
+// afford. One action at a time, each once the last has settled.
 
 #include "app/HomeScene.h"
 #include "engine/core/Math.h"

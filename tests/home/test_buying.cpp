@@ -75,7 +75,7 @@ TEST_F(Buying, RefusedPurchasesTakeNoCoinsAndChangeNothing) {
         {"pawn without coins", 1, 49, 3, {{0, 1}}, false, "coins"},
         {"pawn on a full board", 1, 1000, 3, {{0, 1}, {1, 2}, {2, 1}}, false, "full"},
         {"cell above the allowance", 1, 1000, 3, {}, true, "level"},
-        {"cell without coins", 2, 119, 3, {}, true, "coins"},
+        {"cell without coins", 2, 99, 3, {}, true, "coins"},
         {"cell when all are open", 15, 100000, 15, {}, true, "full"},
     };
     for (const Case& c : cases) {
