@@ -11,6 +11,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "home/CharecterPropertyMarge.h"
+#include "home/GridManager.h"
 #include "home/HomePrefabs.h"
 #include "levels/ArenaTables.h"
 #include "levels/IslandLook.h"
@@ -56,6 +59,28 @@ class ThemeColors : public Component {
         if (!renderer || !p) return;
         renderer->background = Vec3(p->shownBgColor);
         renderer->fog.color = Vec3(p->shownFogColor);
+    }
+};
+
+// Board pawns carry their level above the model, as match pieces do; the board is
+// rebuilt after every change, so new pawns are labelled as they appear.
+class BoardLabels : public Component {
+  public:
+    void LateUpdate() override {
+        const GridManager* g = GridManager::instance;
+        if (!g) return;
+        for (const Ref<GameObject>& ref : g->PlayerObject) {
+            GameObject* pawn = ref.Get();
+            if (!pawn || !pawn->CompareTag("Player2") || pawn->transform().Find("Level")) continue;
+            const auto* marge = pawn->GetComponent<CharecterPropertyMarge>();
+            const int level = marge ? marge->CurrentSkill : 1;
+            GameObject* label = scene().Create("Level", &pawn->transform());
+            label->transform().localPosition = {0, PieceModelBuilder::ModelTop(g->GiveMeModelIndexes(level)) + 0.22f, 0};
+            auto* text = label->AddComponent<TextMesh>(std::to_string(level));
+            text->fontSize = 0.34f;
+            text->outlineWidth = 0.16f;
+            text->outlineColor = {0.05f, 0.12f, 0.35f, 1};
+        }
     }
 };
 
@@ -134,6 +159,7 @@ GameObject* HomeView::Install(Scene& scene, Renderer* renderer, GameObject& isla
 
     GameObject* view = scene.Create("HomeView");
     auto* theme = view->AddComponent<ThemeColors>();
+    view->AddComponent<BoardLabels>();
     if (renderer) {
         MatchView::StyleRenderer(*renderer);
         theme->renderer = renderer;
