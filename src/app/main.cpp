@@ -321,7 +321,10 @@ int main(int argc, char** argv) {
     ResetGlobals();
 
 #ifndef PAWNFALL_WINDOWED
-    if (!o.headless) {
+    if (!o.headless && o.home) {
+        Log::Warning("no window in this build: opening the home headless");
+        o.headless = true;
+    } else if (!o.headless) {
         // Built without the renderer: the game plays itself headless.
         Log::Warning("no window in this build yet: running the headless match with the aim bot");
         o.headless = o.match = true;

@@ -135,5 +135,41 @@ TEST_F(Drag, OnlyTheNearestCandidateCellIsHighlightedWhileDragging) {
         EXPECT_FALSE(home.grid->GridObject[size_t(c)]->transform().GetChild(kCellHighlightSlot)->gameObject().activeSelf());
 }
 
+TEST_F(Drag, LevelCallsOnBoardObjectsIgnoreIndicesOutsideTheList) {
+    PlantBoard({{0, 1}, {1, 2}});
+    Show();
+    GridManager& g = *home.grid;
+    const size_t count = g.PlayerObject.size();
+    for (int bad : {-1, -7, 3, 99}) {
+        g.ChangePlayerObject(bad, 3, Vec3(0.f), QuatIdentity());
+        g.ChangePlayerObjectScale(bad, 1);
+        g.RemoveBoardPiece(bad);
+    }
+    EXPECT_EQ(g.PlayerObject.size(), count);
+    EXPECT_TRUE(g.RemovedObjectList.empty());
+
+    // A piece that grew stands for its board pawn until the board is built again.
+    GameObject* old = g.PlayerObject[1].Get();
+    g.ChangePlayerObject(1, 3, Vec3(1, 0, 1), QuatIdentity());
+    ASSERT_NE(g.PlayerObject[1].Get(), old);
+    EXPECT_FALSE(old->activeSelf());
+    EXPECT_EQ(SavedBoard(), (std::vector<Pawn>{{0, 1}, {1, 2}}));
+    // A piece that left play leaves the list; the rest keep their order.
+    GameObject* king = g.PlayerObject.back().Get();
+    g.RemoveBoardPiece(0);
+    EXPECT_EQ(g.PlayerObject.size(), count - 1);
+    EXPECT_EQ(g.PlayerObject.back().Get(), king);
+    EXPECT_EQ(g.RemovedObjectList.size(), 1u);
+
+    // Tables read by level hold to their last row; a saved model index past the shop's
+    // models shows the nearest one.
+    EXPECT_EQ(g.giveMeKillCoin(999), g.CharacterDaimondPointsG1.back());
+    EXPECT_EQ(g.giveMeKillCoin(-3), g.CharacterDaimondPointsG1.front());
+    g.SelectModels(40);
+    EXPECT_EQ(save::selectedModelIndex.Get(), int(g.CharacterPawnsObjectsVersions[0].objects.size()) - 1);
+    EXPECT_EQ(g.GiveMEMyModelIndeex(2), save::selectedModelIndex.Get());
+    EXPECT_EQ(ShownBoard(), (std::vector<Pawn>{{0, 1}, {1, 2}}));
+}
+
 }  // namespace
 }  // namespace pf::hometest
