@@ -50,7 +50,8 @@ class Home {
         save::UnlockGridCount.Set(cells);
         save::CurrentLevel.Set(20);
         std::vector<GridPawns> pawns;
-        for (int i = 0; i < cells - free; ++i) pawns.push_back({c.home.grid.AvailableGrids[size_t(i)], Vec3(0.f), 1 + i % 6});
+        for (int i = 0; i < cells - free; ++i)
+            pawns.push_back({c.home.grid.AvailableGrids[size_t(i)], Vec3(0.f), 1 + i % 6});
         save::PawnsPositions.Set(DataHandler::ToJson(pawns));
         if (!drawn) PieceArt::Builder() = nullptr;
         h = BuildHomeScene(scene, c);
@@ -96,7 +97,8 @@ void BM_LoadFullBoard(benchmark::State& state) {
         data.LoadPawnsData();
         grid.CreateGrid(0);
         state.PauseTiming();
-        if (grid.PlayerObject.size() != data.mainGrid.AvailableGrids.size() + 1) state.SkipWithError("board not full");
+        if (grid.PlayerObject.size() != data.mainGrid.AvailableGrids.size() + 1)
+            state.SkipWithError("board not full");
         home.scene.Frame(1 / 60.f);
         state.ResumeTiming();
     }

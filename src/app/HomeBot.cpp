@@ -43,7 +43,9 @@ Vec2 HomeBot::ScreenOf(Vec3 world) const {
     return {s.x, s.y};
 }
 
-void HomeBot::DragCell(Vec3 from, Vec3 to) { h_.input->Drag(ScreenOf(from), ScreenOf(to), kDragFrames); }
+void HomeBot::DragCell(Vec3 from, Vec3 to) {
+    h_.input->Drag(ScreenOf(from), ScreenOf(to), kDragFrames);
+}
 
 void HomeBot::Tap(GameObject& button) {
     auto rect = ui::UiSystem::Of(*h_.scene).ScreenRectOf(button);

@@ -29,7 +29,7 @@ class HomeBot {
     Vec2 ScreenOf(Vec3 world) const;
 
     HomeScene& h_;
-    int settle_ = 0;      // frames to wait before the next action
+    int settle_ = 0;  // frames to wait before the next action
     bool wandered_ = false;
     bool triedShort_ = false;
     bool done_ = false;

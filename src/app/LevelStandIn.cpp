@@ -35,7 +35,8 @@ LevelResult PlayLevelStandIn(HomeScene& home) {
     for (int round = 0; round < rounds; ++round) {
         ++r.rounds;
         int coins = 0;
-        for (int k = Random::Range(2, 6); k > 0; --k) coins += grid.giveMeKillCoin(Random::Range(1, strongest + 1));
+        for (int k = Random::Range(2, 6); k > 0; --k)
+            coins += grid.giveMeKillCoin(Random::Range(1, strongest + 1));
         Globals.CurrentRoundDiamond = coins;
         if (round == lostAt) {
             // Lost: the loss screen shows half the tally, and leaving pays it.

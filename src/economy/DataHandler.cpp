@@ -17,7 +17,9 @@ using nlohmann::json;
 
 constexpr float kCellTolerance = 1e-3f;
 
-json ToXyz(Vec3 v) { return {{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
+json ToXyz(Vec3 v) {
+    return {{"x", v.x}, {"y", v.y}, {"z", v.z}};
+}
 
 // {"x", "y", "z"} numbers, all finite.
 bool FromXyz(const json& j, Vec3& out) {
@@ -35,7 +37,9 @@ bool FromXyz(const json& j, Vec3& out) {
     return true;
 }
 
-std::string Position(Vec3 p) { return Str("(", p.x, ", ", p.y, ", ", p.z, ")"); }
+std::string Position(Vec3 p) {
+    return Str("(", p.x, ", ", p.y, ", ", p.z, ")");
+}
 
 }  // namespace
 
@@ -49,9 +53,13 @@ void DataHandler::OnDestroy() {
 
 // [Coins] ---------------------------------------------------------------------------------
 
-int DataHandler::DiamondValue() { return std::max(save::DiamondValue.Get(), 0); }
+int DataHandler::DiamondValue() {
+    return std::max(save::DiamondValue.Get(), 0);
+}
 
-void DataHandler::SetDiamondValue(int value) { save::DiamondValue.Set(std::max(value, 0)); }
+void DataHandler::SetDiamondValue(int value) {
+    save::DiamondValue.Set(std::max(value, 0));
+}
 
 int DataHandler::AddDiamonds(int64_t delta) {
     const int64_t sum = std::clamp<int64_t>(int64_t(DiamondValue()) + delta, 0, INT_MAX);
@@ -68,7 +76,8 @@ int DataHandler::UnlockGridCount() const {
     if (held != stored) {
         static int reported = INT_MIN;
         if (reported != stored)
-            Log::Warning(Str("saved \"UnlockGridCount\" is ", stored, ", outside 1 to ", cells, "; using ", held));
+            Log::Warning(
+                Str("saved \"UnlockGridCount\" is ", stored, ", outside 1 to ", cells, "; using ", held));
         reported = stored;
     }
     return held;
@@ -104,7 +113,8 @@ std::string DataHandler::ToJson(const std::vector<GridPawns>& pawns) {
     return a.dump();
 }
 
-std::vector<GridPawns> DataHandler::Check(const std::vector<GridPawns>& pawns, std::vector<std::string>& problems,
+std::vector<GridPawns> DataHandler::Check(const std::vector<GridPawns>& pawns,
+                                          std::vector<std::string>& problems,
                                           const std::vector<int>& numbers) const {
     const int unlocked = UnlockGridCount();
     std::vector<bool> taken(mainGrid.AvailableGrids.size(), false);
@@ -150,7 +160,8 @@ DataHandler::BoardRead DataHandler::ReadBoard(const std::string& text) const {
         if (!rec.is_object()) {
             r.problems.push_back(Str("record ", i, ": not an object"));
         } else if (pos == rec.end() || !FromXyz(*pos, p.ObjectPosition)) {
-            r.problems.push_back(Str("record ", i, ": \"ObjectPosition\" is not an object of numbers x, y, z"));
+            r.problems.push_back(
+                Str("record ", i, ": \"ObjectPosition\" is not an object of numbers x, y, z"));
         } else if (skill == rec.end() || !skill->is_number_integer() || skill->get<int64_t>() < INT_MIN ||
                    skill->get<int64_t>() > INT_MAX) {
             r.problems.push_back(Str("record ", i, ": \"CurrentSkill\" is not an integer"));
@@ -192,7 +203,8 @@ void DataHandler::LoadPawnsData() {
     }
     PlayerPrefs::Batch together;
     const std::string kept = save::KeepUnreadablePawnsPositions(text);
-    for (const std::string& p : r.problems) Log::Warning("saved board \"PawnsPositions\": " + p + "; skipped");
+    for (const std::string& p : r.problems)
+        Log::Warning("saved board \"PawnsPositions\": " + p + "; skipped");
     Log::Warning(Str("saved board \"PawnsPositions\": the text as it was is kept under \"", kept, "\"; ",
                      r.pawns.size(), " pawns stand"));
     // With nothing readable at all, the game goes on from the authored start.

@@ -35,8 +35,8 @@ struct MinLevelForGrid {
 
 // The authored board.
 struct GridObjectScriptable {
-    int TotalCoin = 100;       // coins of a fresh install
-    int UnLockGridCount = 5;   // cells unlocked at first
+    int TotalCoin = 100;               // coins of a fresh install
+    int UnLockGridCount = 5;           // cells unlocked at first
     std::vector<Vec3> AvailableGrids;  // every cell, unlocked ones first
     std::vector<MinLevelForGrid> AvailableGridbasedonlevel;
 };

@@ -22,8 +22,9 @@ Vec4 Color(const JsonView& v) {
 void RequireRising(const JsonView& rows, const char* member) {
     for (size_t i = 1; i < rows.size(); ++i)
         if (rows[i][member].Int() <= rows[i - 1][member].Int())
-            rows[i][member].Fail("must be above the row before (" + std::to_string(rows[i - 1][member].Int()) +
-                                 "), got " + std::to_string(rows[i][member].Int()));
+            rows[i][member].Fail("must be above the row before (" +
+                                 std::to_string(rows[i - 1][member].Int()) + "), got " +
+                                 std::to_string(rows[i][member].Int()));
 }
 
 template <class T>
@@ -37,14 +38,14 @@ void RequireNotFalling(const JsonView& list, const std::vector<T>& values) {
 EconomyContent EconomyContent::Load(const ContentDir& dir) {
     EconomyContent c;
     const JsonView root = dir.Load("economy.json");
-    root.AllowMembers({"about", "diamondSetup", "coinRewardTextContinueString", "themeArrivingSystem", "worlds",
-                       "upgrades"});
+    root.AllowMembers({"about", "diamondSetup", "coinRewardTextContinueString", "themeArrivingSystem",
+                       "worlds", "upgrades"});
 
     const JsonView coins = root["diamondSetup"].NonEmptyList();
     for (JsonView row : coins) {
         row.AllowMembers({"About", "levelIndex", "coinValue"});
-        c.diamondSetup.push_back({row.Get("About", ""), row["levelIndex"].Int(0, 500),
-                                  row["coinValue"].Int(0, kMaxCoins)});
+        c.diamondSetup.push_back(
+            {row.Get("About", ""), row["levelIndex"].Int(0, 500), row["coinValue"].Int(0, kMaxCoins)});
     }
     RequireRising(coins, "levelIndex");
     c.coinRewardTextContinueString = root["coinRewardTextContinueString"].String();
@@ -81,9 +82,10 @@ EconomyContent EconomyContent::Load(const ContentDir& dir) {
         float start;
         std::vector<float>& outValues;
         std::vector<int>& outCosts;
-    } tracks[] = {{"DragForceValue", "PointDragForce", save::DefualtStartDragForce, c.DragForceValue, c.PointDragForce},
-                  {"DragForceAmount", "PointDragAmount", save::DefualtStartDragAmount, c.DragForceAmount,
-                   c.PointDragAmount}};
+    } tracks[] = {
+        {"DragForceValue", "PointDragForce", save::DefualtStartDragForce, c.DragForceValue, c.PointDragForce},
+        {"DragForceAmount", "PointDragAmount", save::DefualtStartDragAmount, c.DragForceAmount,
+         c.PointDragAmount}};
     for (TrackRead& t : tracks) {
         const JsonView values = up[t.values].NonEmptyList(), costs = up[t.costs].NonEmptyList();
         JsonView::RequireSameLength({values, costs});

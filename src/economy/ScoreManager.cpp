@@ -15,7 +15,9 @@ namespace pf {
 
 namespace {
 
-int SaturatingSum(int64_t a, int64_t b) { return int(std::clamp<int64_t>(a + b, 0, INT_MAX)); }
+int SaturatingSum(int64_t a, int64_t b) {
+    return int(std::clamp<int64_t>(a + b, 0, INT_MAX));
+}
 
 void SetText(const Ref<ui::Text>& text, const std::string& value) {
     if (ui::Text* t = text.Get()) t->text = value;
@@ -37,9 +39,13 @@ void ScoreManager::UseTally(CoinTally& record) {
     tally->CurrentLevel = CurrentLevel();
 }
 
-void ScoreManager::Start() { Level = CurrentLevel(); }
+void ScoreManager::Start() {
+    Level = CurrentLevel();
+}
 
-void ScoreManager::OnEnable() { SetWinCount(); }
+void ScoreManager::OnEnable() {
+    SetWinCount();
+}
 
 void ScoreManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -51,16 +57,22 @@ int ScoreManager::CurrentLevel() const {
     return std::clamp(testLevel ? testL : save::CurrentLevel.Get(), 1, MAX_LEVEL);
 }
 
-void ScoreManager::SetCurrentLevel(int level) { save::CurrentLevel.Set(std::clamp(level, 1, MAX_LEVEL + 1)); }
+void ScoreManager::SetCurrentLevel(int level) {
+    save::CurrentLevel.Set(std::clamp(level, 1, MAX_LEVEL + 1));
+}
 
 void ScoreManager::CapLevel() {
     const int stored = save::CurrentLevel.Get();
     if (stored < 1 || stored > MAX_LEVEL) save::CurrentLevel.Set(std::clamp(stored, 1, MAX_LEVEL));
 }
 
-int ScoreManager::WinCount() { return std::max(save::WinCount.Get(), 0); }
+int ScoreManager::WinCount() {
+    return std::max(save::WinCount.Get(), 0);
+}
 
-void ScoreManager::AddWinCount() { save::WinCount.Set(SaturatingSum(WinCount(), 1)); }
+void ScoreManager::AddWinCount() {
+    save::WinCount.Set(SaturatingSum(WinCount(), 1));
+}
 
 // [Level completion] ----------------------------------------------------------------------
 
@@ -120,7 +132,9 @@ void ScoreManager::GameOverCoinValueSetUpDirect() {
     ShowBalance(coinText);
 }
 
-void ScoreManager::SaveAutomaticData() { PayTally("level", tally->CurrentTotalDiamonds); }
+void ScoreManager::SaveAutomaticData() {
+    PayTally("level", tally->CurrentTotalDiamonds);
+}
 
 void ScoreManager::PayTally(const char* why, int amount) {
     if (tally->isTallyPaid) return;
@@ -133,7 +147,9 @@ void ScoreManager::Pay(const char* why, int amount) {
     GameTrace::Emit("pay", {{"why", why}, {"amount", amount}, {"balance", balance}});
 }
 
-void ScoreManager::ShowBalance(Ref<ui::Text>& text) { SetText(text, std::to_string(DataHandler::DiamondValue())); }
+void ScoreManager::ShowBalance(Ref<ui::Text>& text) {
+    SetText(text, std::to_string(DataHandler::DiamondValue()));
+}
 
 Sequence ScoreManager::CoinAnim() {
     SetText(coinText, std::to_string(tally->coinforDisplay));
@@ -185,7 +201,9 @@ Sequence ScoreManager::ExtraCoinShopAnimation(int point) {
     ShowBalance(coinText);
 }
 
-void ScoreManager::SetWinCount() { SetText(WinCountText, std::to_string(WinCount())); }
+void ScoreManager::SetWinCount() {
+    SetText(WinCountText, std::to_string(WinCount()));
+}
 
 // [Look-ups] ------------------------------------------------------------------------------
 

@@ -14,7 +14,9 @@ namespace pf {
 
 namespace {
 
-int SaturatingSum(int64_t a, int64_t b) { return int(std::clamp<int64_t>(a + b, 0, INT_MAX)); }
+int SaturatingSum(int64_t a, int64_t b) {
+    return int(std::clamp<int64_t>(a + b, 0, INT_MAX));
+}
 
 void SetText(const Ref<ui::Text>& text, const std::string& value) {
     if (ui::Text* t = text.Get()) t->text = value;
@@ -45,13 +47,22 @@ struct pointsManager::Track {
 };
 
 pointsManager::Track pointsManager::Force() const {
-    return {DragForceValue, PointDragForce, DragForceAdditionFactor, DragForceCostFactor,
-            save::CurrentUpgardeDragForceIndex, save::CurrentPlayerDragForceCost, save::CurrentPlayerDragForceTotal};
+    return {DragForceValue,
+            PointDragForce,
+            DragForceAdditionFactor,
+            DragForceCostFactor,
+            save::CurrentUpgardeDragForceIndex,
+            save::CurrentPlayerDragForceCost,
+            save::CurrentPlayerDragForceTotal};
 }
 
 pointsManager::Track pointsManager::Amount() const {
-    return {DragForceAmount, PointDragAmount, DragAmountAdditionFactor, DragAmountCostFactor,
-            save::CurrentUpgardeDragAmountIndex, save::CurrentPlayerDragAmountCost,
+    return {DragForceAmount,
+            PointDragAmount,
+            DragAmountAdditionFactor,
+            DragAmountCostFactor,
+            save::CurrentUpgardeDragAmountIndex,
+            save::CurrentPlayerDragAmountCost,
             save::CurrentPlayerDragAmountTotal};
 }
 
@@ -72,7 +83,9 @@ void pointsManager::Awake() {
     if (!Instance) Instance = this;
 }
 
-void pointsManager::Start() { giveMeuniquetheme(std::clamp(save::CurrentLevel.Get(), 1, 500)); }
+void pointsManager::Start() {
+    giveMeuniquetheme(std::clamp(save::CurrentLevel.Get(), 1, 500));
+}
 
 void pointsManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -101,9 +114,13 @@ void pointsManager::ShowWorld(int theme) {
     if (size_t(shownTheme) < WorldsFogColor.size()) shownFogColor = WorldsFogColor[size_t(shownTheme)];
 }
 
-void pointsManager::SetUpTheme() { ShowWorld(save::LastSelectedGameTheme.Get()); }
+void pointsManager::SetUpTheme() {
+    ShowWorld(save::LastSelectedGameTheme.Get());
+}
 
-void pointsManager::SetUpThemeForStartScreen() { ShowWorld(0); }
+void pointsManager::SetUpThemeForStartScreen() {
+    ShowWorld(0);
+}
 
 void pointsManager::TurnOffTheme() {
     for (const Ref<GameObject>& w : Worlds) Show(w, false);
@@ -111,7 +128,10 @@ void pointsManager::TurnOffTheme() {
 
 void pointsManager::WorldTransition(int index) {
     if (GameObject* w = WorldGameobject.Get())
-        scene().tweens().MoveAxis(*w, Axis::Z, float(index) * bottomPos, WorldTransitionTime).SetEase(Ease::InOutQuad);
+        scene()
+            .tweens()
+            .MoveAxis(*w, Axis::Z, float(index) * bottomPos, WorldTransitionTime)
+            .SetEase(Ease::InOutQuad);
 }
 
 // [Screens] -------------------------------------------------------------------------------
@@ -139,8 +159,12 @@ void pointsManager::HideShop() {
     Show(UIStartTurnOn, false);
 }
 
-void pointsManager::ActivateScoreOnGamePlay() { Show(UIStartTurnOn, false); }
-void pointsManager::DeactivateScoreOnGamePlay() { Show(UIStartTurnOn, false); }
+void pointsManager::ActivateScoreOnGamePlay() {
+    Show(UIStartTurnOn, false);
+}
+void pointsManager::DeactivateScoreOnGamePlay() {
+    Show(UIStartTurnOn, false);
+}
 
 void pointsManager::GameOver() {
     Show(UIStartTurnOn, true);
@@ -150,14 +174,19 @@ void pointsManager::GameOver() {
 
 // [Upgrade panel] -------------------------------------------------------------------------
 
-int pointsManager::CurrentPoints() { return std::max(save::CurrentPointsTotal.Get(), 0); }
-void pointsManager::SetCurrentPoints(int points) { save::CurrentPointsTotal.Set(std::max(points, 0)); }
+int pointsManager::CurrentPoints() {
+    return std::max(save::CurrentPointsTotal.Get(), 0);
+}
+void pointsManager::SetCurrentPoints(int points) {
+    save::CurrentPointsTotal.Set(std::max(points, 0));
+}
 
 float pointsManager::ForceValue(int step) const {
     return StepValue(DragForceValue, DragForceAdditionFactor, save::CurrentPlayerDragForceTotal.Get(), step);
 }
 float pointsManager::AmountValue(int step) const {
-    return StepValue(DragForceAmount, DragAmountAdditionFactor, save::CurrentPlayerDragAmountTotal.Get(), step);
+    return StepValue(DragForceAmount, DragAmountAdditionFactor, save::CurrentPlayerDragAmountTotal.Get(),
+                     step);
 }
 int pointsManager::ForceCost(int step) const {
     return StepCost(PointDragForce, DragForceCostFactor, save::CurrentPlayerDragForceCost.Get(), step);
@@ -197,7 +226,9 @@ bool pointsManager::Upgrade(const Track& t) {
     return true;
 }
 
-void pointsManager::UpgradeDragForce() { Upgrade(Force()); }
+void pointsManager::UpgradeDragForce() {
+    Upgrade(Force());
+}
 
 void pointsManager::UpgradeDragAmount() {
     if (Upgrade(Amount())) return;
@@ -215,7 +246,9 @@ void pointsManager::WatchRVPoint() {
     UpdatePoints();
 }
 
-void pointsManager::UpdatePoints() { SetUpUpGrade(); }
+void pointsManager::UpdatePoints() {
+    SetUpUpGrade();
+}
 
 void pointsManager::SetUpUpGrade() {
     const int pool = CurrentPoints();
@@ -239,16 +272,22 @@ bool pointsManager::IsNotificationEnable() const {
            pool >= AmountCost(std::max(save::CurrentUpgardeDragAmountIndex.Get(), 0) + 1);
 }
 
-void pointsManager::AddPoints(int points) { CurrentRoundPoints = SaturatingSum(CurrentRoundPoints, points); }
+void pointsManager::AddPoints(int points) {
+    CurrentRoundPoints = SaturatingSum(CurrentRoundPoints, points);
+}
 
 void pointsManager::AddPointsBasedOnLevel(int level) {
     if (point.empty()) return;
     AddPoints(point[size_t(std::clamp(level, 0, int(point.size()) - 1))]);
 }
 
-void pointsManager::AddExtraSharkPoints() { AddPoints(ExtraSharkPoints); }
+void pointsManager::AddExtraSharkPoints() {
+    AddPoints(ExtraSharkPoints);
+}
 
-void pointsManager::ResetRoundPoints() { CurrentRoundPoints = 0; }
+void pointsManager::ResetRoundPoints() {
+    CurrentRoundPoints = 0;
+}
 
 void pointsManager::AddToAllPoints() {
     SetCurrentPoints(SaturatingSum(CurrentPoints(), CurrentRoundPoints));
@@ -260,7 +299,9 @@ void pointsManager::GiveTheStartingPoints() {
     SetCurrentPoints(SaturatingSum(CurrentPoints(), DefualtStartPoints));
 }
 
-void pointsManager::OnPressedLevelUp2() { Spawn(CongratesEffect, nullptr); }
+void pointsManager::OnPressedLevelUp2() {
+    Spawn(CongratesEffect, nullptr);
+}
 
 void pointsManager::Spawn(const std::string& prefab, GameObject* at) {
     const Vec3 where = at ? at->transform().position() : Vec3(0.f);

@@ -43,7 +43,9 @@ Vec3 OnDragPlane(const Camera& cam, Vec2 screen) {
     return ray.GetPoint(std::max(t, 0.f));
 }
 
-int SaturatingSum(int64_t a, int64_t b) { return int(std::clamp<int64_t>(a + b, 0, INT_MAX)); }
+int SaturatingSum(int64_t a, int64_t b) {
+    return int(std::clamp<int64_t>(a + b, 0, INT_MAX));
+}
 
 template <class T>
 const T& Row(const std::vector<T>& table, int index) {
@@ -58,7 +60,9 @@ void GridManager::Awake() {
     if (!instance) instance = this;
 }
 
-void GridManager::Start() { ShowHome(); }
+void GridManager::Start() {
+    ShowHome();
+}
 
 void GridManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -114,8 +118,9 @@ void GridManager::CreateGrid(int /*CreateGridIndex*/) {
     clearAllForFirstLEvel();
     const int unlocked = data->UnlockGridCount();
     for (int i = 0; i < unlocked; ++i) {
-        GameObject* cell = scene().Instantiate(GridPrefab, data->mainGrid.AvailableGrids[size_t(i)] + Gridoffset,
-                                               QuatIdentity(), &parent->transform());
+        GameObject* cell =
+            scene().Instantiate(GridPrefab, data->mainGrid.AvailableGrids[size_t(i)] + Gridoffset,
+                                QuatIdentity(), &parent->transform());
         GridObject.push_back(cell);
     }
     for (const GridPawns& p : data->PawnGrids) {
@@ -160,7 +165,8 @@ void GridManager::UpdatePlayrObjectsColor() {
 std::vector<GridManager::BoardCell> GridManager::Board() const {
     std::vector<BoardCell> out;
     if (const DataHandler* data = DataHandler::Instance)
-        for (const GridPawns& p : data->PawnGrids) out.push_back({data->CellOf(p.ObjectPosition), p.CurrentSkill});
+        for (const GridPawns& p : data->PawnGrids)
+            out.push_back({data->CellOf(p.ObjectPosition), p.CurrentSkill});
     return out;
 }
 
@@ -171,8 +177,12 @@ int GridManager::currentLevel() const {
     return std::clamp(save::CurrentLevel.Get(), 1, ScoreManager::MAX_LEVEL);
 }
 
-int GridManager::NewPawnValue() const { return std::max(save::NewPawnValue.Get(), 1); }
-int GridManager::NewGridValue() const { return std::max(save::NewGridValue.Get(), 1); }
+int GridManager::NewPawnValue() const {
+    return std::max(save::NewPawnValue.Get(), 1);
+}
+int GridManager::NewGridValue() const {
+    return std::max(save::NewGridValue.Get(), 1);
+}
 
 int GridManager::FreeCell() const {
     const DataHandler* data = DataHandler::Instance;
@@ -199,7 +209,8 @@ const std::string& GridManager::SkinEffect() const {
 }
 
 void GridManager::Spawn(const std::string& prefab, Vec3 at, Quat rotation) {
-    if (!prefab.empty()) scene().Instantiate(prefab, at, rotation, GridParent.Get() ? &GridParent->transform() : nullptr);
+    if (!prefab.empty())
+        scene().Instantiate(prefab, at, rotation, GridParent.Get() ? &GridParent->transform() : nullptr);
 }
 
 BuyResult GridManager::BuyPawn() {
@@ -295,8 +306,12 @@ int Step(const std::vector<PawnValueUpgradeClass>& rows, int level) {
 }
 }  // namespace
 
-int GridManager::GiveMeIncrementPricePawn(int level) const { return Step(pawnUpgradeSettings, level); }
-int GridManager::GiveMeIncrementPriceGrid(int level) const { return Step(GridUpgradeSettings, level); }
+int GridManager::GiveMeIncrementPricePawn(int level) const {
+    return Step(pawnUpgradeSettings, level);
+}
+int GridManager::GiveMeIncrementPriceGrid(int level) const {
+    return Step(GridUpgradeSettings, level);
+}
 
 int GridManager::avaialabilityForGrid(int level) const {
     int allowed = 0;
@@ -326,7 +341,9 @@ CellButton GridManager::cellButton() const {
     return CellButton::Locked;
 }
 
-std::string GridManager::lockedCellText() const { return "LV. " + std::to_string(availableGidLevel(currentLevel())); }
+std::string GridManager::lockedCellText() const {
+    return "LV. " + std::to_string(availableGidLevel(currentLevel()));
+}
 
 // [SECTION] Dragging and merging ------------------------------------------------------
 
@@ -335,8 +352,10 @@ void GridManager::Update() {
     Camera* cam = Camera::main();
     if (!input || !cam) return;
     const GameManager* gm = GameManager::instance;
-    const bool boardShown = Globals.isHome && !shopShown && (!gm || gm->CurrentGamestatus == GameStatus::Start);
-    if (input->GetMouseButtonDown(0) && !isMouseDragging && boardShown && input->pressTarget() != PressTarget::Ui)
+    const bool boardShown =
+        Globals.isHome && !shopShown && (!gm || gm->CurrentGamestatus == GameStatus::Start);
+    if (input->GetMouseButtonDown(0) && !isMouseDragging && boardShown &&
+        input->pressTarget() != PressTarget::Ui)
         Pick(*input, *cam);
     if (!isMouseDragging) return;
     if (!getTarget || !boardShown) {
@@ -381,7 +400,8 @@ void GridManager::Pick(PointerInput& input, Camera& cam) {
     pawnPosindicator.clear();
     for (int c = 0; c < int(GridObject.size()); ++c) {
         const int holder = data->PawnOnCell(c);
-        if (holder < 0 || data->PawnGrids[size_t(holder)].CurrentSkill == level) pawnPosindicator.push_back(c);
+        if (holder < 0 || data->PawnGrids[size_t(holder)].CurrentSkill == level)
+            pawnPosindicator.push_back(c);
     }
     closeCell = -1;
     closePoint = kNoCell;
@@ -412,7 +432,8 @@ void GridManager::Follow(PointerInput& input, Camera& cam) {
 void GridManager::SetHighlights(int target) {
     for (size_t c = 0; c < GridObject.size(); ++c)
         if (GameObject* cell = GridObject[c].Get())
-            if (Transform* h = cell->transform().GetChild(kCellHighlightSlot)) h->gameObject().SetActive(int(c) == target);
+            if (Transform* h = cell->transform().GetChild(kCellHighlightSlot))
+                h->gameObject().SetActive(int(c) == target);
 }
 
 void GridManager::ReturnDragged() {
@@ -483,7 +504,9 @@ void GridManager::UpgradeObject(int skill1, int skill2, int partnerCell) {
 
 // [SECTION] Look-ups ------------------------------------------------------------------
 
-int GridManager::GiveMeModelIndexes(int level) const { return PieceTables::Get().GiveMeModelIndexes(level); }
+int GridManager::GiveMeModelIndexes(int level) const {
+    return PieceTables::Get().GiveMeModelIndexes(level);
+}
 
 int GridManager::GiveMEMyModelIndeex(int level) const {
     return selectedGameCharacter.empty() ? 0 : Row(selectedGameCharacter, level);

@@ -77,8 +77,8 @@ class GridManager : public Component {
     Ref<GameObject> getTarget;
     bool isMouseDragging = false;
     Vec3 StartPosition{0.f};
-    float positionOfScreen = 0;  // screen depth of the dragged pawn when picked
-    Vec3 offsetValue{0.f};  // from the finger's point on the drag plane to the pawn
+    float positionOfScreen = 0;         // screen depth of the dragged pawn when picked
+    Vec3 offsetValue{0.f};              // from the finger's point on the drag plane to the pawn
     std::vector<int> pawnPosindicator;  // candidate cells
     Vec3 closePoint = kNoCell;
     int closeCell = -1;

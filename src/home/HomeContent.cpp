@@ -18,13 +18,16 @@ namespace {
 constexpr int kMaxPrice = 100000000;
 constexpr float kMaxExtent = 100;
 
-float FlatLength(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float FlatLength(Vec3 v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
 // A spot for a piece wholly on the island; cells lie on its top (y = 0).
 Vec3 OnIsland(const JsonView& v, Vec3 offset, float islandRadius, float pieceRadius, bool onTop) {
     const Vec3 p = v.Vec3();
     if (onTop && p.y != 0) v[1].Fail("must be 0 (the island top), got " + v[1].Json().dump());
-    if (!(p.y >= 0 && p.y <= 2)) v[1].Fail("must be between 0 and 2 above the island top, got " + v[1].Json().dump());
+    if (!(p.y >= 0 && p.y <= 2))
+        v[1].Fail("must be between 0 and 2 above the island top, got " + v[1].Json().dump());
     if (FlatLength(p + offset) + pieceRadius > islandRadius)
         v.Fail(Str("must stand on the island: ", FlatLength(p), " from its centre plus ", pieceRadius,
                    " of pawn passes its radius ", islandRadius));
@@ -42,7 +45,8 @@ std::vector<PawnValueUpgradeClass> PriceSteps(const JsonView& rows) {
     std::vector<PawnValueUpgradeClass> out;
     for (JsonView r : rows.NonEmptyList()) {
         r.AllowMembers({"About", "LevelIndex", "IncreamentPrice"});
-        out.push_back({r.Get("About", ""), r["LevelIndex"].Int(0, 500), r["IncreamentPrice"].Int(0, kMaxPrice)});
+        out.push_back(
+            {r.Get("About", ""), r["LevelIndex"].Int(0, 500), r["IncreamentPrice"].Int(0, kMaxPrice)});
     }
     RequireRising(rows, "LevelIndex");
     return out;
@@ -65,7 +69,8 @@ std::vector<Vec3> ByTier(const JsonView& list, int tiers, float min, float max) 
 int TierCount() {
     const PieceTables& t = PieceTables::Get();
     int tiers = 0;
-    for (int level = 0; level < t.pawnModelCount; ++level) tiers = std::max(tiers, t.GiveMeModelIndexes(level) + 1);
+    for (int level = 0; level < t.pawnModelCount; ++level)
+        tiers = std::max(tiers, t.GiveMeModelIndexes(level) + 1);
     return tiers;
 }
 
@@ -92,9 +97,10 @@ HomeTables HomeTables::Load(const ContentDir& dir) {
 
     const JsonView root = dir.Load("home.json");
     root.AllowMembers({"about", "islandRadius", "AvailableGrids", "AvailableGridbasedonlevel", "PawnGrids",
-                       "Gridoffset", "kingPosition", "KingRotation", "radius", "ScaleFactor", "pawnUpgradeSettings",
-                       "GridUpgradeSettings", "CharacterPawnsoffsetsStart", "CharacterPawnsoffsetsGridScale",
-                       "MergeEffectParticlesoffset", "modelAlternatives", "pawnEffectPrefab"});
+                       "Gridoffset", "kingPosition", "KingRotation", "radius", "ScaleFactor",
+                       "pawnUpgradeSettings", "GridUpgradeSettings", "CharacterPawnsoffsetsStart",
+                       "CharacterPawnsoffsetsGridScale", "MergeEffectParticlesoffset", "modelAlternatives",
+                       "pawnEffectPrefab"});
     h.islandRadius = root["islandRadius"].Float(1, kMaxExtent);
     h.radius = root["radius"].Float(0.05f, 5);
 
@@ -115,21 +121,25 @@ HomeTables HomeTables::Load(const ContentDir& dir) {
     const JsonView allowance = root["AvailableGridbasedonlevel"].NonEmptyList();
     for (JsonView r : allowance) {
         r.AllowMembers({"levelIndex", "availableMaxGrid"});
-        h.grid.AvailableGridbasedonlevel.push_back({r["levelIndex"].Int(0, 500), r["availableMaxGrid"].Int(1, cellCount)});
+        h.grid.AvailableGridbasedonlevel.push_back(
+            {r["levelIndex"].Int(0, 500), r["availableMaxGrid"].Int(1, cellCount)});
     }
     RequireRising(allowance, "levelIndex");
     if (h.grid.AvailableGridbasedonlevel[0].levelIndex > 1)
         allowance[0]["levelIndex"].Fail("must be 1 or less, so the first level has its allowance");
     for (size_t i = 1; i < allowance.size(); ++i)
-        if (h.grid.AvailableGridbasedonlevel[i].availableMaxGrid < h.grid.AvailableGridbasedonlevel[i - 1].availableMaxGrid)
-            allowance[i]["availableMaxGrid"].Fail("must not be below the row before: unlocked cells are never taken back");
+        if (h.grid.AvailableGridbasedonlevel[i].availableMaxGrid <
+            h.grid.AvailableGridbasedonlevel[i - 1].availableMaxGrid)
+            allowance[i]["availableMaxGrid"].Fail(
+                "must not be below the row before: unlocked cells are never taken back");
 
     const JsonView start = root["PawnGrids"].List();
     std::vector<bool> used(size_t(cellCount), false);
     for (JsonView p : start) {
         p.AllowMembers({"cell", "CurrentSkill"});
         const int cell = p["cell"].Index(size_t(authored.UnLockGridCount), "the cells unlocked at first");
-        if (used[size_t(cell)]) p["cell"].Fail(Str("must be a cell of its own; cell ", cell, " already has a pawn"));
+        if (used[size_t(cell)])
+            p["cell"].Fail(Str("must be a cell of its own; cell ", cell, " already has a pawn"));
         used[size_t(cell)] = true;
         GridPawns g;
         g.ObjectPosition = h.grid.AvailableGrids[size_t(cell)];
@@ -150,7 +160,8 @@ HomeTables HomeTables::Load(const ContentDir& dir) {
     h.CharacterPawnsoffsetsGridScale = ByTier(root["CharacterPawnsoffsetsGridScale"], tiers, 0.01f, 10);
     h.MergeEffectParticlesoffset = root["MergeEffectParticlesoffset"].Vec3();
     h.modelAlternatives = root["modelAlternatives"].Int(1, 64);
-    for (JsonView e : root["pawnEffectPrefab"].NonEmptyList()) h.pawnEffectPrefab.push_back(e.NonEmptyString());
+    for (JsonView e : root["pawnEffectPrefab"].NonEmptyList())
+        h.pawnEffectPrefab.push_back(e.NonEmptyString());
     return h;
 }
 
@@ -176,11 +187,13 @@ void HomeTables::ApplyTo(GridManager& g, DataHandler& data) const {
     const int levels = t.pawnModelCount;
     const int tiers = TierCount();
     g.CharacterPawnsObjects.assign(size_t(levels), PawnLook{});
-    for (int level = 0; level < levels; ++level) g.CharacterPawnsObjects[size_t(level)] = {t.GiveMeModelIndexes(level), 0};
+    for (int level = 0; level < levels; ++level)
+        g.CharacterPawnsObjects[size_t(level)] = {t.GiveMeModelIndexes(level), 0};
     g.GameCharacterPawnsObjects = g.CharacterPawnsObjects;
     g.CharacterPawnsObjectsVersions.assign(size_t(tiers), {});
     for (int tier = 0; tier < tiers; ++tier)
-        for (int m = 0; m < modelAlternatives; ++m) g.CharacterPawnsObjectsVersions[size_t(tier)].objects.push_back({tier, m});
+        for (int m = 0; m < modelAlternatives; ++m)
+            g.CharacterPawnsObjectsVersions[size_t(tier)].objects.push_back({tier, m});
     g.GameCharacterPawnsObjectsVersions = g.CharacterPawnsObjectsVersions;
     g.selectedGameCharacter.assign(size_t(levels), 0);
 }

@@ -33,7 +33,7 @@ struct HomeTables {
     std::vector<PawnValueUpgradeClass> pawnUpgradeSettings, GridUpgradeSettings;
     std::vector<Vec3> CharacterPawnsoffsetsStart, CharacterPawnsoffsetsGridScale;  // by model tier
     Vec3 MergeEffectParticlesoffset{0.f};
-    int modelAlternatives = 1;                 // piece models the shop offers
+    int modelAlternatives = 1;                  // piece models the shop offers
     std::vector<std::string> pawnEffectPrefab;  // by skin colour index
 
     // Reads and checks data/home.json (and the board values of data/board.json and the shop's

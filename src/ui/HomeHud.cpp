@@ -50,12 +50,14 @@ GameObject* Lock(GameObject& parent, const std::string& name, float size) {
     ui::RectTransform* root = Widgets::AddWidget(parent, name);
     root->sizeDelta = {size, size};
     ui::Image* shackle = Widgets::AddImage(root->gameObject(), "Shackle", Vec4(0.f), size * 0.3f);
-    shackle->gameObject().GetComponent<ui::RectTransform>()->Place(ui::kTopCenter, {0, 0}, {size * 0.6f, size * 0.7f});
+    shackle->gameObject().GetComponent<ui::RectTransform>()->Place(ui::kTopCenter, {0, 0},
+                                                                   {size * 0.6f, size * 0.7f});
     shackle->borderWidth = size * 0.12f;
     shackle->borderColor = {0.92f, 0.94f, 1.f, 1};
     shackle->raycastTarget = false;
     ui::Image* body = Widgets::AddImage(root->gameObject(), "Body", {0.96f, 0.97f, 1.f, 1}, size * 0.14f);
-    body->gameObject().GetComponent<ui::RectTransform>()->Place(ui::kBottomCenter, {0, 0}, {size * 0.86f, size * 0.6f});
+    body->gameObject().GetComponent<ui::RectTransform>()->Place(ui::kBottomCenter, {0, 0},
+                                                                {size * 0.86f, size * 0.6f});
     body->gradientBottom = Vec4(0.76f, 0.8f, 0.9f, 1);
     body->shadowColor = {0, 0, 0, 0.25f};
     body->shadowBlur = size * 0.1f;
@@ -81,7 +83,8 @@ ui::Text* CoinAmount(GameObject& parent, const std::string& name, Vec2 at, Vec2 
     ui::RectTransform* row = Widgets::AddWidget(parent, name);
     row->Place(ui::kMiddleCenter, at, size);
     GameObject* coin = Coin(row->gameObject(), size.y * 0.8f);
-    coin->GetComponent<ui::RectTransform>()->Place(ui::kMiddleLeft, {size.y * 0.1f, 0}, {size.y * 0.8f, size.y * 0.8f});
+    coin->GetComponent<ui::RectTransform>()->Place(ui::kMiddleLeft, {size.y * 0.1f, 0},
+                                                   {size.y * 0.8f, size.y * 0.8f});
     ui::Text* amount = Label(row->gameObject(), "Amount", "0", fontSize);
     amount->align = TextAlign::Left;
     amount->gameObject().GetComponent<ui::RectTransform>()->Stretch(size.y * 1.05f, 0, 0, 0);
@@ -111,9 +114,12 @@ HomeHud* HomeHud::Create(Scene& scene, GridManager& grid, ScoreManager* score) {
     hud->levelText = Label(level->gameObject(), "LevelText", "Level 1", 62);
 
     // Bottom: the two purchases.
-    ui::Button* pawn = Widgets::AddButton(root, "BuyPawn", "", [hud] {
-        if (GridManager* g = hud->grid.Get()) g->BuyPawn();
-    }, kPawnBlue);
+    ui::Button* pawn = Widgets::AddButton(
+        root, "BuyPawn", "",
+        [hud] {
+            if (GridManager* g = hud->grid.Get()) g->BuyPawn();
+        },
+        kPawnBlue);
     pawn->gameObject().GetComponent<ui::RectTransform>()->Place(ui::kBottomCenter, {-250, 120}, {440, 230});
     hud->pawnButton = pawn;
     ui::Text* pawnTitle = pawn->gameObject().GetComponentInChildren<ui::Text>();
@@ -121,9 +127,12 @@ HomeHud* HomeHud::Create(Scene& scene, GridManager& grid, ScoreManager* score) {
     pawnTitle->gameObject().GetComponent<ui::RectTransform>()->Stretch(24, 120, 24, 16);
     hud->pawnPrice = CoinAmount(pawn->gameObject(), "PawnPrice", {0, -50}, {250, 84}, 60);
 
-    ui::Button* cell = Widgets::AddButton(root, "BuyCell", "", [hud] {
-        if (GridManager* g = hud->grid.Get()) g->BuyGrid();
-    }, kCellGreen);
+    ui::Button* cell = Widgets::AddButton(
+        root, "BuyCell", "",
+        [hud] {
+            if (GridManager* g = hud->grid.Get()) g->BuyGrid();
+        },
+        kCellGreen);
     cell->gameObject().GetComponent<ui::RectTransform>()->Place(ui::kBottomCenter, {250, 120}, {440, 230});
     hud->cellButton = cell;
     ui::Text* cellTitle = cell->gameObject().GetComponentInChildren<ui::Text>();
@@ -159,9 +168,13 @@ HomeHud* HomeHud::Create(Scene& scene, GridManager& grid, ScoreManager* score) {
 
 // [SECTION] Following the board ------------------------------------------------------
 
-CellButton HomeHud::cellLook() const { return CellButton(cellLook_); }
+CellButton HomeHud::cellLook() const {
+    return CellButton(cellLook_);
+}
 
-void HomeHud::LateUpdate() { Refresh(); }
+void HomeHud::LateUpdate() {
+    Refresh();
+}
 
 void HomeHud::Refresh() {
     GridManager* g = grid.Get();

@@ -24,7 +24,8 @@ void HomeHoldDrag::BeforeFrame(PointerInput& input, GridManager& grid, const Cam
     int target = -1;
     for (int c = 0; c < int(grid.GridObject.size()) && target < 0; ++c) {
         const int holder = data->PawnOnCell(c);
-        if (c != own && holder >= 0 && data->PawnGrids[size_t(holder)].CurrentSkill == data->PawnGrids[0].CurrentSkill)
+        if (c != own && holder >= 0 &&
+            data->PawnGrids[size_t(holder)].CurrentSkill == data->PawnGrids[0].CurrentSkill)
             target = c;
     }
     if (target < 0) target = grid.FreeCell();

@@ -75,7 +75,8 @@ class BoardLabels : public Component {
             const auto* marge = pawn->GetComponent<CharecterPropertyMarge>();
             const int level = marge ? marge->CurrentSkill : 1;
             GameObject* label = scene().Create("Level", &pawn->transform());
-            label->transform().localPosition = {0, PieceModelBuilder::ModelTop(g->GiveMeModelIndexes(level)) + 0.22f, 0};
+            label->transform().localPosition = {
+                0, PieceModelBuilder::ModelTop(g->GiveMeModelIndexes(level)) + 0.22f, 0};
             auto* text = label->AddComponent<TextMesh>(std::to_string(level));
             text->fontSize = 0.34f;
             text->outlineWidth = 0.16f;
@@ -120,7 +121,8 @@ void HomeView::DressCell(GameObject& cell) {
     if (GameObject* h = Slot(cell, kCellHighlightSlot)) {
         GameObject* ring = cell.scene().Create("Ring", &h->transform());
         ring->transform().localPosition = {0, 0.05f, 0};
-        ring->AddComponent<MeshRenderer>(MeshFactory::Disc(0.52f, 40, 0.38f), Glow({0.35f, 1.f, 0.55f}, 0.95f));
+        ring->AddComponent<MeshRenderer>(MeshFactory::Disc(0.52f, 40, 0.38f),
+                                         Glow({0.35f, 1.f, 0.55f}, 0.95f));
         auto* pulse = ring->AddComponent<Pulse>();
         pulse->frequency = 2.4f;
         pulse->scaleAmount = 0.08f;

@@ -81,7 +81,9 @@ std::string HomeFixture::BoardJson(const std::vector<Pawn>& pawns) {
     return a.dump();
 }
 
-void HomeFixture::PlantBoard(const std::vector<Pawn>& pawns) { save::PawnsPositions.Set(BoardJson(pawns)); }
+void HomeFixture::PlantBoard(const std::vector<Pawn>& pawns) {
+    save::PawnsPositions.Set(BoardJson(pawns));
+}
 
 std::vector<Pawn> HomeFixture::SavedBoard() const {
     std::vector<Pawn> out;

@@ -10,8 +10,8 @@
 
 #include <filesystem>
 #include <memory>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,9 @@ struct Pawn {
     int level;
     bool operator==(const Pawn&) const = default;
 };
-inline void PrintTo(const Pawn& p, std::ostream* os) { *os << "{cell " << p.cell << ", level " << p.level << "}"; }
+inline void PrintTo(const Pawn& p, std::ostream* os) {
+    *os << "{cell " << p.cell << ", level " << p.level << "}";
+}
 
 class HomeFixture : public ::testing::Test {
   public:

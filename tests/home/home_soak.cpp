@@ -66,7 +66,8 @@ json LastLine(const std::string& out) {
     const auto end = out.find_last_not_of('\n');
     if (end == std::string::npos) return nullptr;
     const auto start = out.rfind('\n', end);
-    return json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start == std::string::npos ? 0 : start + 1)),
+    return json::parse(out.substr(start == std::string::npos ? 0 : start + 1,
+                                  end + 1 - (start == std::string::npos ? 0 : start + 1)),
                        nullptr, false);
 }
 
@@ -84,7 +85,8 @@ struct Totals {
 };
 
 // Returns an empty string when the visit checks out, else what is wrong.
-std::string CheckVisit(const json& summary, const std::vector<json>& events, const json* previous, Totals& totals) {
+std::string CheckVisit(const json& summary, const std::vector<json>& events, const json* previous,
+                       Totals& totals) {
     if (!summary.is_object()) return "no summary line";
     if (summary.value("done", false) != true) return "the bot did not finish: " + summary.dump();
     const json* home = nullptr;
@@ -97,8 +99,8 @@ std::string CheckVisit(const json& summary, const std::vector<json>& events, con
     if (previous) {
         for (const char* k : {"balance", "level", "cells"})
             if ((*home)[k] != (*previous)[k])
-                return std::string("started with ") + k + " " + (*home)[k].dump() + ", the last visit saved " +
-                       (*previous)[k].dump();
+                return std::string("started with ") + k + " " + (*home)[k].dump() +
+                       ", the last visit saved " + (*previous)[k].dump();
         if (BoardOf((*home)["board"]) != BoardOf((*previous)["board"]))
             return "started with board " + (*home)["board"].dump() + ", the last visit saved " +
                    (*previous)["board"].dump();
@@ -120,13 +122,15 @@ std::string CheckVisit(const json& summary, const std::vector<json>& events, con
         } else if (ev == "move") {
             ++totals.moves;
             const int from = e["from"], to = e["to"];
-            if (!board.count(from) || board.count(to)) return "a move that does not fit the board: " + e.dump();
+            if (!board.count(from) || board.count(to))
+                return "a move that does not fit the board: " + e.dump();
             board[to] = board[from];
             board.erase(from);
         } else if (ev == "merge") {
             ++totals.merges;
             const int from = e["from"], to = e["to"];
-            if (!board.count(from) || !board.count(to) || board[from] != board[to] || board[to] + 1 != e["level"])
+            if (!board.count(from) || !board.count(to) || board[from] != board[to] ||
+                board[to] + 1 != e["level"])
                 return "a merge that does not fit the board: " + e.dump();
             board.erase(from);
             board[to] = e["level"];
@@ -175,11 +179,13 @@ int main(int argc, char** argv) {
         } else {
             summary = LastLine(r.out);
             std::ifstream in(trace);
-            for (std::string line; std::getline(in, line);) events.push_back(json::parse(line, nullptr, false));
+            for (std::string line; std::getline(in, line);)
+                events.push_back(json::parse(line, nullptr, false));
             problem = CheckVisit(summary, events, v > 0 ? &previous : nullptr, totals);
         }
         if (!problem.empty()) {
-            std::fprintf(stderr, "visit %d (seed %s): %s\n%s\n", v + 1, seed.c_str(), problem.c_str(), r.out.c_str());
+            std::fprintf(stderr, "visit %d (seed %s): %s\n%s\n", v + 1, seed.c_str(), problem.c_str(),
+                         r.out.c_str());
             ++failures;
         }
         previous = summary;
@@ -187,10 +193,11 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::remove_all(dir, ec);
     if (failures) return 1;
-    std::printf("%d visits: %d buys, %d moves, %d merges, %d refusals, %d pay-ins; ended at level %d with %d coins, "
-                "%d cells and %zu pawns\n",
-                visits, totals.buys, totals.moves, totals.merges, totals.refused, totals.pays,
-                previous["level"].get<int>(), previous["balance"].get<int>(), previous["cells"].get<int>(),
-                previous["board"].size());
+    std::printf(
+        "%d visits: %d buys, %d moves, %d merges, %d refusals, %d pay-ins; ended at level %d with %d coins, "
+        "%d cells and %zu pawns\n",
+        visits, totals.buys, totals.moves, totals.merges, totals.refused, totals.pays,
+        previous["level"].get<int>(), previous["balance"].get<int>(), previous["cells"].get<int>(),
+        previous["board"].size());
     return 0;
 }

@@ -18,7 +18,9 @@ namespace {
 
 using Drag = HomeFixture;
 
-int PieceTablesTop() { return PieceTables::Get().topLevel(); }
+int PieceTablesTop() {
+    return PieceTables::Get().topLevel();
+}
 
 TEST_F(Drag, PawnDroppedOnAFreeCellMovesThereAndTheMoveIsSaved) {
     PlantBoard({{0, 1}, {1, 2}});
@@ -100,7 +102,8 @@ TEST_F(Drag, TheKingAndPiecesOffTheBoardAreNeverDragged) {
     EXPECT_EQ(SavedBoard(), (std::vector<Pawn>{{0, 1}, {1, 1}}));
 
     // A match piece carries the pawn's tag but is no board pawn.
-    GameObject* piece = scene->Instantiate("PlayerPrefab", CellPosition(2) + Vec3(0, 0.15f, 0), QuatIdentity());
+    GameObject* piece =
+        scene->Instantiate("PlayerPrefab", CellPosition(2) + Vec3(0, 0.15f, 0), QuatIdentity());
     Frames(2);
     DragScreen(piece->transform().position(), CellPosition(0));
     EXPECT_EQ(SavedBoard(), (std::vector<Pawn>{{0, 1}, {1, 1}}));
@@ -120,19 +123,28 @@ TEST_F(Drag, OnlyTheNearestCandidateCellIsHighlightedWhileDragging) {
     PlantBoard({{0, 1}, {1, 2}});
     Show();
     const Vec3 from = PawnPosition(0);
-    const Vec3 a = home.camera->WorldToScreenPoint(from), b = home.camera->WorldToScreenPoint(CellPosition(3));
+    const Vec3 a = home.camera->WorldToScreenPoint(from),
+               b = home.camera->WorldToScreenPoint(CellPosition(3));
     home.input->Drag({a.x, a.y}, {b.x, b.y}, 10);
     Frames(8);  // held, not yet released
     ASSERT_TRUE(home.grid->isMouseDragging);
     EXPECT_EQ(home.grid->closeCell, 3);
     for (int c = 0; c < 4; ++c) {
-        const bool lit = home.grid->GridObject[size_t(c)]->transform().GetChild(kCellHighlightSlot)->gameObject().activeSelf();
+        const bool lit = home.grid->GridObject[size_t(c)]
+                             ->transform()
+                             .GetChild(kCellHighlightSlot)
+                             ->gameObject()
+                             .activeSelf();
         EXPECT_EQ(lit, c == 3) << "cell " << c;
     }
     Frames(6);
     EXPECT_FALSE(home.grid->isMouseDragging);
     for (int c = 0; c < 4; ++c)
-        EXPECT_FALSE(home.grid->GridObject[size_t(c)]->transform().GetChild(kCellHighlightSlot)->gameObject().activeSelf());
+        EXPECT_FALSE(home.grid->GridObject[size_t(c)]
+                         ->transform()
+                         .GetChild(kCellHighlightSlot)
+                         ->gameObject()
+                         .activeSelf());
 }
 
 TEST_F(Drag, LevelCallsOnBoardObjectsIgnoreIndicesOutsideTheList) {

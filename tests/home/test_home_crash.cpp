@@ -22,7 +22,9 @@ using Crash = HomeFixture;
 constexpr int kStartCoins = 1000000;
 
 // Sum of the first n prices of a track that starts at `first` and rises by `step`.
-int64_t Spent(int n, int first, int step) { return int64_t(n) * first + int64_t(step) * n * (n - 1) / 2; }
+int64_t Spent(int n, int first, int step) {
+    return int64_t(n) * first + int64_t(step) * n * (n - 1) / 2;
+}
 
 TEST_F(Crash, KillRightAfterABuyKeepsItWholeOrNotAtAll) {
     save::CurrentLevel.Set(15);  // every cell allowed; steady price steps

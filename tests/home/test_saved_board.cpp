@@ -52,14 +52,19 @@ TEST_F(SavedBoards, BadBoardsKeepTheirGoodRecordsAndSetTheTextAside) {
         {"levels out of range", BoardJson({{0, 0}, {1, 99}, {2, 3}}), 3, {{2, 3}}},
         {"more pawns than cells", BoardJson({{0, 1}, {1, 1}, {2, 1}, {3, 1}}), 3, {{0, 1}, {1, 1}, {2, 1}}},
         {"cell count below range", BoardJson({{0, 1}, {1, 1}}), -4, {{0, 1}}},
-        {"off-cell position", with({{0, 1}, {1, 2}}, [](Json& a) { a[0]["ObjectPosition"]["x"] = 0.5; }), 3, {{1, 2}}},
-        {"unreadable records", with({{0, 1}, {1, 2}, {2, 1}},
-                                    [](Json& a) {
-                                        a[0]["ObjectPosition"]["x"] = "0";
-                                        a[1].erase("CurrentSkill");
-                                        a.push_back(7);
-                                    }),
-         3, {{2, 1}}},
+        {"off-cell position",
+         with({{0, 1}, {1, 2}}, [](Json& a) { a[0]["ObjectPosition"]["x"] = 0.5; }),
+         3,
+         {{1, 2}}},
+        {"unreadable records",
+         with({{0, 1}, {1, 2}, {2, 1}},
+              [](Json& a) {
+                  a[0]["ObjectPosition"]["x"] = "0";
+                  a[1].erase("CurrentSkill");
+                  a.push_back(7);
+              }),
+         3,
+         {{2, 1}}},
     };
     int kept = 0;
     for (const Case& c : cases) {

@@ -1,9 +1,10 @@
 // Groups of Sets: seen at once, saved together, and after a kill either all there or none.
 
 #include <signal.h>
-#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "PrefsFixture.h"
 
