@@ -21,9 +21,11 @@ test: build-release build-asan build-portable
 	ctest --preset asan
 	ctest --preset portable
 
-# The long runs: coins against knock-outs over a few hundred rounds per bot and seed.
-soak: build-release
+# The long runs, one line each: coins against knock-outs over a few hundred rounds per
+# bot and seed; 500 home visits of the bot under the sanitizers, each a restart.
+soak: build-release build-asan
 	cmake -DPROGRAM=build/release/pawnfall -DCHECK=build/release/tests/match/trace_coins -DCONTENT=data -DBOTS="aim;random" -DSEEDS="1;2;3" -DROUNDS=300 -DWORK=build/release/soak -P tests/match/coins.cmake
+	build/asan/tests/home/home_soak build/asan/pawnfall 500
 
 bench: build-release
 	tools/run-benchmarks.sh build/release

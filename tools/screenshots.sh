@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the match under a private X server (software GL), one PNG per
 # moment: the round at its start, the player aiming, the computer aiming, a piece
-# falling into the water, a round won, a round lost, and the props test scene.
+# falling into the water, a round won, a round lost, and the props test scene; then
+# the home board: a fresh install, five pawns of three levels, a pawn dragged over its
+# target cell, and the cell button locked with its level.
 #   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]     (defaults: build/dev, BUILD_DIR/screenshots)
 # Frames advance by a fixed step, so the same build gives the same pictures.
 set -uo pipefail
@@ -51,4 +53,57 @@ if [ -x "$build/tests/view/test_view" ]; then
     status=1
   fi
 fi
+# The home board, from saved settings planted in a scratch data folder.
+# home NAME "KEY=VALUE ..." ARGS...: VALUE is an integer or a JSON text.
+cells='[[0,-0.6],[-1.05,-0.6],[1.05,-0.6],[0,-1.65],[-1.05,-1.65],[1.05,-1.65]]'
+board() {  # board "cell:level ..." -> the saved board's JSON
+  local out="" pair cell level xz
+  for pair in $1; do
+    cell=${pair%%:*}
+    level=${pair##*:}
+    xz=$(echo "$cells" | tr -d '[]' | tr ',' ' ' | awk -v c="$cell" '{print $(2*c+1) "," $(2*c+2)}')
+    out+="${out:+,}{\"ObjectPosition\":{\"x\":${xz%,*},\"y\":0,\"z\":${xz#*,}},\"Objectrotation\":{\"x\":0,\"y\":0,\"z\":0},\"CurrentSkill\":$level}"
+  done
+  echo "[$out]"
+}
+home() {
+  local name=$1 settings=$2
+  shift 2
+  local data
+  data=$(mktemp -d)
+  if [ -n "$settings" ]; then
+    local sql="CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);" kv
+    while IFS= read -r kv; do
+      [ -z "$kv" ] && continue
+      local key=${kv%%=*} value=${kv#*=}
+      if [[ $value =~ ^-?[0-9]+$ ]]; then
+        sql+="INSERT INTO prefs VALUES ('$key', 1, $value);"
+      else
+        sql+="INSERT INTO prefs VALUES ('$key', 3, '$value');"
+      fi
+    done <<< "$settings"
+    sqlite3 "$data/prefs.db" "$sql"
+  fi
+  if "$root/tools/xvfb-run.sh" "$game" --fixed-step --seed 1 --data-dir "$data" --screenshot "$out/$name.png" "$@" \
+       >/dev/null 2>&1; then
+    echo "$out/$name.png"
+  else
+    echo "screenshots.sh: $name failed" >&2
+    status=1
+  fi
+  rm -rf "$data"
+}
+
+home 8-home-fresh "" --frames 30
+home 9-home-five-pawns "UnlockGridCount=6
+DiamondValue=240
+CurrentLevel=4
+PawnsPositions=$(board "0:3 1:2 2:2 3:1 4:1")" --frames 30
+home 10-home-dragging "UnlockGridCount=6
+CurrentLevel=4
+PawnsPositions=$(board "0:2 1:2 3:1")" --hold-drag --frames 40
+home 11-home-locked-cell "UnlockGridCount=5
+CurrentLevel=4
+DiamondValue=560
+PawnsPositions=$(board "0:4 1:3 2:1")" --frames 30
 exit $status

@@ -23,6 +23,8 @@ GameContent GameContent::Load(ContentDir& dir) {
     c.match = MatchContent::Load(dir);
     c.opponent = OpponentContent::Load(dir);
     c.camera = CameraContent::Load(dir);
+    c.economy = EconomyContent::Load(dir);
+    c.home = HomeTables::Load(dir);
     return c;
 }
 

@@ -4,7 +4,9 @@
 
 #include <optional>
 
+#include "economy/EconomyContent.h"
 #include "engine/physics/PhysicsSolver.h"
+#include "home/HomeTables.h"
 #include "match/MatchContent.h"
 #include "pieces/PieceContent.h"
 #include "ui/CameraContent.h"
@@ -24,6 +26,8 @@ struct GameContent {
     MatchContent match;
     OpponentContent opponent;
     CameraContent camera;
+    EconomyContent economy;
+    HomeTables home;
     // Throws ContentError naming the file and the place of the first problem.
     static GameContent Load(ContentDir& dir);
 };

@@ -87,6 +87,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--headless", o.headless, "Run without a window");
     auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->type_name("N");
     app.add_flag("--match", o.match, "Start a round on an island at once, as the very first level does");
+    app.add_flag("--home", o.home, "Open the home board (windowed runs do unless --match)")->excludes("--match");
     auto* layoutOpt =
         app.add_option("--layout", layout, "Computer spawn layout of every round (default: each in turn)")
             ->type_name("N");
@@ -97,7 +98,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     auto* mapSizeOpt =
         app.add_option("--map-size", mapSize, "Island size 0..3 (S, M, L, XL)")->type_name("S");
     auto* botOpt =
-        app.add_option("--bot", bot, "Play the player's turns: aim or random")->type_name("aim|random");
+        app.add_option("--bot", bot, "Play the player's turns: aim or random (at home any of them buys and merges)")->type_name("aim|random");
     auto* eventsOpt = app.add_option("--events", o.eventsFile,
                                      "Write the game-event trace to FILE, one JSON object per line")
                           ->type_name("FILE");

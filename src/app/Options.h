@@ -14,6 +14,8 @@ struct Options {
     bool headless = false;
     int64_t frames = -1;     // > 0: stop after this many frames
     float frameTime = 1.f / 60.f;  // headless frame length
+    // The home board; what a windowed run opens unless --match.
+    bool home = false;
     // The direct match entry.
     bool match = false;
     int layout = -1;         // set by ReadContentOptions from layoutArg

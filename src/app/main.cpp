@@ -11,16 +11,23 @@
 #include "app/EventTraceFile.h"
 #include "app/GameScene.h"
 #include "app/HeadlessDemo.h"
+#include "app/HomeBot.h"
+#include "app/HomeScene.h"
+#include "app/LevelStandIn.h"
 #include "app/MatchRunner.h"
 #include "app/Options.h"
+#include "economy/DataHandler.h"
+#include "economy/GameTrace.h"
 #include "engine/content/ContentDir.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "levels/ArenaTables.h"
+#include "home/GridManager.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
 
@@ -37,6 +44,8 @@
 #include "engine/render/Window.h"
 #include "ui/MatchHud.h"
 #include "view/HoldDrag.h"
+#include "view/HomeHoldDrag.h"
+#include "view/HomeView.h"
 #include "view/MatchView.h"
 #include "view/PieceScreenReport.h"
 #include "view/ShotCue.h"
@@ -61,6 +70,16 @@ fs::path MakeScratchDir() {
     std::string tmpl = (fs::temp_directory_path() / "pawnfall-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) return {};
     return tmpl;
+}
+
+// What a home visit leaves behind, for the summary line.
+nlohmann::json HomeSummary(const HomeScene& home) {
+    nlohmann::json board = nlohmann::json::array();
+    for (const GridManager::BoardCell& b : home.grid->Board()) board.push_back({{"cell", b.cell}, {"level", b.level}});
+    return {{"balance", DataHandler::DiamondValue()},
+            {"level", home.grid->currentLevel()},
+            {"cells", home.data->UnlockGridCount()},
+            {"board", board}};
 }
 
 #ifdef PAWNFALL_WINDOWED
@@ -180,6 +199,86 @@ int RunWindowed(const Options& o, const GameContent& tables, uint64_t seed, Cloc
     }
     return 0;
 }
+
+// The game in its window opening on the home board, as a player starts it. With --bot the
+// home bot buys and merges; with --hold-drag a finger holds a pawn over a cell.
+int RunWindowedHome(const Options& o, const GameContent& tables, uint64_t seed, Clock::time_point processStart,
+                    nlohmann::json& summary) {
+    Renderer::PrepareFont();
+    WindowSettings ws;
+    ws.title = "Pawnfall";
+    ws.uncapped = o.uncapped;
+    ws.quality = o.lowQuality ? RenderQuality::Low : RenderQuality::Normal;
+    ws.multisampleOnSoftware = !o.screenshot.empty();
+    std::unique_ptr<Window> window;
+    try {
+        window = std::make_unique<Window>(ws);
+    } catch (const RenderError& e) {
+        std::fprintf(stderr, "pawnfall: cannot open the window: %s (--headless runs without one)\n", e.what());
+        return 1;
+    }
+    bool shotFailed = false;
+    int64_t frames = 0;
+    double firstFrameMs = -1;
+    Clock::time_point loopStart;
+    uint64_t presentsAtLoopStart = 0;
+    {
+        Scene scene;
+        SceneManager scenes(scene);
+        std::unique_ptr<HomeScene> home;
+        Renderer* renderer = nullptr;
+        std::string drawError;
+        scenes.Register(kGameSceneIndex, [&](Scene& s, const std::function<void(float)>&) {
+            home = std::make_unique<HomeScene>(BuildHomeScene(s, tables));
+            try {
+                renderer = &s.AddSystem<Renderer>(s, *window);
+            } catch (const std::exception& e) {
+                drawError = e.what();
+                return;
+            }
+            HomeView::Install(s, renderer, *home->island);
+        });
+        scenes.LoadScene(kGameSceneIndex);
+        scenes.Update();
+        if (!renderer) {
+            std::fprintf(stderr, "pawnfall: cannot draw: %s\n", drawError.c_str());
+            return 1;
+        }
+        PointerInput* input = home->input;
+        window->AddEventListener([input](const SDL_Event& e) { input->FeedSdlEvent(e); });
+        std::unique_ptr<HomeBot> bot = o.bot.empty() ? nullptr : std::make_unique<HomeBot>(*home);
+        HomeHoldDrag hold;
+
+        loopStart = Clock::now();
+        presentsAtLoopStart = window->presentCount();
+        Clock::time_point last = loopStart;
+        while (o.frames <= 0 || frames < o.frames) {
+            if (!window->PollEvents()) break;
+            if (bot) bot->BeforeFrame();
+            if (o.holdDrag) hold.BeforeFrame(*input, *home->grid, *home->camera);
+            const Clock::time_point now = Clock::now();
+            const float dt = o.fixedStep ? o.frameTime : std::chrono::duration<float>(now - last).count();
+            last = now;
+            scene.Frame(dt);
+            ++frames;
+            scenes.Update();
+            renderer->Render();
+            window->Present();
+            if (firstFrameMs < 0)
+                firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - processStart).count();
+        }
+        if (!o.screenshot.empty()) shotFailed = !renderer->SaveScreenshot(o.screenshot);
+
+        const double wall = std::chrono::duration<double>(Clock::now() - loopStart).count();
+        const double presented = double(window->presentCount() - presentsAtLoopStart);
+        summary = {{"frames", frames}, {"game_seconds", Time::time}, {"wall_seconds", wall}, {"seed", seed}};
+        summary.update(HomeSummary(*home));
+        summary.update({{"fps", wall > 0 ? presented / wall : 0.0},
+                        {"first_frame_ms", firstFrameMs},
+                        {"peak_rss_mb", PeakResidentMb()}});
+    }
+    return shotFailed ? 1 : 0;
+}
 #endif
 
 }  // namespace
@@ -226,7 +325,10 @@ int main(int argc, char** argv) {
     ResetGlobals();
 
 #ifndef PAWNFALL_WINDOWED
-    if (!o.headless) {
+    if (!o.headless && o.home) {
+        Log::Warning("no window in this build: opening the home headless");
+        o.headless = true;
+    } else if (!o.headless) {
         // Built without the renderer: the game plays itself headless.
         Log::Warning("no window in this build yet: running the headless match with the aim bot");
         o.headless = o.match = true;
@@ -243,11 +345,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         MatchEvents::SetSink([t = trace.get()](const nlohmann::json& e) { t->Write(e); });
+        GameTrace::SetSink([t = trace.get()](const nlohmann::json& e) { t->Write(e); });
     }
     // The run's status once the trace is closed: a trace that could not be written
     // fails a run that went well otherwise.
     auto finish = [&trace](int status) {
         MatchEvents::SetSink(nullptr);
+        GameTrace::SetSink(nullptr);
         if (trace && !trace->Close()) {
             std::fprintf(stderr, "%s\n", trace->error().c_str());
             if (status == 0) status = 1;
@@ -259,7 +363,8 @@ int main(int argc, char** argv) {
     nlohmann::json summary;
 #ifdef PAWNFALL_WINDOWED
     if (!o.headless) {
-        const int status = finish(RunWindowed(o, tables, seed, processStart, summary));
+        const int status = finish(o.match ? RunWindowed(o, tables, seed, processStart, summary)
+                                          : RunWindowedHome(o, tables, seed, processStart, summary));
         PlayerPrefs::Close();
         if (!summary.is_null()) std::printf("%s\n", summary.dump().c_str());
         return status;
@@ -270,7 +375,18 @@ int main(int argc, char** argv) {
         std::unique_ptr<MatchRunner> runner;
         std::unique_ptr<Bot> bot;
         MatchScene match;
-        if (o.match) {
+        // The home is the game scene; a visit builds it through the scene manager as play does.
+        SceneManager scenes(scene);
+        std::unique_ptr<HomeScene> home;
+        std::unique_ptr<HomeBot> homeBot;
+        if (o.home) {
+            scenes.Register(kGameSceneIndex, [&](Scene& s, const std::function<void(float)>&) {
+                home = std::make_unique<HomeScene>(BuildHomeScene(s, tables));
+                if (!o.bot.empty()) homeBot = std::make_unique<HomeBot>(*home);
+            });
+            scenes.LoadScene(kGameSceneIndex);
+            scenes.Update();
+        } else if (o.match) {
             match = BuildMatchScene(scene, tables, ParsePhysicsSolver(o.physicsSolver));
             RunnerOptions ro;
             ro.layout = o.layout;
@@ -283,16 +399,26 @@ int main(int argc, char** argv) {
         } else {
             BuildDemoScene(scene);
         }
-        const int64_t limit = o.frames > 0 ? o.frames : (o.match ? -1 : 600);
+        // A home visit with the bot ends when it has nothing left to do (or is stuck).
+        constexpr int64_t kHomeVisitFrames = 20000;
+        const int64_t limit = o.frames > 0 ? o.frames : (o.match ? -1 : homeBot ? kHomeVisitFrames : 600);
         int64_t frames = 0;
         while (limit < 0 || frames < limit) {
             if (bot) bot->BeforeFrame();
+            if (homeBot) homeBot->BeforeFrame();
             scene.Frame(o.frameTime);
             ++frames;
+            scenes.Update();
             if (runner) {
                 runner->AfterFrame();
                 if (runner->done()) break;
             }
+            if (homeBot && homeBot->done()) break;
+        }
+        nlohmann::json levelResult;
+        if (homeBot && homeBot->done()) {
+            const LevelResult r = PlayLevelStandIn(*home);
+            levelResult = {{"won", r.won}, {"rounds", r.rounds}, {"coins", r.coins}};
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         summary = {{"frames", frames}, {"game_seconds", Time::time}, {"wall_seconds", wall}, {"seed", seed}};
@@ -302,6 +428,10 @@ int main(int argc, char** argv) {
                             {"computer_wins", runner->computerWins},
                             {"undecided", runner->undecided},
                             {"shots", bot ? bot->shots() : 0}});
+        if (home) {
+            summary.update(HomeSummary(*home));
+            if (homeBot) summary.update({{"actions", homeBot->actions()}, {"done", homeBot->done()}, {"level_result", levelResult}});
+        }
     }
     const int status = finish(0);
     PlayerPrefs::Close();

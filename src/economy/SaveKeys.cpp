@@ -1,5 +1,8 @@
 #include "economy/SaveKeys.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace pf {
 
 AuthoredDefaults& Authored() {
@@ -25,6 +28,52 @@ int RewardCollected(const std::string& rewardKey) {
 }
 void SetRewardCollected(const std::string& rewardKey, int value) {
     if (!rewardKey.empty()) PlayerPrefs::SetInt(rewardKey, value);
+}
+
+// [Home board: kept-aside copies and the catalogue's names]
+
+std::string PawnsPositionsUnreadableKey(int n) { return "PawnsPositionsUnreadable" + std::to_string(n); }
+
+std::string KeepUnreadablePawnsPositions(const std::string& text) {
+    // Past every copy already kept, even if the count itself was lost.
+    int n = std::max(PawnsPositionsUnreadableCount.Get(), 0) + 1;
+    while (PlayerPrefs::HasKey(PawnsPositionsUnreadableKey(n))) ++n;
+    const std::string key = PawnsPositionsUnreadableKey(n);
+    PlayerPrefs::Batch both;
+    PlayerPrefs::SetString(key, text);
+    PawnsPositionsUnreadableCount.Set(n);
+    return key;
+}
+
+namespace {
+bool HasNumberAfter(std::string_view key, std::string_view prefix) {
+    if (key.size() <= prefix.size() || key.substr(0, prefix.size()) != prefix) return false;
+    for (char c : key.substr(prefix.size()))
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+}  // namespace
+
+bool IsCatalogueKey(std::string_view key) {
+    static const std::string_view names[] = {
+        CurrentLevel.key, DiamondValue.key, WinCount.key, LastSelectedGameTheme.key, ColorIndex.key,
+        CurrentPointsTotal.key, CurrentUpgardeDragForceIndex.key, CurrentUpgardeDragAmountIndex.key,
+        CurrentPlayerDragForceCost.key, CurrentPlayerDragAmountCost.key, CurrentPlayerDragForceTotal.key,
+        CurrentPlayerDragAmountTotal.key, PawnsPositions.key, UnlockGridCount.key, NewPawnValue.key,
+        NewGridValue.key, SkinItemPrice.key, SkinItemPrice1.key, SkinItemPrice2.key,
+        ShopItemPackSeletedSkinPack.key, ShopItemNumberSeletedSkin.key, ShopItemPackSeletedModelPack.key,
+        ShopItemNumberSeletedModel.key, PlayerSkinColorIndex.key, selectedModelIndex.key,
+        SwordPowerShopValue.key, ShieldPowerShopValue.key, SwordPowerPurchaseCount.key,
+        ShieldPowerPurchaseCount.key, SwordPowerPurchaseLevel.key, ShieldPowerPurchaseLevel.key,
+        totalSwordAmount.key, totalShielAmount.key, ShopTutActivated.key, HomeExtraCoin.key, ShopExtracoin.key,
+        RewardCurrentFill.key, CurrentRewardIndex.key, CurrentRewardKey.key, LastSelectedMapItem.key,
+        LastSelectedMapSize.key, LastSelectedSpawnPosition.key, LastSelectedBarrierType.key,
+        LastSelectedSkinItem.key, TComplete.key, isHomeTuteOne.key, isHomeTuteOnemerge.key,
+        BonusCurrentLevel.key, isHapticOn.key, isAutoCameraOn.key, PopupType.key, SelectedBoosterIndex.key,
+        PawnsPositionsUnreadableCount.key};
+    for (std::string_view n : names)
+        if (n == key) return true;
+    return HasNumberAfter(key, "BonusLevelCurrent") || HasNumberAfter(key, "PawnsPositionsUnreadable");
 }
 
 }  // namespace save

@@ -7,6 +7,7 @@
 //   save::CurrentLevel.Set(level + 1);
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
@@ -142,6 +143,22 @@ PF_INT(isHapticOn, 1);  // 1 = haptics muted
 PF_INT(isAutoCameraOn, 0);
 PF_INT(PopupType, 1);
 PF_INT(SelectedBoosterIndex, 1);
+
+// [Home board: kept-aside copies and the catalogue's names]
+// Ranged keys; the range is the values a read may take (the store's checks use it).
+#ifndef PF_INT_RANGE
+#define PF_INT_RANGE(name, def, lo, hi) inline constexpr IntKey name{#name, [] { return int(def); }}
+#define PF_INT_AUTHORED_RANGE(name, field, lo, hi) inline constexpr IntKey name{#name, [] { return Authored().field; }}
+#endif
+// Saved boards that could not be read whole, kept as they were under
+// "PawnsPositionsUnreadable1", "PawnsPositionsUnreadable2", ...; this counts them.
+PF_INT_RANGE(PawnsPositionsUnreadableCount, 0, 0, 1000000);
+std::string PawnsPositionsUnreadableKey(int n);
+// Keeps `text` under the next free kept-aside key and returns that key.
+std::string KeepUnreadablePawnsPositions(const std::string& text);
+// True when `key` is a key of this catalogue or one the game makes at run time
+// ("BonusLevelCurrent7", "PawnsPositionsUnreadable2"): content must not name its own keys so.
+bool IsCatalogueKey(std::string_view key);
 
 #undef PF_INT
 #undef PF_INT_AUTHORED

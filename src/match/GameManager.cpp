@@ -479,6 +479,7 @@ void GameManager::BuildComputerSides(Vec3 offsets, int layoutIndex, Vec3 placeme
 
 Sequence GameManager::StartGameBridgeSequence(Vec3 offsets) {
     Globals.CurrentTotalDiamonds = 0;
+    Globals.isTallyPaid = false;
     Globals.CurrentRoundDiamond = 0;
     Globals.DiamondBonusMultiplier = 1;
     Globals.isRevived = false;

@@ -3,25 +3,19 @@
 // One copy for the whole run; never saved. `Globals = GlobalsRecord{}` puts every
 // field back to its start value (program start and tests).
 
+#include "economy/CoinTally.h"
+
 namespace pf {
 
-struct GlobalsRecord {
-    int CurrentLevel = 1;              // the game level being played (1-based)
-    bool isFirstLevel = false;         // the introductory first level is running
+// The level, its rounds won and its coins come from CoinTally.
+struct GlobalsRecord : CoinTally {
     bool isHome = true;                // the home board is on screen
     bool isBonusLevel = false;         // a bonus level runs; the match loop stands still
     int bonusLevelIndex = 0;           // position of the level in the bonus-level list
     int CurrentRoundCount = 0;         // rounds started in the level before this one
     int currentRoundIndex = 0;         // index of the round in the island chain
     int WinRoundCount = 0;             // rounds won in this level
-    int LevelContinuouslyWin = 0;      // rounds won towards the next level-up
-    int LastRoundWinNumber = 0;        // rounds won, for the round-progress display
-    bool isContinuousLevelUp = false;  // the last round win completed the level
     bool isFinalWin = false;           // the level's final round is won
-    int CurrentRoundDiamond = 0;       // coins earned in the current round
-    int DiamondBonusMultiplier = 1;    // factor on the round's coins
-    int CurrentTotalDiamonds = 0;      // coins earned in the level so far
-    int coinforDisplay = 0;            // balance shown while the coin counter animates
     bool isRevived = false;            // a revive was used in this level
     bool isExtraPawnGiven = false;     // the next round start adds a pawn
     bool isHold = false;               // the start of a round waits while set

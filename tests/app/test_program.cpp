@@ -59,7 +59,7 @@ TEST(Program, HelpListsTheOptions) {
     ProgramRun r = Execute("--help");
     EXPECT_EQ(r.status, 0);
     for (const char* opt :
-         {"--data-dir", "--content", "--seed", "--headless", "--frames", "--match", "--bot", "--events"})
+         {"--data-dir", "--content", "--seed", "--headless", "--frames", "--home", "--match", "--bot", "--events"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
 }
 
@@ -216,6 +216,43 @@ TEST(Program, PhysicsSolverOptionReachesTheWorld) {
     ProgramRun bad = Execute("--headless --physics-solver fast");
     EXPECT_NE(bad.status, 0);
     EXPECT_NE(bad.err.find("--physics-solver: must be one of ours, bullet; got fast"), std::string::npos) << bad.err;
+}
+
+// [Home] ----------------------------------------------------------------------------
+
+std::vector<nlohmann::json> ReadTrace(const fs::path& file) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+TEST(Program, HomeProgressSurvivesARestartWithItsDataDir) {
+    ScratchDir scratch("home-restart");
+    const fs::path data = scratch.path;
+    const std::string common = "--headless --home --bot aim --data-dir " + data.string();
+    ProgramRun first = Execute(common + " --seed 3 --events " + (data / "first.jsonl").string());
+    ASSERT_EQ(first.status, 0) << first.out;
+    const nlohmann::json saved = LastLineJson(first.out);
+    EXPECT_TRUE(saved["done"].get<bool>());
+    EXPECT_FALSE(saved["board"].empty());
+    const auto firstTrace = ReadTrace(data / "first.jsonl");
+    ASSERT_FALSE(firstTrace.empty());
+    EXPECT_EQ(firstTrace.front()["ev"], "home");
+
+    ProgramRun second = Execute(common + " --seed 4 --events " + (data / "second.jsonl").string());
+    ASSERT_EQ(second.status, 0) << second.out;
+    const auto trace = ReadTrace(data / "second.jsonl");
+    ASSERT_FALSE(trace.empty());
+    const nlohmann::json& home = trace.front();
+    ASSERT_EQ(home["ev"], "home");
+    for (const char* k : {"balance", "level", "cells", "board"}) EXPECT_EQ(home[k], saved[k]) << k;
+}
+
+TEST(Program, HomeAndMatchAreTwoEntriesNotOne) {
+    ProgramRun r = Execute("--headless --home --match");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("--home"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 //   [STATE]    the open connection, its cached statement and the in-memory mirror
 //   [OPENING]  checking, loading and setting aside an unusable file
 //   [API]      the static PlayerPrefs functions
+//   [BATCH]    all-or-nothing groups of Sets
 
 #include "engine/prefs/PlayerPrefs.h"
 
@@ -16,11 +17,13 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -53,8 +56,17 @@ struct State {
     fs::path file;
     ValueMap values;
     bool warnedClosed = false;
+    // The open batch: nesting depth, whether its transaction began, whether one of its Sets
+    // failed, and each key's value from before the batch (none: it had no row).
+    int batchDepth = 0;
+    bool batchOpen = false;
+    bool batchFailed = false;
+    std::vector<std::pair<std::string, std::optional<Value>>> undo;
 
     void CloseDb() {
+        // Closing with a batch open rolls its transaction back; the mirror goes with it.
+        batchOpen = false;
+        undo.clear();
         sqlite3_finalize(upsert);
         upsert = nullptr;
         sqlite3_close(db);
@@ -374,6 +386,8 @@ void Set(std::string_view key, int tag, Value value, Bind bindValue) {
         s.warnedClosed = true;
         return;
     }
+    // A group that already failed will be rolled back; its later Sets are not tried.
+    if (s.batchOpen && s.batchFailed) return;
     sqlite3_stmt* st = s.upsert;
     BindText(st, 1, key);
     sqlite3_bind_int(st, 2, tag);
@@ -383,10 +397,19 @@ void Set(std::string_view key, int tag, Value value, Bind bindValue) {
     sqlite3_clear_bindings(st);
     if (rc != SQLITE_DONE) {
         Log::Error(Str("prefs: cannot save ", Quoted(key), " to ", s.file.string(), ": ",
-                       sqlite3_errmsg(s.db), "; keeping the previous value"));
+                       sqlite3_errmsg(s.db),
+                       s.batchOpen ? "; the whole group of changes is dropped" : "; keeping the previous value"));
+        if (s.batchOpen) s.batchFailed = true;
         return;
     }
     auto it = s.values.find(key);
+    if (s.batchOpen) {
+        bool seen = false;
+        for (const auto& [k, v] : s.undo) seen = seen || k == key;
+        if (!seen)
+            s.undo.emplace_back(std::string(key),
+                                it == s.values.end() ? std::nullopt : std::optional<Value>(it->second));
+    }
     if (it != s.values.end())
         it->second = std::move(value);
     else
@@ -431,6 +454,50 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Set(key, TagString, std::string(value), [value](sqlite3_stmt* st) { BindText(st, 3, value); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// [BATCH]
+// ---------------------------------------------------------------------------------------------
+
+PlayerPrefs::Batch::Batch() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    if (s.batchDepth++ > 0 || !s.db) return;
+    s.batchFailed = false;
+    s.undo.clear();
+    // IMMEDIATE takes the write lock now, so the commit cannot fail for a reader's sake.
+    int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    s.batchOpen = true;
+    if (rc != SQLITE_OK) {
+        Log::Error(Str("prefs: cannot start a group of changes in ", s.file.string(), ": ", sqlite3_errmsg(s.db),
+                       "; none of them is saved"));
+        s.batchFailed = true;
+    }
+}
+
+PlayerPrefs::Batch::~Batch() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    if (--s.batchDepth > 0 || !s.batchOpen) return;
+    s.batchOpen = false;
+    if (!s.batchFailed) {
+        int rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            s.undo.clear();
+            return;
+        }
+        Log::Error(Str("prefs: cannot save a group of changes to ", s.file.string(), ": ", sqlite3_errmsg(s.db),
+                       "; keeping the previous values"));
+    }
+    if (sqlite3_get_autocommit(s.db) == 0) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    for (auto& [key, before] : s.undo) {
+        if (before)
+            s.values.insert_or_assign(key, std::move(*before));
+        else
+            s.values.erase(key);
+    }
+    s.undo.clear();
 }
 
 }  // namespace pf

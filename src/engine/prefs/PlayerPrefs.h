@@ -20,6 +20,12 @@
 // started. A row whose type tag or value cannot be read reads as the default and is left as it
 // is until the game sets that key.
 //
+// Groups. Sets made while a PlayerPrefs::Batch lives are one transaction, committed when the
+// outermost batch ends: after a crash the file holds all of them or none, so a purchase that
+// moves coins and goods together can never be half saved. Reads see the group's values at
+// once. A Set of the group that fails rolls the whole group back when it ends, and every
+// value of the group reads as before. A batch belongs to the thread that made it.
+//
 // Values stored under another type read as the default. Keys are case-sensitive. Before Open
 // (and after Close), Gets return the default and Sets are ignored with one warning.
 // All functions may be called from any thread.
@@ -53,6 +59,16 @@ class PlayerPrefs {
 
     // Path of the open file, empty when closed.
     static std::filesystem::path FilePath();
+
+    // One all-or-nothing group of Sets (see the top of this file). Batches nest; only the
+    // outermost one commits.
+    class Batch {
+      public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
 };
 
 }  // namespace pf

@@ -1,0 +1,34 @@
+#pragma once
+// Assembles the home scene: physics and input, the UI, the camera over the home
+// island, the economy's objects on the match-wide tally, the board and its HUD.
+
+#include "app/GameScene.h"
+
+namespace pf {
+
+class DataHandler;
+class GameObject;
+class GridManager;
+class HomeHud;
+class ScoreManager;
+class pointsManager;
+
+struct HomeScene {
+    Scene* scene = nullptr;
+    PhysicsWorld* physics = nullptr;
+    PointerInput* input = nullptr;
+    Camera* camera = nullptr;
+    GameObject* island = nullptr;
+    DataHandler* data = nullptr;
+    ScoreManager* score = nullptr;
+    pointsManager* points = nullptr;
+    GridManager* grid = nullptr;
+    HomeHud* hud = nullptr;
+};
+
+// The build index of the game scene, which opens on the home board.
+inline constexpr int kGameSceneIndex = 1;
+
+HomeScene BuildHomeScene(Scene& scene, const GameContent& content);
+
+}  // namespace pf
