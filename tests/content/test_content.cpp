@@ -10,6 +10,8 @@
 
 #include "engine/content/ContentDir.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentText.h"
+#include "engine/content/JsonView.h"
 
 namespace pf {
 namespace {
@@ -176,6 +178,51 @@ TEST(Content, ReportsTheFirstProblemOfABadFile) {
         }
     }
     fs::remove_all(root);
+}
+
+std::string Nested(int depth) {
+    return std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+}
+
+TEST(Content, NestingStopsAtSixtyFourLevels) {
+    EXPECT_NO_THROW(JsonView::Parse("data/t.json", Nested(64)));
+    try {
+        JsonView::Parse("data/t.json", "{\"a\": " + Nested(64) + "}");
+        ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+        std::string pointer = "/a";
+        for (int i = 0; i < 63; ++i) pointer += "/0";
+        EXPECT_EQ(e.pointer(), pointer);
+        EXPECT_EQ(e.problem(), "nested deeper than 64 levels");
+    }
+}
+
+TEST(Content, MessagesCutLongTextAndEscapeWhatIsNotText) {
+    const std::string e60(60, 'e');
+    const std::string accents = [] {
+        std::string s;
+        for (int i = 0; i < 61; ++i) s += "\xC3\xA9";  // U+00E9, two bytes each
+        return s;
+    }();
+    struct Case {
+        std::string in, excerpt, printable;
+    };
+    const Case cases[] = {
+        {e60, e60, e60},
+        {e60 + "f", e60 + "...", e60 + "f"},
+        // Cut by characters, never inside one.
+        {accents, accents.substr(0, 120) + "...", accents},
+        // A stray byte counts as one character and shows as \xNN; so do control characters.
+        {"caf\xE9!", "caf\xE9!", "caf\\xE9!"},
+        {"a\nb\x7F", "a\nb\x7F", "a\\x0Ab\\x7F"},
+        // Overlong forms and surrogates are not valid UTF-8 either.
+        {"\xC0\xAF\xED\xA0\x80", "\xC0\xAF\xED\xA0\x80", "\\xC0\\xAF\\xED\\xA0\\x80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(content::Excerpt(c.in), c.excerpt);
+        EXPECT_EQ(content::PrintableText(c.in), c.printable);
+    }
 }
 
 }  // namespace
