@@ -28,7 +28,8 @@ constexpr std::size_t kMaxMessage = 8192;
 
 }  // namespace
 
-ContentFuzzer::ContentFuzzer(std::string table, std::function<void(ContentDir&)> load, std::function<void()> reset)
+ContentFuzzer::ContentFuzzer(std::string table, std::function<void(ContentDir&)> load,
+                             std::function<void()> reset)
     : table_(std::move(table)), load_(std::move(load)), reset_(std::move(reset)) {
     // Memory-backed when the machine has it: every input is a file write.
     std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();

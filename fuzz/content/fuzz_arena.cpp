@@ -13,7 +13,8 @@ namespace {
 
 ContentFuzzer& Fuzzer() {
     static ContentFuzzer fuzzer(
-        "arena.json", [](ContentDir& dir) { LoadArenaTables(dir); }, [] { ArenaTables::Get() = ArenaTables{}; });
+        "arena.json", [](ContentDir& dir) { LoadArenaTables(dir); },
+        [] { ArenaTables::Get() = ArenaTables{}; });
     return fuzzer;
 }
 

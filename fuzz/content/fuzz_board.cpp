@@ -13,7 +13,8 @@ namespace {
 
 ContentFuzzer& Fuzzer() {
     static ContentFuzzer fuzzer(
-        "board.json", [](ContentDir& dir) { LoadAuthoredDefaults(dir); }, [] { Authored() = AuthoredDefaults{}; });
+        "board.json", [](ContentDir& dir) { LoadAuthoredDefaults(dir); },
+        [] { Authored() = AuthoredDefaults{}; });
     return fuzzer;
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 ContentFuzzer& Fuzzer() {
     static ContentFuzzer fuzzer(
-        "hud.json", [](ContentDir& dir) { LoadAuthoredDefaults(dir); }, [] { Authored() = AuthoredDefaults{}; });
+        "hud.json", [](ContentDir& dir) { LoadAuthoredDefaults(dir); },
+        [] { Authored() = AuthoredDefaults{}; });
     return fuzzer;
 }
 

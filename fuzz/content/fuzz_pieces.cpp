@@ -13,7 +13,8 @@ namespace {
 
 ContentFuzzer& Fuzzer() {
     static ContentFuzzer fuzzer(
-        "pieces.json", [](ContentDir& dir) { LoadPieceTables(dir); }, [] { PieceTables::Get() = PieceTables{}; });
+        "pieces.json", [](ContentDir& dir) { LoadPieceTables(dir); },
+        [] { PieceTables::Get() = PieceTables{}; });
     return fuzzer;
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 ContentFuzzer& Fuzzer() {
     static ContentFuzzer fuzzer(
-        "shop.json", [](ContentDir& dir) { LoadAuthoredDefaults(dir); }, [] { Authored() = AuthoredDefaults{}; });
+        "shop.json", [](ContentDir& dir) { LoadAuthoredDefaults(dir); },
+        [] { Authored() = AuthoredDefaults{}; });
     return fuzzer;
 }
 

@@ -18,8 +18,8 @@ constexpr int kMaxCoins = 1000000000;
 void LoadAuthoredDefaults(ContentDir& dir) {
     AuthoredDefaults d;
     JsonView board = dir.Load("board.json");
-    board.AllowMembers({"about", "TotalCoin", "UnLockGridCount", "startPawnvalue", "startGridvalue",
-                        "StartPlayerSkinInde"});
+    board.AllowMembers(
+        {"about", "TotalCoin", "UnLockGridCount", "startPawnvalue", "startGridvalue", "StartPlayerSkinInde"});
     d.TotalCoin = board["TotalCoin"].Int(0, kMaxCoins);
     d.UnLockGridCount = board["UnLockGridCount"].Int(1, 64);
     d.startPawnvalue = board["startPawnvalue"].Int(0, kMaxCoins);

@@ -26,7 +26,8 @@ std::string Number(float v) {
 std::string StandProblem(Vec3 p, const IslandSize& island) {
     if (p.y < 0) return "height " + Number(p.y) + " is below the island's top (0)";
     if (p.y > kMaxStandHeight)
-        return "height " + Number(p.y) + " is more than " + Number(kMaxStandHeight) + " above the island's top";
+        return "height " + Number(p.y) + " is more than " + Number(kMaxStandHeight) +
+               " above the island's top";
     if (p.x * p.x + p.z * p.z > island.radius * island.radius)
         return Number(std::sqrt(p.x * p.x + p.z * p.z)) + " from the centre is off the " + island.name +
                " island (radius " + Number(island.radius) + ")";
@@ -36,7 +37,8 @@ std::string StandProblem(Vec3 p, const IslandSize& island) {
 // Level one's pieces stand on whichever island is built, so on all of them.
 void RequireOnEveryIsland(const JsonView& at, Vec3 p, const std::vector<IslandSize>& sizes) {
     for (const IslandSize& s : sizes)
-        if (std::string problem = StandProblem(p, s); !problem.empty()) at.Fail("must stand on the island: " + problem);
+        if (std::string problem = StandProblem(p, s); !problem.empty())
+            at.Fail("must stand on the island: " + problem);
 }
 
 // A computer spot is moved by its map size's offset (and the rectangle's, on that map), and
@@ -61,16 +63,18 @@ ArenaTables& ArenaTables::Get() {
 
 void LoadArenaTables(ContentDir& dir) {
     JsonView root = dir.Load("arena.json");
-    root.AllowMembers({"about", "islandSizes", "waterLevel", "roundsPerLevel", "level1PawnPos", "level1BossPos",
-                       "AIkingSpawnPositionsOffsetForRectangle", "AIkingSpawnPositionsOffsetForMapSize",
-                       "LevelPrefab", "playersSpwanPositions"});
+    root.AllowMembers({"about", "islandSizes", "waterLevel", "roundsPerLevel", "level1PawnPos",
+                       "level1BossPos", "AIkingSpawnPositionsOffsetForRectangle",
+                       "AIkingSpawnPositionsOffsetForMapSize", "LevelPrefab", "playersSpwanPositions"});
     ArenaTables t;
     JsonView sizes = root["islandSizes"].NonEmptyList();
-    if (sizes.size() != 4) sizes.Fail("must list the four sizes S, M, L and XL, got " + std::to_string(sizes.size()));
+    if (sizes.size() != 4)
+        sizes.Fail("must list the four sizes S, M, L and XL, got " + std::to_string(sizes.size()));
     for (JsonView s : sizes) {
         s.AllowMembers({"name", "radius", "height"});
         // The water slab under the island is 80 wide; the largest island leaves it a wide rim.
-        t.islandSizes.push_back({s["name"].NonEmptyString(), s["radius"].Float(1, 20), s["height"].Float(0.1f, 10)});
+        t.islandSizes.push_back(
+            {s["name"].NonEmptyString(), s["radius"].Float(1, 20), s["height"].Float(0.1f, 10)});
     }
     t.waterLevel = root["waterLevel"].Float(-10, -0.01f);
     for (JsonView r : root["roundsPerLevel"].NonEmptyList()) t.roundsPerLevel.push_back(r.Int(1, 20));
@@ -81,11 +85,13 @@ void LoadArenaTables(ContentDir& dir) {
     }
     t.level1BossPos = root["level1BossPos"].Vec3(-kMaxCoordinate, kMaxCoordinate);
     RequireOnEveryIsland(root["level1BossPos"], t.level1BossPos, t.islandSizes);
-    t.AIkingSpawnPositionsOffsetForRectangle = root.Get("AIkingSpawnPositionsOffsetForRectangle", Vec3(0.f),
-                                                        -kMaxCoordinate, kMaxCoordinate);
+    t.AIkingSpawnPositionsOffsetForRectangle =
+        root.Get("AIkingSpawnPositionsOffsetForRectangle", Vec3(0.f), -kMaxCoordinate, kMaxCoordinate);
     JsonView offsets = root["AIkingSpawnPositionsOffsetForMapSize"].NonEmptyList();
-    if (offsets.size() != 4) offsets.Fail("must have one offset per map size (4), got " + std::to_string(offsets.size()));
-    for (JsonView o : offsets) t.AIkingSpawnPositionsOffsetForMapSize.push_back(o.Vec3(-kMaxCoordinate, kMaxCoordinate));
+    if (offsets.size() != 4)
+        offsets.Fail("must have one offset per map size (4), got " + std::to_string(offsets.size()));
+    for (JsonView o : offsets)
+        t.AIkingSpawnPositionsOffsetForMapSize.push_back(o.Vec3(-kMaxCoordinate, kMaxCoordinate));
 
     JsonView layouts = root["LevelPrefab"].NonEmptyList();
     JsonView::RequireSameLength({layouts, root["playersSpwanPositions"]});
@@ -129,7 +135,8 @@ void LoadArenaTables(ContentDir& dir) {
         JsonView players = s["aiPlayers"].NonEmptyList();
         if (players.size() < t.LevelPrefab[i].sides.size())
             players.Fail("must have a skin for every side of layout " + std::to_string(i) + " (" +
-                         std::to_string(t.LevelPrefab[i].sides.size()) + "), got " + std::to_string(players.size()));
+                         std::to_string(t.LevelPrefab[i].sides.size()) + "), got " +
+                         std::to_string(players.size()));
         for (JsonView p : players) {
             p.AllowMembers({"SkinIndex"});
             skins.aiPlayers.push_back({p["SkinIndex"].Int(0, 63)});

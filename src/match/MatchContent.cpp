@@ -95,7 +95,8 @@ MatchContent MatchContent::Load(ContentDir& dir) {
         set.AllowMembers({"about", "LevelCameraSetting"});
         CameraSettingclass s;
         s.about = set.Get("about", "");
-        for (JsonView r : set["LevelCameraSetting"].NonEmptyList()) s.LevelCameraSetting.push_back(CameraRow(r));
+        for (JsonView r : set["LevelCameraSetting"].NonEmptyList())
+            s.LevelCameraSetting.push_back(CameraRow(r));
         t.Levels.push_back(std::move(s));
     }
     return c;

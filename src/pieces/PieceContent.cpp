@@ -34,7 +34,8 @@ std::vector<StoneCharacteristics> Stones(const JsonView& list) {
     std::vector<StoneCharacteristics> out;
     for (JsonView v : list.NonEmptyList()) {
         v.AllowMembers({"About", "Mass", "SpeedMultiplier"});
-        out.push_back({v.Get("About", ""), v["Mass"].Float(0.05f, 50), v["SpeedMultiplier"].Float(0, kMaxSpeedFactor)});
+        out.push_back(
+            {v.Get("About", ""), v["Mass"].Float(0.05f, 50), v["SpeedMultiplier"].Float(0, kMaxSpeedFactor)});
     }
     return out;
 }
@@ -43,7 +44,8 @@ std::vector<PieceMaterial> Materials(const JsonView& list) {
     std::vector<PieceMaterial> out;
     for (JsonView v : list.NonEmptyList()) {
         v.AllowMembers({"staticFriction", "dynamicFriction", "bounciness"});
-        out.push_back({v["staticFriction"].Float(0, 10), v["dynamicFriction"].Float(0, 10), v["bounciness"].Float(0, 1)});
+        out.push_back({v["staticFriction"].Float(0, 10), v["dynamicFriction"].Float(0, 10),
+                       v["bounciness"].Float(0, 1)});
     }
     return out;
 }
@@ -97,9 +99,9 @@ void RequireOrder(const JsonView& obj, const char* minKey, T min, const char* ma
 }
 
 AIRankClass Rank(const JsonView& r) {
-    r.AllowMembers({"Level", "LevelStartIndex", "DirecthitProbablity", "FlickAngleXZ", "PowerMistakeProbablity",
-                    "MinShoot", "MaxShoot", "KingHitProbablity", "KingAttackPlayer", "AIattackPlayerKing",
-                    "RandomColorSelectionProbablity", "BombHitProbablity"});
+    r.AllowMembers({"Level", "LevelStartIndex", "DirecthitProbablity", "FlickAngleXZ",
+                    "PowerMistakeProbablity", "MinShoot", "MaxShoot", "KingHitProbablity", "KingAttackPlayer",
+                    "AIattackPlayerKing", "RandomColorSelectionProbablity", "BombHitProbablity"});
     AIRankClass a;
     a.Level = r.Get("Level", "");
     a.LevelStartIndex = r["LevelStartIndex"].Int(0, kMaxGameLevel);
@@ -114,7 +116,8 @@ AIRankClass Rank(const JsonView& r) {
     a.KingHitProbablity = r["KingHitProbablity"].Float(0, 1);
     a.KingAttackPlayer = r.Get("KingAttackPlayer", a.KingAttackPlayer, 0, 1);
     a.AIattackPlayerKing = r.Get("AIattackPlayerKing", a.AIattackPlayerKing, 0, 1);
-    a.RandomColorSelectionProbablity = r.Get("RandomColorSelectionProbablity", a.RandomColorSelectionProbablity, 0, 1);
+    a.RandomColorSelectionProbablity =
+        r.Get("RandomColorSelectionProbablity", a.RandomColorSelectionProbablity, 0, 1);
     a.BombHitProbablity = r.Get("BombHitProbablity", a.BombHitProbablity, 0, 1);
     return a;
 }
@@ -123,13 +126,25 @@ AIRankClass Rank(const JsonView& r) {
 
 void LoadPieceTables(ContentDir& dir) {
     JsonView root = dir.Load("pieces.json");
-    root.AllowMembers({"about", "pawnModelCount", "isVideo", "Version1Indexes", "Version2Indexes",
-                       "CharacterPawnsoffsetsScale", "ScaleFactorAfterLastModelReached",
-                       "GameCharacterPawnsoffsetsRotation", "GameAICharacterPawnsoffsetsRotation",
-                       "GameCharacterPawnsoffsetsStart", "GameCharacterPawnsoffsetsScale", "CharacterLR",
-                       "CharacterTR", "CharacterPhysicsMats", "CharacterPhysicsMatsShieldOn",
-                       "SizeUpEffectOffsetBasedOnLevel", "StoneDetailsBasedOnStoneLevel",
-                       "FirstLevelPlayerStoneDetailsBasedOnStoneLevel", "FirstLevelAIStoneDetailsBasedOnStoneLevel",
+    root.AllowMembers({"about",
+                       "pawnModelCount",
+                       "isVideo",
+                       "Version1Indexes",
+                       "Version2Indexes",
+                       "CharacterPawnsoffsetsScale",
+                       "ScaleFactorAfterLastModelReached",
+                       "GameCharacterPawnsoffsetsRotation",
+                       "GameAICharacterPawnsoffsetsRotation",
+                       "GameCharacterPawnsoffsetsStart",
+                       "GameCharacterPawnsoffsetsScale",
+                       "CharacterLR",
+                       "CharacterTR",
+                       "CharacterPhysicsMats",
+                       "CharacterPhysicsMatsShieldOn",
+                       "SizeUpEffectOffsetBasedOnLevel",
+                       "StoneDetailsBasedOnStoneLevel",
+                       "FirstLevelPlayerStoneDetailsBasedOnStoneLevel",
+                       "FirstLevelAIStoneDetailsBasedOnStoneLevel",
                        "killCoins"});
     PieceTables t;
     t.pawnModelCount = root["pawnModelCount"].Int(2, 64);
@@ -154,10 +169,12 @@ void LoadPieceTables(ContentDir& dir) {
         auto list = root.Opt(key);
         return list ? Vectors(*list, min, max) : std::vector<Vec3>{};
     };
-    t.GameCharacterPawnsoffsetsRotation = optionalVectors("GameCharacterPawnsoffsetsRotation", -kMaxAngle, kMaxAngle);
+    t.GameCharacterPawnsoffsetsRotation =
+        optionalVectors("GameCharacterPawnsoffsetsRotation", -kMaxAngle, kMaxAngle);
     t.GameAICharacterPawnsoffsetsRotation =
         optionalVectors("GameAICharacterPawnsoffsetsRotation", -kMaxAngle, kMaxAngle);
-    t.GameCharacterPawnsoffsetsStart = optionalVectors("GameCharacterPawnsoffsetsStart", -kMaxOffset, kMaxOffset);
+    t.GameCharacterPawnsoffsetsStart =
+        optionalVectors("GameCharacterPawnsoffsetsStart", -kMaxOffset, kMaxOffset);
     t.GameCharacterPawnsoffsetsScale = optionalVectors("GameCharacterPawnsoffsetsScale", 0.05f, kMaxScale);
     // Aim-line and trail widths.
     RequireLevels(root["CharacterLR"], levels);
@@ -168,12 +185,14 @@ void LoadPieceTables(ContentDir& dir) {
     t.CharacterPhysicsMats = Materials(root["CharacterPhysicsMats"]);
     t.CharacterPhysicsMatsShieldOn = Materials(root["CharacterPhysicsMatsShieldOn"]);
     RequireLevels(root["SizeUpEffectOffsetBasedOnLevel"], levels);
-    t.SizeUpEffectOffsetBasedOnLevel = Vectors(root["SizeUpEffectOffsetBasedOnLevel"], -kMaxOffset, kMaxOffset);
+    t.SizeUpEffectOffsetBasedOnLevel =
+        Vectors(root["SizeUpEffectOffsetBasedOnLevel"], -kMaxOffset, kMaxOffset);
     for (const char* key : {"StoneDetailsBasedOnStoneLevel", "FirstLevelPlayerStoneDetailsBasedOnStoneLevel",
                             "FirstLevelAIStoneDetailsBasedOnStoneLevel"})
         RequireLevels(root[key], levels);
     t.StoneDetailsBasedOnStoneLevel = Stones(root["StoneDetailsBasedOnStoneLevel"]);
-    t.FirstLevelPlayerStoneDetailsBasedOnStoneLevel = Stones(root["FirstLevelPlayerStoneDetailsBasedOnStoneLevel"]);
+    t.FirstLevelPlayerStoneDetailsBasedOnStoneLevel =
+        Stones(root["FirstLevelPlayerStoneDetailsBasedOnStoneLevel"]);
     t.FirstLevelAIStoneDetailsBasedOnStoneLevel = Stones(root["FirstLevelAIStoneDetailsBasedOnStoneLevel"]);
     RequireLevels(root["killCoins"], levels);
     for (JsonView v : root["killCoins"]) t.killCoins.push_back(v.Int(0, kMaxCoins));
@@ -182,9 +201,10 @@ void LoadPieceTables(ContentDir& dir) {
 
 OpponentContent OpponentContent::Load(ContentDir& dir) {
     JsonView root = dir.Load("opponent.json");
-    root.AllowMembers({"about", "differenceLevels", "onlyPlayerCanShoot", "isFirstShoot", "firstShootPlaayerIndex",
-                       "gotocenter", "mintime", "maxtime", "DminX", "DMaxX", "DminZ", "DMaxZ", "layerMask",
-                       "wallLayer", "LevelBasedAiProperties", "DragForce", "NotSpecificDragForce"});
+    root.AllowMembers({"about", "differenceLevels", "onlyPlayerCanShoot", "isFirstShoot",
+                       "firstShootPlaayerIndex", "gotocenter", "mintime", "maxtime", "DminX", "DMaxX",
+                       "DminZ", "DMaxZ", "layerMask", "wallLayer", "LevelBasedAiProperties", "DragForce",
+                       "NotSpecificDragForce"});
     const int levels = PieceTables::Get().pawnModelCount;
     OpponentContent c;
     OpponentTuning& t = c.tuning;
@@ -205,7 +225,8 @@ OpponentContent OpponentContent::Load(ContentDir& dir) {
     RequireOrder(root, "DminZ", t.DminZ, "DMaxZ", t.DMaxZ);
     t.layerMask = Mask(root["layerMask"]);
     t.wallLayer = Mask(root["wallLayer"]);
-    for (JsonView r : root["LevelBasedAiProperties"].NonEmptyList()) t.LevelBasedAiProperties.push_back(Rank(r));
+    for (JsonView r : root["LevelBasedAiProperties"].NonEmptyList())
+        t.LevelBasedAiProperties.push_back(Rank(r));
     t.DragForce = DragAI(root["DragForce"], levels);
     t.NotSpecificDragForce = DragAI(root["NotSpecificDragForce"], levels);
     return c;

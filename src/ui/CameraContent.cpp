@@ -10,11 +10,11 @@ namespace pf {
 
 namespace {
 
-constexpr float kMaxAngle = 360;      // Euler degrees
-constexpr float kMaxPosition = 100;   // world units
-constexpr float kMaxRate = 20;        // turning and zoom rate factors, shipped 1 to 2
-constexpr float kMaxDelay = 30;       // seconds
-constexpr float kMaxFadeTime = 10;    // seconds
+constexpr float kMaxAngle = 360;     // Euler degrees
+constexpr float kMaxPosition = 100;  // world units
+constexpr float kMaxRate = 20;       // turning and zoom rate factors, shipped 1 to 2
+constexpr float kMaxDelay = 30;      // seconds
+constexpr float kMaxFadeTime = 10;   // seconds
 
 void Read(const JsonView& obj, std::string_view key, float& out, float min, float max) {
     out = obj.Get(key, out, min, max);

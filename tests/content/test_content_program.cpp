@@ -53,7 +53,8 @@ TEST(ContentProgram, HostileTablesStopTheStartWithOneLine) {
         // Once 1.9 GB and seconds at 40,000 deep, and an uncaught bad_alloc at 100,000.
         {"100,000 arrays deep",
          [](const fs::path& d) {
-             std::ofstream(d / "match.json", std::ios::trunc) << std::string(100000, '[') << std::string(100000, ']');
+             std::ofstream(d / "match.json", std::ios::trunc)
+                 << std::string(100000, '[') << std::string(100000, ']');
          },
          2, "data/match.json: " + Repeat("/0", 64) + ": nested deeper than 64 levels\n"},
         // Once a start that never ended.
@@ -75,8 +76,8 @@ TEST(ContentProgram, HostileTablesStopTheStartWithOneLine) {
         fs::remove_all(saved);
         fs::copy(PAWNFALL_CONTENT_DIR, data, fs::copy_options::recursive);
         c.spoil(data);
-        const ProgramRun r =
-            Execute("--headless --match --frames 10 --content " + data.string() + " --data-dir " + saved.string());
+        const ProgramRun r = Execute("--headless --match --frames 10 --content " + data.string() +
+                                     " --data-dir " + saved.string());
         EXPECT_EQ(r.status, c.status) << r.out;
         if (!c.out.empty()) {
             EXPECT_EQ(r.out, c.out);

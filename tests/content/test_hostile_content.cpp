@@ -131,7 +131,8 @@ std::vector<Hostile> HostileFiles() {
         // Size and shape.
         {"40,000 arrays deep", "match.json", Text(Nested(40000, "[", "]")),
          "data/match.json: " + Repeat("/0", 64) + ": nested deeper than 64 levels"},
-        {"objects nested past the limit", "opponent.json", Text(Nested(65, "{\"a\":", "}").replace(5 * 65, 0, "1")),
+        {"objects nested past the limit", "opponent.json",
+         Text(Nested(65, "{\"a\":", "}").replace(5 * 65, 0, "1")),
          "data/opponent.json: " + Repeat("/a", 64) + ": nested deeper than 64 levels"},
         {"over the size limit", "pieces.json",
          [](const fs::path& file) {
@@ -142,11 +143,13 @@ std::vector<Hostile> HostileFiles() {
         // What is there instead of a file.
         {"named pipe", "hud.json", Replace([](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }),
          "data/hud.json: /: is a named pipe, not a regular file"},
-        {"link to an endless device", "board.json", Replace([](const fs::path& f) { fs::create_symlink("/dev/zero", f); }),
+        {"link to an endless device", "board.json",
+         Replace([](const fs::path& f) { fs::create_symlink("/dev/zero", f); }),
          "data/board.json: /: is a link to \"/dev/zero\", which is a character device, not a regular file"},
         {"link loop", "arena.json", Replace([](const fs::path& f) { fs::create_symlink(f.filename(), f); }),
          "data/arena.json: /: is a link that loops back on itself (too many levels of links)"},
-        {"dangling link", "shop.json", Replace([](const fs::path& f) { fs::create_symlink("nowhere.json", f); }),
+        {"dangling link", "shop.json",
+         Replace([](const fs::path& f) { fs::create_symlink("nowhere.json", f); }),
          "data/shop.json: /: is a link to \"nowhere.json\", which does not exist"},
         {"folder", "match.json", Replace([](const fs::path& f) { fs::create_directory(f); }),
          "data/match.json: /: is a folder, not a file"},
@@ -154,13 +157,16 @@ std::vector<Hostile> HostileFiles() {
          "data/opponent.json: /: cannot be read: permission denied", true},
         {"missing", "pieces.json", Replace([](const fs::path&) {}), "data/pieces.json: /: file not found"},
         // The optional camera table: left out it plays the defaults; anything else there is read.
-        {"camera: dangling link", "camera.json", Replace([](const fs::path& f) { fs::create_symlink("gone.json", f); }),
+        {"camera: dangling link", "camera.json",
+         Replace([](const fs::path& f) { fs::create_symlink("gone.json", f); }),
          "data/camera.json: /: is a link to \"gone.json\", which does not exist"},
-        {"camera: link loop", "camera.json", Replace([](const fs::path& f) { fs::create_symlink(f.filename(), f); }),
+        {"camera: link loop", "camera.json",
+         Replace([](const fs::path& f) { fs::create_symlink(f.filename(), f); }),
          "data/camera.json: /: is a link that loops back on itself (too many levels of links)"},
         {"camera: folder", "camera.json", Replace([](const fs::path& f) { fs::create_directory(f); }),
          "data/camera.json: /: is a folder, not a file"},
-        {"camera: named pipe", "camera.json", Replace([](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }),
+        {"camera: named pipe", "camera.json",
+         Replace([](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }),
          "data/camera.json: /: is a named pipe, not a regular file"},
         // Misspelt members, at the top of a table and inside its objects.
         {"opponent: misspelt optional member", "opponent.json", Edit([](json& d) { d["mintme"] = 5; }),
@@ -179,7 +185,8 @@ std::vector<Hostile> HostileFiles() {
         {"pieces: in a stone row", "pieces.json",
          Edit([](json& d) { d["StoneDetailsBasedOnStoneLevel"][1]["Mas"] = 1; }),
          "data/pieces.json: /StoneDetailsBasedOnStoneLevel/1: unknown member \"Mas\""},
-        {"pieces: in a material", "pieces.json", Edit([](json& d) { d["CharacterPhysicsMats"][0]["bounce"] = 1; }),
+        {"pieces: in a material", "pieces.json",
+         Edit([](json& d) { d["CharacterPhysicsMats"][0]["bounce"] = 1; }),
          "data/pieces.json: /CharacterPhysicsMats/0: unknown member \"bounce\""},
         {"arena: in a spawn spot", "arena.json",
          Edit([](json& d) { d["LevelPrefab"][0]["sides"][0]["spots"][1]["yawn"] = 180; }),
@@ -193,24 +200,35 @@ std::vector<Hostile> HostileFiles() {
         {"shop: in an item", "shop.json", Edit([](json& d) { d["items"][2]["price"] = 5; }),
          "data/shop.json: /items/2: unknown member \"price\""},
         // Values that would leave the game unplayable.
-        {"drag force of 3e38", "match.json", Edit([](json& d) { d["DragForce"][0]["DragforcePlayer"][3] = 3e38; }),
+        {"drag force of 3e38", "match.json",
+         Edit([](json& d) { d["DragForce"][0]["DragforcePlayer"][3] = 3e38; }),
          "data/match.json: /DragForce/0/DragforcePlayer/3: must be between 0 and 300, got 3e+38"},
-        {"computer spot far off the island", "arena.json",
-         Edit([](json& d) { d["LevelPrefab"][1]["sides"][0]["spots"][0]["position"] = {40, 0.2, 1.1}; }),
-         "data/arena.json: /LevelPrefab/1/sides/0/spots/0/position: must stand on the island: with the S offset, "
+        {"computer spot far off the island", "arena.json", Edit([](json& d) {
+             d["LevelPrefab"][1]["sides"][0]["spots"][0]["position"] = {40, 0.2, 1.1};
+         }),
+         "data/arena.json: /LevelPrefab/1/sides/0/spots/0/position: must stand on the island: with the S "
+         "offset, "
          "40 from the centre is off the S island (radius 3.4)"},
-        {"computer spot off the island once moved for its size", "arena.json",
-         Edit([](json& d) { d["AIkingSpawnPositionsOffsetForMapSize"][3] = {0, 0, 4}; }),
-         "data/arena.json: /LevelPrefab/0/sides/0/spots/0/position: must stand on the island: with the XL offset, "
+        {"computer spot off the island once moved for its size", "arena.json", Edit([](json& d) {
+             d["AIkingSpawnPositionsOffsetForMapSize"][3] = {0, 0, 4};
+         }),
+         "data/arena.json: /LevelPrefab/0/sides/0/spots/0/position: must stand on the island: with the XL "
+         "offset, "
          "5.43 from the centre is off the XL island (radius 5.2)"},
-        {"computer spot in the air", "arena.json",
-         Edit([](json& d) { d["LevelPrefab"][2]["sides"][1]["spots"][2]["position"] = {1.9, 30, 1.8}; }),
-         "data/arena.json: /LevelPrefab/2/sides/1/spots/2/position: must stand on the island: with the S offset, "
+        {"computer spot in the air", "arena.json", Edit([](json& d) {
+             d["LevelPrefab"][2]["sides"][1]["spots"][2]["position"] = {1.9, 30, 1.8};
+         }),
+         "data/arena.json: /LevelPrefab/2/sides/1/spots/2/position: must stand on the island: with the S "
+         "offset, "
          "height 30 is more than 2 above the island's top"},
-        {"first level's king off the island", "arena.json", Edit([](json& d) { d["level1BossPos"] = {0, 0.2, -9}; }),
-         "data/arena.json: /level1BossPos: must stand on the island: 9 from the centre is off the S island (radius "
+        {"first level's king off the island", "arena.json", Edit([](json& d) {
+             d["level1BossPos"] = {0, 0.2, -9};
+         }),
+         "data/arena.json: /level1BossPos: must stand on the island: 9 from the centre is off the S island "
+         "(radius "
          "3.4)"},
-        {"piece scale of 1e38", "pieces.json", Edit([](json& d) { d["CharacterPawnsoffsetsScale"][2][0] = 1e38; }),
+        {"piece scale of 1e38", "pieces.json",
+         Edit([](json& d) { d["CharacterPawnsoffsetsScale"][2][0] = 1e38; }),
          "data/pieces.json: /CharacterPawnsoffsetsScale/2/0: must be between 0.05 and 5, got 1e+38"},
         {"negative thinking time", "opponent.json", Edit([](json& d) { d["mintime"] = -1; }),
          "data/opponent.json: /mintime: must be between 0 and 10, got -1"},
@@ -220,22 +238,27 @@ std::vector<Hostile> HostileFiles() {
          "data/arena.json: /islandSizes/0/radius: must be between 1 and 20, got 1e+30"},
         {"speed factor of 1000", "pieces.json",
          Edit([](json& d) { d["FirstLevelAIStoneDetailsBasedOnStoneLevel"][4]["SpeedMultiplier"] = 1000; }),
-         "data/pieces.json: /FirstLevelAIStoneDetailsBasedOnStoneLevel/4/SpeedMultiplier: must be between 0 and 3, "
+         "data/pieces.json: /FirstLevelAIStoneDetailsBasedOnStoneLevel/4/SpeedMultiplier: must be between 0 "
+         "and 3, "
          "got 1000"},
         {"coins past the int range", "board.json", Edit([](json& d) { d["TotalCoin"] = 3000000000LL; }),
          "data/board.json: /TotalCoin: must be between 0 and 1000000000, got 3000000000"},
         // Text that would not make a readable line.
         {"3 MB member name", "hud.json", Edit([](json& d) { d[kLongName] = 1; }),
          "data/hud.json: /: unknown member \"" + kCutName + "\""},
-        {"3 MB name in the place of a problem", "pieces.json", Text("{\"" + kLongName + "\": " + Nested(70, "[", "]") + "}"),
+        {"3 MB name in the place of a problem", "pieces.json",
+         Text("{\"" + kLongName + "\": " + Nested(70, "[", "]") + "}"),
          "data/pieces.json: /" + kCutName + Repeat("/0", 63) + ": nested deeper than 64 levels"},
         {"3 MB layer name", "opponent.json", Edit([](json& d) { d["layerMask"] = {kLongName}; }),
          "data/opponent.json: /layerMask/0: must name a layer, got \"" + kCutName + "\""},
         {"3 MB string the parser quotes", "match.json", Text("{\"about\": \"" + kLongName + "\x01\"}"),
-         "data/match.json: line 1, column 3145740: syntax error while parsing value - invalid string: control "
-         "character U+0001 (SOH) must be escaped to \\u0001; last read: '\"" + Repeat("k", 59) + "...'"},
+         "data/match.json: line 1, column 3145740: syntax error while parsing value - invalid string: "
+         "control "
+         "character U+0001 (SOH) must be escaped to \\u0001; last read: '\"" +
+             Repeat("k", 59) + "...'"},
         {"bad UTF-8", "hud.json", Text("{\"about\": \"caf\xE9\"}"),
-         "data/hud.json: line 1, column 16: syntax error while parsing value - invalid string: ill-formed UTF-8 "
+         "data/hud.json: line 1, column 16: syntax error while parsing value - invalid string: ill-formed "
+         "UTF-8 "
          "byte; last read: '\"caf\\xE9\"'"},
         {"newline in a member name", "board.json", Text("{\"a\\nb\": 1, \"a\\nb\": 2}"),
          "data/board.json: /: duplicate member \"a\\nb\""},

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -43,8 +45,9 @@ std::string LinkTarget(const fs::path& path) {
 }
 
 std::string SizeProblem(uintmax_t bytes) {
-    return "is " + std::to_string(bytes) + " bytes, over the limit of " + std::to_string(content::kMaxFileBytes) +
-           " bytes (" + std::to_string(content::kMaxFileBytes >> 20) + " MB)";
+    return "is " + std::to_string(bytes) + " bytes, over the limit of " +
+           std::to_string(content::kMaxFileBytes) + " bytes (" +
+           std::to_string(content::kMaxFileBytes >> 20) + " MB)";
 }
 
 }  // namespace

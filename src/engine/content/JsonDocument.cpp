@@ -160,7 +160,8 @@ std::shared_ptr<const JsonDocument> JsonDocument::Parse(std::string file, std::s
                               /*ignore_comments=*/false);
     if (!ok || builder.failed) {
         if (builder.structural)
-            throw ContentError(std::move(file), JsonView::DisplayPointer(builder.failPointer), builder.failProblem);
+            throw ContentError(std::move(file), JsonView::DisplayPointer(builder.failPointer),
+                               builder.failProblem);
         std::string message = ParserMessage(builder.errorMessage);
         if (message.empty()) message = "is not valid JSON";
         throw ContentError(std::move(file), Position(text, builder.errorPosition), message);
