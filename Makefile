@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test soak bench deps build-% clean format
+.PHONY: play test soak bench fuzz deps build-% clean format
 
 deps:
 	@tools/install-deps.sh
@@ -29,6 +29,13 @@ soak: build-release build-asan
 
 bench: build-release
 	tools/run-benchmarks.sh build/release
+
+# Not part of `make test`: clang's libFuzzer on every content loader, FUZZ_SECONDS (600) each.
+fuzz:
+	@tools/install-fuzz-deps.sh
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz_targets
+	tools/run-fuzz.sh build/fuzz
 
 clean:
 	rm -rf build

@@ -7,31 +7,47 @@
 
 namespace pf {
 
+namespace {
+
+// Coin amounts and prices stay far below the int range, so adding a round's coins to a saved
+// total cannot wrap.
+constexpr int kMaxCoins = 1000000000;
+
+}  // namespace
+
 void LoadAuthoredDefaults(ContentDir& dir) {
     AuthoredDefaults d;
     JsonView board = dir.Load("board.json");
-    d.TotalCoin = board["TotalCoin"].Int(0);
+    board.AllowMembers(
+        {"about", "TotalCoin", "UnLockGridCount", "startPawnvalue", "startGridvalue", "StartPlayerSkinInde"});
+    d.TotalCoin = board["TotalCoin"].Int(0, kMaxCoins);
     d.UnLockGridCount = board["UnLockGridCount"].Int(1, 64);
-    d.startPawnvalue = board["startPawnvalue"].Int(0);
-    d.startGridvalue = board["startGridvalue"].Int(0);
-    d.StartPlayerSkinInde = board["StartPlayerSkinInde"].Int(0);
+    d.startPawnvalue = board["startPawnvalue"].Int(0, kMaxCoins);
+    d.startGridvalue = board["startGridvalue"].Int(0, kMaxCoins);
+    d.StartPlayerSkinInde = board["StartPlayerSkinInde"].Int(0, 63);
 
     JsonView hud = dir.Load("hud.json");
-    d.StartSwordCount = hud["StartSwordCount"].Int(0);
-    d.startShieldCount = hud["startShieldCount"].Int(0);
+    hud.AllowMembers({"about", "StartSwordCount", "startShieldCount"});
+    d.StartSwordCount = hud["StartSwordCount"].Int(0, 1000);
+    d.startShieldCount = hud["startShieldCount"].Int(0, 1000);
 
     JsonView shop = dir.Load("shop.json");
+    shop.AllowMembers({"about", "pricePages", "items"});
     JsonView pages = shop["pricePages"].NonEmptyList();
     if (pages.size() != 3) pages.Fail("must have the three price pages, got " + std::to_string(pages.size()));
-    for (size_t i = 0; i < 3; ++i) d.skinPageStartPrice[i] = pages[i]["startPrice"].Int(0);
+    for (size_t i = 0; i < 3; ++i) {
+        pages[i].AllowMembers({"startPrice"});
+        d.skinPageStartPrice[i] = pages[i]["startPrice"].Int(0, kMaxCoins);
+    }
     std::set<std::string> names;
     for (JsonView item : shop["items"].NonEmptyList()) {
+        item.AllowMembers({"ItemDataSaveName", "isStartPurchasedIndex"});
         AuthoredDefaults::ShopItem s;
         s.ItemDataSaveName = item.Get("ItemDataSaveName", "Item1");
         s.isStartPurchasedIndex = item["isStartPurchasedIndex"].Int(0, 1);
         // Two items under one key would share their ownership.
         if (!names.insert(s.ItemDataSaveName).second)
-            item["ItemDataSaveName"].Fail("is used by another item: \"" + s.ItemDataSaveName + "\"");
+            item["ItemDataSaveName"].Fail("is used by another item: " + JsonView::Quoted(s.ItemDataSaveName));
         d.shopItems.push_back(std::move(s));
     }
     Authored() = std::move(d);

@@ -18,15 +18,6 @@ Vec4 Color(const JsonView& v) {
     return {v[0].Float(0, 1), v[1].Float(0, 1), v[2].Float(0, 1), v[3].Float(0, 1)};
 }
 
-// Rows keyed by game level are scanned for the last one reached, so they must rise.
-void RequireRising(const JsonView& rows, const char* member) {
-    for (size_t i = 1; i < rows.size(); ++i)
-        if (rows[i][member].Int() <= rows[i - 1][member].Int())
-            rows[i][member].Fail("must be above the row before (" +
-                                 std::to_string(rows[i - 1][member].Int()) + "), got " +
-                                 std::to_string(rows[i][member].Int()));
-}
-
 template <class T>
 void RequireNotFalling(const JsonView& list, const std::vector<T>& values) {
     for (size_t i = 1; i < values.size(); ++i)
@@ -47,7 +38,7 @@ EconomyContent EconomyContent::Load(const ContentDir& dir) {
         c.diamondSetup.push_back(
             {row.Get("About", ""), row["levelIndex"].Int(0, 500), row["coinValue"].Int(0, kMaxCoins)});
     }
-    RequireRising(coins, "levelIndex");
+    coins.RequireRising("levelIndex", 0, 500);
     c.coinRewardTextContinueString = root["coinRewardTextContinueString"].String();
 
     const JsonView worlds = root["worlds"].NonEmptyList();
@@ -68,7 +59,7 @@ EconomyContent EconomyContent::Load(const ContentDir& dir) {
         t.skinIndex = row["skinIndex"].Int(0, 63);
         c.themeArrivingSystem.push_back(t);
     }
-    RequireRising(themes, "LevelIndex");
+    themes.RequireRising("LevelIndex", 0, 500);
 
     const JsonView up = root["upgrades"];
     up.AllowMembers({"DefualtStartPoints", "ExtraSharkPoints", "DragForceValue", "PointDragForce",

@@ -24,7 +24,7 @@ float FlatLength(Vec3 v) {
 
 // A spot for a piece wholly on the island; cells lie on its top (y = 0).
 Vec3 OnIsland(const JsonView& v, Vec3 offset, float islandRadius, float pieceRadius, bool onTop) {
-    const Vec3 p = v.Vec3();
+    const Vec3 p = v.Vec3(-kMaxExtent, kMaxExtent);
     if (onTop && p.y != 0) v[1].Fail("must be 0 (the island top), got " + v[1].Json().dump());
     if (!(p.y >= 0 && p.y <= 2))
         v[1].Fail("must be between 0 and 2 above the island top, got " + v[1].Json().dump());
@@ -34,13 +34,6 @@ Vec3 OnIsland(const JsonView& v, Vec3 offset, float islandRadius, float pieceRad
     return p;
 }
 
-void RequireRising(const JsonView& rows, const char* member) {
-    for (size_t i = 1; i < rows.size(); ++i)
-        if (rows[i][member].Int() <= rows[i - 1][member].Int())
-            rows[i][member].Fail(Str("must be above the row before (", rows[i - 1][member].Int(), "), got ",
-                                     rows[i][member].Int()));
-}
-
 std::vector<PawnValueUpgradeClass> PriceSteps(const JsonView& rows) {
     std::vector<PawnValueUpgradeClass> out;
     for (JsonView r : rows.NonEmptyList()) {
@@ -48,7 +41,7 @@ std::vector<PawnValueUpgradeClass> PriceSteps(const JsonView& rows) {
         out.push_back(
             {r.Get("About", ""), r["LevelIndex"].Int(0, 500), r["IncreamentPrice"].Int(0, kMaxPrice)});
     }
-    RequireRising(rows, "LevelIndex");
+    rows.RequireRising("LevelIndex", 0, 500);
     return out;
 }
 
@@ -57,12 +50,7 @@ std::vector<Vec3> ByTier(const JsonView& list, int tiers, float min, float max) 
     if (int(list.NonEmptyList().size()) < tiers)
         list.Fail(Str("must have an entry for every model tier 0 to ", tiers - 1, ", got ", list.size()));
     std::vector<Vec3> out;
-    for (JsonView v : list) {
-        const Vec3 p = v.Vec3();
-        for (int k = 0; k < 3; ++k)
-            if (!(p[k] >= min && p[k] <= max)) v[size_t(k)].Fail(Str("must be between ", min, " and ", max));
-        out.push_back(p);
-    }
+    for (JsonView v : list) out.push_back(v.Vec3(min, max));
     return out;
 }
 
@@ -104,7 +92,7 @@ HomeTables HomeTables::Load(const ContentDir& dir) {
     h.islandRadius = root["islandRadius"].Float(1, kMaxExtent);
     h.radius = root["radius"].Float(0.05f, 5);
 
-    h.Gridoffset = root["Gridoffset"].Vec3();
+    h.Gridoffset = root["Gridoffset"].Vec3(-kMaxExtent, kMaxExtent);
     const JsonView cells = root["AvailableGrids"].NonEmptyList();
     for (size_t i = 0; i < cells.size(); ++i) {
         const Vec3 p = OnIsland(cells[i], h.Gridoffset, h.islandRadius, kPuckRadius, true);
@@ -124,7 +112,7 @@ HomeTables HomeTables::Load(const ContentDir& dir) {
         h.grid.AvailableGridbasedonlevel.push_back(
             {r["levelIndex"].Int(0, 500), r["availableMaxGrid"].Int(1, cellCount)});
     }
-    RequireRising(allowance, "levelIndex");
+    allowance.RequireRising("levelIndex", 0, 500);
     if (h.grid.AvailableGridbasedonlevel[0].levelIndex > 1)
         allowance[0]["levelIndex"].Fail("must be 1 or less, so the first level has its allowance");
     for (size_t i = 1; i < allowance.size(); ++i)
@@ -151,14 +139,14 @@ HomeTables HomeTables::Load(const ContentDir& dir) {
     for (int c = 0; c < cellCount; ++c)
         if (FlatLength(h.kingPosition - h.grid.AvailableGrids[size_t(c)] - h.Gridoffset) < 2 * kPuckRadius)
             root["kingPosition"].Fail(Str("must be apart from the cells: cell ", c, " is under the king"));
-    h.KingRotation = root["KingRotation"].Vec3();
+    h.KingRotation = root["KingRotation"].Vec3(-360, 360);
     h.ScaleFactor = root["ScaleFactor"].Float(0, 2);
     h.pawnUpgradeSettings = PriceSteps(root["pawnUpgradeSettings"]);
     h.GridUpgradeSettings = PriceSteps(root["GridUpgradeSettings"]);
     const int tiers = TierCount();
     h.CharacterPawnsoffsetsStart = ByTier(root["CharacterPawnsoffsetsStart"], tiers, -kMaxExtent, kMaxExtent);
     h.CharacterPawnsoffsetsGridScale = ByTier(root["CharacterPawnsoffsetsGridScale"], tiers, 0.01f, 10);
-    h.MergeEffectParticlesoffset = root["MergeEffectParticlesoffset"].Vec3();
+    h.MergeEffectParticlesoffset = root["MergeEffectParticlesoffset"].Vec3(-kMaxExtent, kMaxExtent);
     h.modelAlternatives = root["modelAlternatives"].Int(1, 64);
     for (JsonView e : root["pawnEffectPrefab"].NonEmptyList())
         h.pawnEffectPrefab.push_back(e.NonEmptyString());

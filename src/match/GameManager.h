@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "match/MatchTables.h"
+#include "match/MatchTuning.h"
 
 namespace pf {
 
@@ -27,7 +28,8 @@ struct AITeamClass {
     std::vector<Ref<Rigidbody>> AiTeam;  // the side's piece bodies in spawn order
 };
 
-class GameManager : public Component {
+// The authored tuning (StopSpeed, the force rows, the camera rows, ...) is MatchTuning's.
+class GameManager : public Component, public MatchTuning {
 public:
     static inline GameManager* instance = nullptr;
 
@@ -41,7 +43,6 @@ public:
     // [SECTION] Turn state
     int currentPlayerTurn = 0;  // 1: the player shoots; k + 2 once side k was asked
     bool steady = false;
-    float StopSpeed = 0.05f;
     bool isSwitched = true;
     float TurnChangeDelay = 0.7f;
     float playerStartTurnDelay = 2;
@@ -63,26 +64,17 @@ public:
 
     // [SECTION] Flick tuning
     float TrajectoryMultiplayer = 1;
-    float PerspectiveTrajectoryMultiplayer = 1;
     float OrthographicTrajectoryMultiplayer = 1;
     bool isOrthographicView = false;
-    float MaxTrajectorymagnitude = 10;
-    float MinimumForceMagnitude = 0;
-    float MaxForceMagnitude = 10;
-    float maxStreachingMagnitude = 0.5f;
     float CriticalAdditionalPower = 20;
     float LineThiknessFactor = 1;
     float LineLengthFactor = 1;
     float BonusExtraForceMultiplier = 2;
-    std::vector<DragClass> DragForce;
-    std::vector<DragAmountClass> DragAmount;
-    std::vector<DragAmountClass> AIDragAmount;
 
     // [SECTION] Arena links
     Ref<GameObject> CloneParent;                     // every arena piece lives under it
     Ref<GameObject> WaterObject;
     Ref<GameObject> LevelsGameScreenleveltransform;  // arena decorations
-    std::vector<CameraSettingclass> Levels;
     int StoneModelIndex = 0;
     std::string PlayerPrefab = "PlayerPrefab";
     std::string PlayerPrefabBoss = "PlayerPrefabBoss";

@@ -1,9 +1,7 @@
 #pragma once
 // The match's authored tuning, read from data/match.json.
 
-#include <vector>
-
-#include "match/MatchTables.h"
+#include "match/MatchTuning.h"
 
 namespace pf {
 
@@ -11,19 +9,11 @@ class ContentDir;
 class GameManager;
 
 struct MatchContent {
-    float StopSpeed = 0.05f;
-    float MinimumForceMagnitude = 0.5f;
-    float PerspectiveTrajectoryMultiplayer = 1;
-    float MaxTrajectorymagnitude = 10;
-    float MaxForceMagnitude = 10;
-    float maxStreachingMagnitude = 0.5f;
-    std::vector<DragClass> DragForce;
-    std::vector<DragAmountClass> DragAmount;
-    std::vector<DragAmountClass> AIDragAmount;
-    std::vector<CameraSettingclass> Levels;
+    MatchTuning tuning;
 
+    // Throws ContentError naming data/match.json, the place and the problem.
     static MatchContent Load(ContentDir& dir);
-    // Copies the authored values onto a new match controller.
+    // Hands the authored values to a new match controller.
     void ApplyTo(GameManager& gm) const;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "pieces/OpponentTuning.h"
 
 namespace pf {
 
@@ -22,34 +23,8 @@ struct PlayerSelectionForShooting {
     std::vector<int> SelectedIndex;  // indices into ShootTargetForAI
 };
 
-struct AIRankClass {
-    std::string Level;
-    int LevelStartIndex = 0;
-    float DirecthitProbablity = 0.5f;
-    int FlickAngleXZ = 0;
-    float PowerMistakeProbablity = 0.5f;
-    int MinShoot = 60;
-    int MaxShoot = 80;
-    float KingHitProbablity = 0.5f;
-    float KingAttackPlayer = 0.5f;
-    float AIattackPlayerKing = 0.5f;
-    float RandomColorSelectionProbablity = 0.5f;
-    float BombHitProbablity = 0.5f;
-};
-
-struct DragMinMaxClass {
-    float MinPower = 16;
-    float MaxPower = 16;
-};
-
-struct DragAIClass {
-    std::string LevelName;
-    int LevelIndex = 0;
-    std::vector<DragMinMaxClass> DragforceAI;  // by piece level
-    DragMinMaxClass DragforceAIBoss;
-};
-
-class OpponentAI : public Component {
+// The authored tuning (ranks, power tables, aim timing, ...) is OpponentTuning's.
+class OpponentAI : public Component, public OpponentTuning {
 public:
     static inline OpponentAI* Instance = nullptr;
     static constexpr int MAX_LEVEL = 500;
@@ -77,7 +52,6 @@ public:
     float SlightHoldTimeMin = 0.2f, SlightHoldTimeMax = 0.2f;
     float SlightHoldTimeMin1 = 0.2f, SlightHoldTimeMax1 = 0.2f;
     float ShieldDelay = 0.5f;
-    float mintime = 0, maxtime = 0;
     float holdtimeafterAimMin = 1, holdtimeafterAimMax = 1;
     int AimloopsMin = 5, AimloopsMax = 10;
     float holdtimeAimAISpeed = 1;
@@ -88,16 +62,11 @@ public:
     float maximumMagnitude = 115;
     float LineScaleFactor = 1.5f;
     float MaxMAgnitude = 300;
-    int DminX = 0, DMaxX = 0, DminZ = 0, DMaxZ = 0;
-    std::vector<DragAIClass> DragForce;
-    std::vector<DragAIClass> NotSpecificDragForce;
     float MinForce = 0, MaxForce = 0, NoSpecificTargetMinForce = 0, NoSpecificTargetMaxForce = 0;
     int MinShootPower = 22, MaxShootPower = 25;
 
     // [SECTION] Ray tests
-    uint32_t layerMask = 0;  // layers that block a clear shot
     float MaxDistanceforRaycast = 20;
-    uint32_t wallLayer = 0;
     float hitRange = 150;
 
     // [SECTION] Per-shot state
@@ -120,15 +89,9 @@ public:
     bool shotLaunched = false;  // the running turn's shot has gone
 
     // [SECTION] Other content
-    bool isFirstShoot = false;
-    int firstShootPlaayerIndex = 0;
-    bool gotocenter = false;
     int SelectedColorIndex = 0;
     int addplayerIndex = 0;
-    int differenceLevels = 5;
-    std::vector<AIRankClass> LevelBasedAiProperties;
     AIRankClass DefaultAISettingsForAll;
-    bool onlyPlayerCanShoot = false;  // the army level's flag
     int AISkinIndex = 1;              // the island chain's computer skin
     int forcedRank = -1;              // >= 0: every round uses this rank instead of a draw
 

@@ -2,35 +2,51 @@
 
 #include "engine/content/ContentDir.h"
 #include "engine/physics/Layers.h"
+#include "pieces/OpponentAI.h"
 #include "pieces/PieceTables.h"
 
 namespace pf {
 
 namespace {
 
-std::vector<Vec3> Vectors(const JsonView& list) {
+// Ranges: a few times the shipped values, so authors have room, but bounded so a piece keeps
+// a size that fits on an island and a speed that a round can end with.
+constexpr float kMaxScale = 5;         // piece and model scales, shipped 1 to 1.5
+constexpr float kMaxOffset = 10;       // model and effect offsets, in world units
+constexpr float kMaxAngle = 360;       // degrees
+constexpr float kMaxSpeedFactor = 3;   // shipped 0.9 to 1.17
+constexpr int kMaxGameLevel = 100000;  // game level a row starts at
+constexpr int kMaxCoins = 1000000;
+
+std::vector<Vec3> Vectors(const JsonView& list, float min, float max) {
     std::vector<Vec3> out;
-    for (JsonView v : list.NonEmptyList()) out.push_back(v.Vec3());
+    for (JsonView v : list.NonEmptyList()) out.push_back(v.Vec3(min, max));
     return out;
 }
 
-std::vector<float> Floats(const JsonView& list, float min) {
+std::vector<float> Floats(const JsonView& list, float min, float max) {
     std::vector<float> out;
-    for (JsonView v : list.NonEmptyList()) out.push_back(v.Float(min));
+    for (JsonView v : list.NonEmptyList()) out.push_back(v.Float(min, max));
     return out;
 }
 
 std::vector<StoneCharacteristics> Stones(const JsonView& list) {
     std::vector<StoneCharacteristics> out;
-    for (JsonView v : list.NonEmptyList())
-        out.push_back({v.Get("About", ""), v["Mass"].Float(0.01f, 1000), v["SpeedMultiplier"].Float(0, 100)});
+    for (JsonView v : list.NonEmptyList()) {
+        v.AllowMembers({"About", "Mass", "SpeedMultiplier"});
+        out.push_back(
+            {v.Get("About", ""), v["Mass"].Float(0.05f, 50), v["SpeedMultiplier"].Float(0, kMaxSpeedFactor)});
+    }
     return out;
 }
 
 std::vector<PieceMaterial> Materials(const JsonView& list) {
     std::vector<PieceMaterial> out;
-    for (JsonView v : list.NonEmptyList())
-        out.push_back({v["staticFriction"].Float(0, 10), v["dynamicFriction"].Float(0, 10), v["bounciness"].Float(0, 1)});
+    for (JsonView v : list.NonEmptyList()) {
+        v.AllowMembers({"staticFriction", "dynamicFriction", "bounciness"});
+        out.push_back({v["staticFriction"].Float(0, 10), v["dynamicFriction"].Float(0, 10),
+                       v["bounciness"].Float(0, 1)});
+    }
     return out;
 }
 
@@ -45,40 +61,96 @@ uint32_t Mask(const JsonView& names) {
     uint32_t mask = 0;
     for (JsonView n : names.List()) {
         int layer = LayerMask::NameToLayer(n.NonEmptyString());
-        if (layer < 0) n.Fail("must name a layer, got \"" + n.String() + "\"");
+        if (layer < 0) n.Fail("must name a layer, got " + JsonView::Quoted(n.String()));
         mask |= LayerMask::Bit(layer);
     }
     return mask;
 }
 
+// A power pair of the opponent's shot: a factor on its aim vector, which the shot caps anyway.
+DragMinMaxClass PowerPair(const JsonView& v) {
+    v.AllowMembers({"MinPower", "MaxPower"});
+    DragMinMaxClass m{v["MinPower"].Float(0, 5), v["MaxPower"].Float(0, 5)};
+    if (m.MaxPower < m.MinPower) v["MaxPower"].Fail("must not be below MinPower");
+    return m;
+}
+
 std::vector<DragAIClass> DragAI(const JsonView& rows, int levels) {
     std::vector<DragAIClass> out;
     for (JsonView r : rows.NonEmptyList()) {
+        r.AllowMembers({"LevelName", "LevelIndex", "DragforceAI", "DragforceAIBoss"});
         DragAIClass d;
         d.LevelName = r.Get("LevelName", "");
-        d.LevelIndex = r["LevelIndex"].Int(0);
-        auto pair = [](const JsonView& v) {
-            DragMinMaxClass m{v["MinPower"].Float(0), v["MaxPower"].Float(0)};
-            if (m.MaxPower < m.MinPower) v["MaxPower"].Fail("must not be below MinPower");
-            return m;
-        };
+        d.LevelIndex = r["LevelIndex"].Int(0, kMaxGameLevel);
         RequireLevels(r["DragforceAI"].NonEmptyList(), levels);
-        for (JsonView v : r["DragforceAI"]) d.DragforceAI.push_back(pair(v));
-        d.DragforceAIBoss = pair(r["DragforceAIBoss"]);
+        for (JsonView v : r["DragforceAI"]) d.DragforceAI.push_back(PowerPair(v));
+        d.DragforceAIBoss = PowerPair(r["DragforceAIBoss"]);
         out.push_back(std::move(d));
     }
     return out;
+}
+
+// Two optional members that bound a random draw: the upper one must not be below the lower.
+template <class T>
+void RequireOrder(const JsonView& obj, const char* minKey, T min, const char* maxKey, T max) {
+    if (!(max < min)) return;
+    if (auto m = obj.Opt(maxKey)) m->Fail(std::string("must not be below ") + minKey);
+    obj[minKey].Fail(std::string("must not be above ") + maxKey);
+}
+
+AIRankClass Rank(const JsonView& r) {
+    r.AllowMembers({"Level", "LevelStartIndex", "DirecthitProbablity", "FlickAngleXZ",
+                    "PowerMistakeProbablity", "MinShoot", "MaxShoot", "KingHitProbablity", "KingAttackPlayer",
+                    "AIattackPlayerKing", "RandomColorSelectionProbablity", "BombHitProbablity"});
+    AIRankClass a;
+    a.Level = r.Get("Level", "");
+    a.LevelStartIndex = r["LevelStartIndex"].Int(0, kMaxGameLevel);
+    a.DirecthitProbablity = r["DirecthitProbablity"].Float(0, 1);
+    // Aim error added to a shot vector of about 100 to 115.
+    a.FlickAngleXZ = r["FlickAngleXZ"].Int(0, 100);
+    a.PowerMistakeProbablity = r["PowerMistakeProbablity"].Float(0, 1);
+    // Percentages of the shot power.
+    a.MinShoot = r["MinShoot"].Int(0, 200);
+    a.MaxShoot = r["MaxShoot"].Int(0, 200);
+    if (a.MaxShoot < a.MinShoot) r["MaxShoot"].Fail("must not be below MinShoot");
+    a.KingHitProbablity = r["KingHitProbablity"].Float(0, 1);
+    a.KingAttackPlayer = r.Get("KingAttackPlayer", a.KingAttackPlayer, 0, 1);
+    a.AIattackPlayerKing = r.Get("AIattackPlayerKing", a.AIattackPlayerKing, 0, 1);
+    a.RandomColorSelectionProbablity =
+        r.Get("RandomColorSelectionProbablity", a.RandomColorSelectionProbablity, 0, 1);
+    a.BombHitProbablity = r.Get("BombHitProbablity", a.BombHitProbablity, 0, 1);
+    return a;
 }
 
 }  // namespace
 
 void LoadPieceTables(ContentDir& dir) {
     JsonView root = dir.Load("pieces.json");
+    root.AllowMembers({"about",
+                       "pawnModelCount",
+                       "isVideo",
+                       "Version1Indexes",
+                       "Version2Indexes",
+                       "CharacterPawnsoffsetsScale",
+                       "ScaleFactorAfterLastModelReached",
+                       "GameCharacterPawnsoffsetsRotation",
+                       "GameAICharacterPawnsoffsetsRotation",
+                       "GameCharacterPawnsoffsetsStart",
+                       "GameCharacterPawnsoffsetsScale",
+                       "CharacterLR",
+                       "CharacterTR",
+                       "CharacterPhysicsMats",
+                       "CharacterPhysicsMatsShieldOn",
+                       "SizeUpEffectOffsetBasedOnLevel",
+                       "StoneDetailsBasedOnStoneLevel",
+                       "FirstLevelPlayerStoneDetailsBasedOnStoneLevel",
+                       "FirstLevelAIStoneDetailsBasedOnStoneLevel",
+                       "killCoins"});
     PieceTables t;
     t.pawnModelCount = root["pawnModelCount"].Int(2, 64);
     const int levels = t.pawnModelCount;
     t.isVideo = root.Get("isVideo", false);
-    t.CharacterPawnsoffsetsScale = Vectors(root["CharacterPawnsoffsetsScale"]);
+    t.CharacterPawnsoffsetsScale = Vectors(root["CharacterPawnsoffsetsScale"], 0.05f, kMaxScale);
     const size_t models = t.CharacterPawnsoffsetsScale.size();
     auto indexes = [&](const char* key) {
         std::vector<int> out;
@@ -91,92 +163,77 @@ void LoadPieceTables(ContentDir& dir) {
     t.Version1Indexes = indexes("Version1Indexes");
     t.Version2Indexes = indexes("Version2Indexes");
     if (t.Version1Indexes.empty()) RequireLevels(root["CharacterPawnsoffsetsScale"], levels);
-    t.ScaleFactorAfterLastModelReached = root["ScaleFactorAfterLastModelReached"].Vec3();
-    auto optionalVectors = [&](const char* key) {
+    // Growth per level past the last model.
+    t.ScaleFactorAfterLastModelReached = root["ScaleFactorAfterLastModelReached"].Vec3(0, 1);
+    auto optionalVectors = [&](const char* key, float min, float max) {
         auto list = root.Opt(key);
-        return list ? Vectors(*list) : std::vector<Vec3>{};
+        return list ? Vectors(*list, min, max) : std::vector<Vec3>{};
     };
-    t.GameCharacterPawnsoffsetsRotation = optionalVectors("GameCharacterPawnsoffsetsRotation");
-    t.GameAICharacterPawnsoffsetsRotation = optionalVectors("GameAICharacterPawnsoffsetsRotation");
-    t.GameCharacterPawnsoffsetsStart = optionalVectors("GameCharacterPawnsoffsetsStart");
-    t.GameCharacterPawnsoffsetsScale = optionalVectors("GameCharacterPawnsoffsetsScale");
+    t.GameCharacterPawnsoffsetsRotation =
+        optionalVectors("GameCharacterPawnsoffsetsRotation", -kMaxAngle, kMaxAngle);
+    t.GameAICharacterPawnsoffsetsRotation =
+        optionalVectors("GameAICharacterPawnsoffsetsRotation", -kMaxAngle, kMaxAngle);
+    t.GameCharacterPawnsoffsetsStart =
+        optionalVectors("GameCharacterPawnsoffsetsStart", -kMaxOffset, kMaxOffset);
+    t.GameCharacterPawnsoffsetsScale = optionalVectors("GameCharacterPawnsoffsetsScale", 0.05f, kMaxScale);
+    // Aim-line and trail widths.
     RequireLevels(root["CharacterLR"], levels);
-    t.CharacterLR = Floats(root["CharacterLR"], 0);
+    t.CharacterLR = Floats(root["CharacterLR"], 0, 5);
     RequireLevels(root["CharacterTR"], levels);
-    t.CharacterTR = Floats(root["CharacterTR"], 0);
+    t.CharacterTR = Floats(root["CharacterTR"], 0, 5);
     RequireLevels(root["CharacterPhysicsMats"], levels);
     t.CharacterPhysicsMats = Materials(root["CharacterPhysicsMats"]);
     t.CharacterPhysicsMatsShieldOn = Materials(root["CharacterPhysicsMatsShieldOn"]);
     RequireLevels(root["SizeUpEffectOffsetBasedOnLevel"], levels);
-    t.SizeUpEffectOffsetBasedOnLevel = Vectors(root["SizeUpEffectOffsetBasedOnLevel"]);
+    t.SizeUpEffectOffsetBasedOnLevel =
+        Vectors(root["SizeUpEffectOffsetBasedOnLevel"], -kMaxOffset, kMaxOffset);
     for (const char* key : {"StoneDetailsBasedOnStoneLevel", "FirstLevelPlayerStoneDetailsBasedOnStoneLevel",
                             "FirstLevelAIStoneDetailsBasedOnStoneLevel"})
         RequireLevels(root[key], levels);
     t.StoneDetailsBasedOnStoneLevel = Stones(root["StoneDetailsBasedOnStoneLevel"]);
-    t.FirstLevelPlayerStoneDetailsBasedOnStoneLevel = Stones(root["FirstLevelPlayerStoneDetailsBasedOnStoneLevel"]);
+    t.FirstLevelPlayerStoneDetailsBasedOnStoneLevel =
+        Stones(root["FirstLevelPlayerStoneDetailsBasedOnStoneLevel"]);
     t.FirstLevelAIStoneDetailsBasedOnStoneLevel = Stones(root["FirstLevelAIStoneDetailsBasedOnStoneLevel"]);
     RequireLevels(root["killCoins"], levels);
-    for (JsonView v : root["killCoins"]) t.killCoins.push_back(v.Int(0));
+    for (JsonView v : root["killCoins"]) t.killCoins.push_back(v.Int(0, kMaxCoins));
     PieceTables::Get() = std::move(t);
 }
 
 OpponentContent OpponentContent::Load(ContentDir& dir) {
     JsonView root = dir.Load("opponent.json");
+    root.AllowMembers({"about", "differenceLevels", "onlyPlayerCanShoot", "isFirstShoot",
+                       "firstShootPlaayerIndex", "gotocenter", "mintime", "maxtime", "DminX", "DMaxX",
+                       "DminZ", "DMaxZ", "layerMask", "wallLayer", "LevelBasedAiProperties", "DragForce",
+                       "NotSpecificDragForce"});
     const int levels = PieceTables::Get().pawnModelCount;
     OpponentContent c;
-    c.differenceLevels = root["differenceLevels"].Int(0, OpponentAI::MAX_LEVEL);
-    c.onlyPlayerCanShoot = root.Get("onlyPlayerCanShoot", false);
-    c.isFirstShoot = root.Get("isFirstShoot", false);
-    c.firstShootPlaayerIndex = root.Get("firstShootPlaayerIndex", 0);
-    c.gotocenter = root.Get("gotocenter", false);
-    c.mintime = root.Get("mintime", 0.f);
-    c.maxtime = root.Get("maxtime", 0.f);
-    if (c.maxtime < c.mintime) root["maxtime"].Fail("must not be below mintime");
-    c.DminX = root.Get("DminX", 0);
-    c.DMaxX = root.Get("DMaxX", 0);
-    c.DminZ = root.Get("DminZ", 0);
-    c.DMaxZ = root.Get("DMaxZ", 0);
-    c.layerMask = Mask(root["layerMask"]);
-    c.wallLayer = Mask(root["wallLayer"]);
-    for (JsonView r : root["LevelBasedAiProperties"].NonEmptyList()) {
-        AIRankClass a;
-        a.Level = r.Get("Level", "");
-        a.LevelStartIndex = r["LevelStartIndex"].Int(0);
-        a.DirecthitProbablity = r["DirecthitProbablity"].Float(0, 1);
-        a.FlickAngleXZ = r["FlickAngleXZ"].Int(0, 1000);
-        a.PowerMistakeProbablity = r["PowerMistakeProbablity"].Float(0, 1);
-        a.MinShoot = r["MinShoot"].Int(0, 1000);
-        a.MaxShoot = r["MaxShoot"].Int(0, 1000);
-        if (a.MaxShoot < a.MinShoot) r["MaxShoot"].Fail("must not be below MinShoot");
-        a.KingHitProbablity = r["KingHitProbablity"].Float(0, 1);
-        a.KingAttackPlayer = r.Get("KingAttackPlayer", 0.5f);
-        a.AIattackPlayerKing = r.Get("AIattackPlayerKing", 0.5f);
-        a.RandomColorSelectionProbablity = r.Get("RandomColorSelectionProbablity", 0.5f);
-        a.BombHitProbablity = r.Get("BombHitProbablity", 0.5f);
-        c.LevelBasedAiProperties.push_back(std::move(a));
-    }
-    c.DragForce = DragAI(root["DragForce"], levels);
-    c.NotSpecificDragForce = DragAI(root["NotSpecificDragForce"], levels);
+    OpponentTuning& t = c.tuning;
+    t.differenceLevels = root["differenceLevels"].Int(0, OpponentAI::MAX_LEVEL);
+    t.onlyPlayerCanShoot = root.Get("onlyPlayerCanShoot", t.onlyPlayerCanShoot);
+    t.isFirstShoot = root.Get("isFirstShoot", t.isFirstShoot);
+    t.firstShootPlaayerIndex = root.Get("firstShootPlaayerIndex", t.firstShootPlaayerIndex, 0, 63);
+    t.gotocenter = root.Get("gotocenter", t.gotocenter);
+    t.mintime = root.Get("mintime", t.mintime, 0, 10);
+    t.maxtime = root.Get("maxtime", t.maxtime, 0, 10);
+    RequireOrder(root, "mintime", t.mintime, "maxtime", t.maxtime);
+    // The aim animation's sideways wander, in shot-vector units.
+    t.DminX = root.Get("DminX", t.DminX, -100, 100);
+    t.DMaxX = root.Get("DMaxX", t.DMaxX, -100, 100);
+    RequireOrder(root, "DminX", t.DminX, "DMaxX", t.DMaxX);
+    t.DminZ = root.Get("DminZ", t.DminZ, -100, 100);
+    t.DMaxZ = root.Get("DMaxZ", t.DMaxZ, -100, 100);
+    RequireOrder(root, "DminZ", t.DminZ, "DMaxZ", t.DMaxZ);
+    t.layerMask = Mask(root["layerMask"]);
+    t.wallLayer = Mask(root["wallLayer"]);
+    for (JsonView r : root["LevelBasedAiProperties"].NonEmptyList())
+        t.LevelBasedAiProperties.push_back(Rank(r));
+    t.DragForce = DragAI(root["DragForce"], levels);
+    t.NotSpecificDragForce = DragAI(root["NotSpecificDragForce"], levels);
     return c;
 }
 
 void OpponentContent::ApplyTo(OpponentAI& ai) const {
-    ai.differenceLevels = differenceLevels;
-    ai.onlyPlayerCanShoot = onlyPlayerCanShoot;
-    ai.isFirstShoot = isFirstShoot;
-    ai.firstShootPlaayerIndex = firstShootPlaayerIndex;
-    ai.gotocenter = gotocenter;
-    ai.mintime = mintime;
-    ai.maxtime = maxtime;
-    ai.DminX = DminX;
-    ai.DMaxX = DMaxX;
-    ai.DminZ = DminZ;
-    ai.DMaxZ = DMaxZ;
-    ai.layerMask = layerMask;
-    ai.wallLayer = wallLayer;
-    ai.LevelBasedAiProperties = LevelBasedAiProperties;
-    ai.DragForce = DragForce;
-    ai.NotSpecificDragForce = NotSpecificDragForce;
+    static_cast<OpponentTuning&>(ai) = tuning;
 }
 
 }  // namespace pf

@@ -2,31 +2,24 @@
 // Reads the piece tables (data/pieces.json) and the opponent's settings
 // (data/opponent.json).
 
-#include <vector>
-
-#include "pieces/OpponentAI.h"
+#include "pieces/OpponentTuning.h"
 
 namespace pf {
 
 class ContentDir;
+class OpponentAI;
 
+// Fills PieceTables::Get(); throws ContentError naming data/pieces.json, the place and the
+// problem, and leaves the tables as they were.
 void LoadPieceTables(ContentDir& dir);
 
 struct OpponentContent {
-    int differenceLevels = 5;
-    bool onlyPlayerCanShoot = false;
-    bool isFirstShoot = false;
-    int firstShootPlaayerIndex = 0;
-    bool gotocenter = false;
-    float mintime = 0, maxtime = 0;
-    int DminX = 0, DMaxX = 0, DminZ = 0, DMaxZ = 0;
-    uint32_t layerMask = 0;
-    uint32_t wallLayer = 0;
-    std::vector<AIRankClass> LevelBasedAiProperties;
-    std::vector<DragAIClass> DragForce;
-    std::vector<DragAIClass> NotSpecificDragForce;
+    OpponentTuning tuning;
 
+    // Throws ContentError naming data/opponent.json, the place and the problem. Reads the piece
+    // tables' level count, so it comes after LoadPieceTables.
     static OpponentContent Load(ContentDir& dir);
+    // Hands the authored values to a new opponent.
     void ApplyTo(OpponentAI& ai) const;
 };
 

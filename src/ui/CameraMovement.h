@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "ui/CameraTuning.h"
 
 namespace pf {
 
@@ -22,7 +23,8 @@ class GameObject;
 class Rigidbody;
 struct Levelcamera;
 
-class CameraMovement : public Component {
+// The authored tuning (poses, rates, zoom amounts, ...) is CameraMovementTuning's.
+class CameraMovement : public Component, public CameraMovementTuning {
   public:
     static inline CameraMovement* Instance = nullptr;
 
@@ -32,33 +34,20 @@ class CameraMovement : public Component {
 
     // [SECTION] Rig rest and automatic turn
     Vec3 startRotation{0.f};  // rest rotation of the rig, Euler degrees (taken at start)
-    float Speed = 1;          // turning rate factor
     float Radius = 6;         // distance at which the pitch reaches MaxAngleX
     float MinAngleX = 30;
     float MaxAngleX = 30;
     float Dist = 0;  // last measured rig-to-target distance
     float XRot = 0;  // pitch of the last automatic turn
-    // The rig's pitch plus the camera's own never looks past this (degrees below the
-    // horizon), so steep island rows cannot flip the view over.
-    float maxViewPitch = 85;
 
     // [SECTION] Fields of view
     float startviewdistance = 0;  // start and resting field of view of the island
     float finalviewdistance = 0;
     float currentFV = 0;  // the field of view the match settled on
     float speed = 0;
-    float HomeScreenspeed = 1;
-    float HomeScreenstartviewdistance = 56;
-    float HomeScreenfinalviewdistance = 50;
 
     // [SECTION] Poses of the camera inside the rig
-    Vec3 CameraHomePos{0.f};
-    Vec3 CameraHomeRot{0.f};
     Vec3 CameraGamePos{0.f};  // worked out per island from gameDistancePerRadius
-    Vec3 CameraGameRot{0.f};
-    // Camera distance from the pivot per unit of island radius: at the player's-turn
-    // zoom the whole island stays in a portrait view.
-    float gameDistancePerRadius = 4.6f;
 
     // [SECTION] Tracking
     bool StartTrack = false;
@@ -71,20 +60,11 @@ class CameraMovement : public Component {
     Ref<GameObject> anchore;  // fallback point: the island's centre
 
     // [SECTION] Rates and amounts
-    float Zoomspeed = 2;
-    float Zoomframespeed = 0.03f;
-    float SpeedRoundSet = 1.5f;
-    float CameraMoveDelay = 2;
     float SpeedmultiplierGameOver = 2;
-    float delayCameraWin = 1;
-    float GameWinZoomIn = 8;
     float ZoomInOutFactorForRound = 5;
     float ZoomInOutFactorForRewind = 5;
 
     // [SECTION] Bonus levels
-    Vec3 BonusLevelCameraPosition{0.f};
-    Vec3 BonusLevelCameraRotation{0.f};
-    float cameraFOV = 50;
     float BonusZoomInXRotation = 15;
     float ZoomOutBonusLevel = 5;
     float ZoomspeedBouns = 3;

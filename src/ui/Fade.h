@@ -7,18 +7,16 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "ui/CameraTuning.h"
 
 namespace pf {
 
 class GameObject;
 
-class Fade : public Component {
+// Colours and times are FadeTuning's.
+class Fade : public Component, public FadeTuning {
   public:
     Ref<GameObject> FadeImage;  // the full-screen image the UI draws with these values
-    Vec4 Color1{0, 0, 0, 1};    // the regular fade
-    Vec4 Color2{1, 1, 1, 1};    // the white variant
-    float StartingFadeTime = 1;
-    float EndingFadeTime = 1;
 
     Vec4 color{0, 0, 0, 1};
     float alpha = 0;  // 0 clear, 1 opaque

@@ -9,23 +9,17 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "ui/CameraTuning.h"
 
 namespace pf {
 
 class CameraShake;
 
-class HapticManager : public Component {
+// The two shakes' settings are HapticTuning's.
+class HapticManager : public Component, public HapticTuning {
   public:
     static inline HapticManager* Instance = nullptr;
 
-    float LightShakeMagnitude = 1;
-    float LightShakeRoughness = 4;
-    float LightShakeFadeIn = 0.1f;
-    float LightShakeFadeOut = 0.5f;
-    float HardShakeMagnitude = 3;
-    float HardShakeRoughness = 8;
-    float HardShakeFadeIn = 0.05f;
-    float HardShakeFadeOut = 0.8f;
     // Kept for the authored scene; the shakes use the camera shake's own influences.
     Vec3 posInf{0.25f};
     Vec3 rotInf{1.f};

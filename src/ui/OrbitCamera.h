@@ -6,21 +6,18 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "ui/CameraTuning.h"
 
 namespace pf {
 
 class GameObject;
 
-class OrbitCamera : public Component {
+// Distance, speeds and pitch limits are OrbitCameraTuning's.
+class OrbitCamera : public Component, public OrbitCameraTuning {
   public:
     static inline OrbitCamera* Instance = nullptr;
 
     Ref<GameObject> target;
-    float distance = 1.5f;  // pivot distance behind the target
-    float Xspeed = 1;       // degrees of yaw per 50 pixels of drag
-    float Yspeed = 1;
-    float yMinLimit = -20;  // pitch limits of the rig
-    float yMaxLimit = 80;
     float rotationXAxis = 0;  // pitch
     float rotationYAxis = 0;  // yaw
     Vec3 StartPosition{0.f};  // local position at start; its height is kept while orbiting

@@ -10,6 +10,8 @@
 
 #include "engine/content/ContentDir.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentText.h"
+#include "engine/content/JsonView.h"
 
 namespace pf {
 namespace {
@@ -43,23 +45,23 @@ Table ReadTable(const ContentDir& dir) {
     for (JsonView rank : root["ranks"].NonEmptyList()) t.ranks.push_back(rank.NonEmptyString());
     for (JsonView r : root["rows"].NonEmptyList()) {
         r.AllowMembers({"name", "force", "rank", "kind", "offset", "count", "loop"});
-        t.rows.push_back({r["name"].NonEmptyString(), r["force"].Float(0.f),
+        t.rows.push_back({r["name"].NonEmptyString(), r["force"].Float(0, 100),
                           r["rank"].Index(t.ranks.size(), "ranks"), r["kind"].Enum({"push", "pull"}),
-                          r["offset"].Vec3(), r["count"].Int(1, 5), r.Get("loop", false)});
+                          r["offset"].Vec3(-10, 10), r["count"].Int(1, 5), r.Get("loop", false)});
     }
     JsonView curve = root["curve"];
     JsonView::RequireSameLength({curve["times"], curve["values"]});
     for (JsonView v : curve["times"]) t.times.push_back(v.Float(0.f, 1.f));
-    for (JsonView v : curve["values"]) t.values.push_back(v.Float());
-    for (const auto& [name, price] : root["prices"].Members()) t.prices.emplace_back(name, price.Int(0));
+    for (JsonView v : curve["values"]) t.values.push_back(v.Float(-1000, 1000));
+    for (const auto& [name, price] : root["prices"].Members()) t.prices.emplace_back(name, price.Int(0, 1000));
     return t;
 }
 
 TEST(Content, ReadsAGoodTable) {
     ContentDir dir(kGoodDir.string() + "/");  // a trailing slash must not lose the folder's name
     EXPECT_EQ(dir.DisplayName("table.json"), "data/table.json");
-    EXPECT_TRUE(dir.Has("table.json"));
-    EXPECT_FALSE(dir.Has("absent.json"));
+    EXPECT_TRUE(dir.LoadOptional("table.json").has_value());
+    EXPECT_FALSE(dir.LoadOptional("absent.json").has_value());
 
     Table t = ReadTable(dir);
     EXPECT_EQ(t.ranks, (std::vector<std::string>{"pawn", "knight", "rook"}));
@@ -117,7 +119,7 @@ const BadFile kBadFiles[] = {
     {"optional member of the wrong type", [](json& d) { d["rows"][0]["loop"] = 1; }, nullptr,
      "data/table.json: /rows/0/loop: must be true or false, got number"},
     {"below a minimum", [](json& d) { d["rows"][1]["force"] = -3; }, nullptr,
-     "data/table.json: /rows/1/force: must be at least 0, got -3"},
+     "data/table.json: /rows/1/force: must be between 0 and 100, got -3"},
     {"outside an int range", [](json& d) { d["rows"][0]["count"] = 6; }, nullptr,
      "data/table.json: /rows/0/count: must be between 1 and 5, got 6"},
     {"past 32 bits, not wrapped", [](json& d) { d["rows"][0]["count"] = 4294967297LL; }, nullptr,
@@ -146,7 +148,7 @@ const BadFile kBadFiles[] = {
     {"escaped ~ in a pointer", [](json& d) { d["prices"]["gold~rush"] = "cheap"; }, nullptr,
      "data/table.json: /prices/gold~0rush: must be an integer, got string"},
     {"escaped / in a pointer", [](json& d) { d["prices"]["sky/blue"] = -1; }, nullptr,
-     "data/table.json: /prices/sky~1blue: must be at least 0, got -1"},
+     "data/table.json: /prices/sky~1blue: must be between 0 and 1000, got -1"},
 };
 
 TEST(Content, ReportsTheFirstProblemOfABadFile) {
@@ -176,6 +178,51 @@ TEST(Content, ReportsTheFirstProblemOfABadFile) {
         }
     }
     fs::remove_all(root);
+}
+
+std::string Nested(int depth) {
+    return std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+}
+
+TEST(Content, NestingStopsAtSixtyFourLevels) {
+    EXPECT_NO_THROW(JsonView::Parse("data/t.json", Nested(64)));
+    try {
+        JsonView::Parse("data/t.json", "{\"a\": " + Nested(64) + "}");
+        ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+        std::string pointer = "/a";
+        for (int i = 0; i < 63; ++i) pointer += "/0";
+        EXPECT_EQ(e.pointer(), pointer);
+        EXPECT_EQ(e.problem(), "nested deeper than 64 levels");
+    }
+}
+
+TEST(Content, MessagesCutLongTextAndEscapeWhatIsNotText) {
+    const std::string e60(60, 'e');
+    const std::string accents = [] {
+        std::string s;
+        for (int i = 0; i < 61; ++i) s += "\xC3\xA9";  // U+00E9, two bytes each
+        return s;
+    }();
+    struct Case {
+        std::string in, excerpt, printable;
+    };
+    const Case cases[] = {
+        {e60, e60, e60},
+        {e60 + "f", e60 + "...", e60 + "f"},
+        // Cut by characters, never inside one.
+        {accents, accents.substr(0, 120) + "...", accents},
+        // A stray byte counts as one character and shows as \xNN; so do control characters.
+        {"caf\xE9!", "caf\xE9!", "caf\\xE9!"},
+        {"a\nb\x7F", "a\nb\x7F", "a\\x0Ab\\x7F"},
+        // Overlong forms and surrogates are not valid UTF-8 either.
+        {"\xC0\xAF\xED\xA0\x80", "\xC0\xAF\xED\xA0\x80", "\\xC0\\xAF\\xED\\xA0\\x80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(content::Excerpt(c.in), c.excerpt);
+        EXPECT_EQ(content::PrintableText(c.in), c.printable);
+    }
 }
 
 }  // namespace

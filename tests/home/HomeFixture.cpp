@@ -73,7 +73,7 @@ std::string HomeFixture::BoardJson(const std::vector<Pawn>& pawns) {
     const JsonView cells = data.Load("home.json")["AvailableGrids"];
     Json a = Json::array();
     for (const Pawn& p : pawns) {
-        const Vec3 c = cells[size_t(p.cell)].Vec3();
+        const Vec3 c = cells[size_t(p.cell)].Vec3(-100, 100);
         a.push_back({{"ObjectPosition", {{"x", c.x}, {"y", 0}, {"z", c.z}}},
                      {"Objectrotation", {{"x", 0}, {"y", 0}, {"z", 0}}},
                      {"CurrentSkill", p.level}});

@@ -36,16 +36,16 @@ TEST_F(CameraContentFile, ShippedFileIsTheBuiltInTuning) {
     const CameraContent shipped = CameraContent::Load(ContentDir(PAWNFALL_CONTENT_DIR));
     const CameraContent builtIn;
     EXPECT_EQ(shipped.restRotation, builtIn.restRotation);
-    EXPECT_EQ(shipped.CameraGameRot, builtIn.CameraGameRot);
-    EXPECT_FLOAT_EQ(shipped.gameDistancePerRadius, builtIn.gameDistancePerRadius);
-    EXPECT_FLOAT_EQ(shipped.yMaxLimit, builtIn.yMaxLimit);
-    EXPECT_FLOAT_EQ(shipped.hardShake.magnitude, builtIn.hardShake.magnitude);
-    EXPECT_EQ(shipped.fadeColor2, builtIn.fadeColor2);
+    EXPECT_EQ(shipped.movement.CameraGameRot, builtIn.movement.CameraGameRot);
+    EXPECT_FLOAT_EQ(shipped.movement.gameDistancePerRadius, builtIn.movement.gameDistancePerRadius);
+    EXPECT_FLOAT_EQ(shipped.orbit.yMaxLimit, builtIn.orbit.yMaxLimit);
+    EXPECT_FLOAT_EQ(shipped.haptics.HardShakeMagnitude, builtIn.haptics.HardShakeMagnitude);
+    EXPECT_EQ(shipped.fade.Color2, builtIn.fade.Color2);
 }
 
 TEST_F(CameraContentFile, MissingFilePlaysTheBuiltInTuning) {
     const CameraContent c = CameraContent::Load(ContentDir(root));
-    EXPECT_FLOAT_EQ(c.gameDistancePerRadius, CameraContent{}.gameDistancePerRadius);
+    EXPECT_FLOAT_EQ(c.movement.gameDistancePerRadius, CameraContent{}.movement.gameDistancePerRadius);
 }
 
 TEST_F(CameraContentFile, BadFilesNameThePlaceOfTheProblem) {

@@ -57,7 +57,7 @@ TEST(CameraInMatch, PlayedRoundDrivesTheCameraAndTheHaptics) {
 
         CameraMovement* rig = CameraMovement::Instance;
         ASSERT_NE(rig, nullptr);
-        const Levelcamera& row = content.match.Levels[0].LevelCameraSetting[0];
+        const Levelcamera& row = content.match.tuning.Levels[0].LevelCameraSetting[0];
         EXPECT_FLOAT_EQ(m.camera->nearClipPlane, row.nearClip);
         EXPECT_FLOAT_EQ(m.camera->farClipPlane, row.farClip);
         EXPECT_FLOAT_EQ(m.camera->fieldOfView, row.fieldOfView);

@@ -1,7 +1,8 @@
 #pragma once
 // The first problem found in an authored table. what() reads
 //     data/forces.json: /rows/2/force: must be at least 0, got -3
-// The program reports it and exits with status 2 before anything saved is touched.
+// The program reports it and exits with status 2 before anything saved is touched. The line
+// is valid UTF-8 without control characters whatever the file held (see ContentText.h).
 
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,11 @@ class ContentError : public std::runtime_error {
     const std::string& problem() const { return problem_; }
 
   private:
+    struct Parts {
+        std::string file, pointer, problem;
+    };
+    explicit ContentError(Parts parts);
+
     std::string file_;
     std::string pointer_;
     std::string problem_;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentLimits.h"
+#include "engine/content/ContentText.h"
 #include "engine/content/JsonView.h"
 
 namespace pf {
@@ -13,16 +15,19 @@ namespace {
 using nlohmann::json;
 
 // Builds the tree itself (instead of json::parse) so it sees every key as it arrives: the
-// library's own builder lets a repeated member overwrite the first one without a word.
+// library's own builder lets a repeated member overwrite the first one without a word. It also
+// stops at the depth limit, and it spells out a pointer only for the one value that failed,
+// so the cost of a file stays linear in its size.
 class TreeBuilder : public nlohmann::json_sax<json> {
   public:
     json root;
     bool failed = false;
     std::size_t errorPosition = 0;
     std::string errorMessage;
-    bool duplicate = false;  // the failure is a repeated member, not a syntax error
-    std::string duplicatePointer;
-    std::string duplicateKey;
+    // A failure with a place in the tree (a repeated member, too deep) rather than a syntax error.
+    bool structural = false;
+    std::string failPointer;
+    std::string failProblem;
 
     bool null() override { return Add(json(nullptr)); }
     bool boolean(bool v) override { return Add(json(v)); }
@@ -38,12 +43,8 @@ class TreeBuilder : public nlohmann::json_sax<json> {
     bool end_array() override { return Close(); }
 
     bool key(string_t& k) override {
-        if (open_.back().node->contains(k)) {
-            failed = duplicate = true;
-            duplicatePointer = open_.back().pointer;
-            duplicateKey = k;
-            return false;
-        }
+        if (open_.back().node->contains(k))
+            return Structural(PointerTo(open_.size()), "duplicate member " + JsonView::Quoted(k));
         key_ = std::move(k);
         return true;
     }
@@ -57,31 +58,45 @@ class TreeBuilder : public nlohmann::json_sax<json> {
     }
 
   private:
+    // An open container and how its parent reaches it: the member name (kept by the parent,
+    // whose keys do not move) or the item index.
     struct Frame {
         json* node;
-        std::string pointer;
+        const std::string* key;  // null: an array item, or the root
+        std::size_t index;
     };
     std::vector<Frame> open_;  // containers from the root down to the one being filled
     std::string key_;          // member name waiting for its value
 
-    // Places v in the container being filled and returns where it now lives.
-    json* Place(json v) {
+    // Pointer of the container open at depth `depth` (1 is the root).
+    std::string PointerTo(std::size_t depth) const {
+        std::string p;
+        for (std::size_t i = 1; i < depth; ++i)
+            p += "/" + (open_[i].key ? JsonView::EscapeToken(*open_[i].key) : std::to_string(open_[i].index));
+        return p;
+    }
+
+    bool Structural(std::string pointer, std::string problem) {
+        failed = structural = true;
+        failPointer = std::move(pointer);
+        failProblem = std::move(problem);
+        return false;
+    }
+
+    // Places v in the container being filled and returns where it now lives, with the
+    // way there.
+    Frame Place(json v) {
         if (open_.empty()) {
             root = std::move(v);
-            return &root;
+            return {&root, nullptr, 0};
         }
         json& parent = *open_.back().node;
         if (parent.is_array()) {
             parent.push_back(std::move(v));
-            return &parent.back();
+            return {&parent.back(), nullptr, parent.size() - 1};
         }
-        return &(parent[key_] = std::move(v));
-    }
-    std::string ChildPointer() const {
-        if (open_.empty()) return "";
-        const Frame& parent = open_.back();
-        if (parent.node->is_array()) return parent.pointer + "/" + std::to_string(parent.node->size());
-        return parent.pointer + "/" + JsonView::EscapeToken(key_);
+        auto [it, inserted] = parent.get_ref<json::object_t&>().emplace(std::move(key_), std::move(v));
+        return {&it->second, &it->first, 0};
     }
 
     bool Add(json v) {
@@ -89,9 +104,14 @@ class TreeBuilder : public nlohmann::json_sax<json> {
         return true;
     }
     bool Open(json container) {
-        std::string pointer = ChildPointer();
+        if (open_.size() == content::kMaxDepth) {
+            Frame f = Place(std::move(container));
+            open_.push_back(f);
+            return Structural(PointerTo(open_.size()),
+                              "nested deeper than " + std::to_string(content::kMaxDepth) + " levels");
+        }
         // Only the innermost container grows, so the addresses kept for the outer ones stay put.
-        open_.push_back({Place(std::move(container)), std::move(pointer)});
+        open_.push_back(Place(std::move(container)));
         return true;
     }
     bool Close() {
@@ -101,7 +121,8 @@ class TreeBuilder : public nlohmann::json_sax<json> {
 };
 
 // "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..." becomes
-// "syntax error ...": the position is reported in our own words in front of it.
+// "syntax error ...": the position is reported in our own words in front of it. The text the
+// parser quotes from the file ("last read: '...'") is cut like any other value.
 std::string ParserMessage(const std::string& what) {
     std::string m = what;
     if (m.rfind("[json.exception.", 0) == 0) {
@@ -112,6 +133,10 @@ std::string ParserMessage(const std::string& what) {
         std::size_t colon = m.find(": ");
         if (colon != std::string::npos) m.erase(0, colon + 2);
     }
+    const std::size_t open = m.find('\''), close = m.rfind('\'');
+    if (open != std::string::npos && close > open)
+        m = m.substr(0, open + 1) + content::Excerpt(std::string_view(m).substr(open + 1, close - open - 1)) +
+            m.substr(close);
     return m;
 }
 
@@ -134,9 +159,9 @@ std::shared_ptr<const JsonDocument> JsonDocument::Parse(std::string file, std::s
     bool ok = json::sax_parse(text, &builder, json::input_format_t::json, /*strict=*/true,
                               /*ignore_comments=*/false);
     if (!ok || builder.failed) {
-        if (builder.duplicate)
-            throw ContentError(std::move(file), JsonView::DisplayPointer(builder.duplicatePointer),
-                               "duplicate member " + json(builder.duplicateKey).dump());
+        if (builder.structural)
+            throw ContentError(std::move(file), JsonView::DisplayPointer(builder.failPointer),
+                               builder.failProblem);
         std::string message = ParserMessage(builder.errorMessage);
         if (message.empty()) message = "is not valid JSON";
         throw ContentError(std::move(file), Position(text, builder.errorPosition), message);

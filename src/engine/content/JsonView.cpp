@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentText.h"
 #include "engine/content/JsonDocument.h"
 
 namespace pf {
@@ -48,14 +49,15 @@ const char* TypeName(const json& j) {
     }
 }
 
-std::string Quoted(std::string_view s) {
-    return json(std::string(s)).dump();
-}
-
 // Shortest text that reads back as the same float, so a bound of 0.1f shows as "0.1".
 std::string FloatText(float v) {
     if (std::isinf(v)) return v > 0 ? "infinity" : "-infinity";
-    char buf[32] = "";
+    char buf[48] = "";
+    // Whole bounds read as written ("100", not "1e+02").
+    if (std::fabs(v) < 1e9f && v == std::trunc(v)) {
+        std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
+        return buf;
+    }
     for (int precision = 1; precision <= 9; ++precision) {
         std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(v));
         if (std::strtof(buf, nullptr) == v) break;
@@ -72,7 +74,7 @@ std::string RangeText(bool hasMin, const std::string& min, bool hasMax, const st
 
 std::string ListText(std::initializer_list<std::string_view> names) {
     std::string s;
-    for (std::string_view n : names) s += (s.empty() ? "" : ", ") + Quoted(n);
+    for (std::string_view n : names) s += (s.empty() ? "" : ", ") + JsonView::Quoted(n);
     return s;
 }
 
@@ -111,6 +113,24 @@ std::string JsonView::EscapeToken(std::string_view token) {
             out += c;
     }
     return out;
+}
+
+std::string JsonView::DisplayPointer(const std::string& pointer) {
+    if (pointer.empty()) return "/";
+    std::string out;
+    std::size_t at = 0;
+    while (at < pointer.size()) {  // each token starts at a '/'
+        std::size_t next = pointer.find('/', at + 1);
+        if (next == std::string::npos) next = pointer.size();
+        out += "/" + content::Excerpt(std::string_view(pointer).substr(at + 1, next - at - 1));
+        at = next;
+    }
+    return out;
+}
+
+std::string JsonView::Quoted(std::string_view s) {
+    // The cut keeps whole characters, so the text stays valid for the escaping dump.
+    return json(content::Excerpt(s)).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 JsonView JsonView::Child(const nlohmann::json& node, std::string_view token) const {
@@ -156,13 +176,9 @@ void JsonView::AllowMembers(std::initializer_list<std::string_view> keys) const 
     }
 }
 
-int JsonView::Get(std::string_view key, int fallback) const {
+pf::Vec3 JsonView::Get(std::string_view key, const pf::Vec3& fallback, float min, float max) const {
     std::optional<JsonView> m = Opt(key);
-    return m ? m->Int() : fallback;
-}
-float JsonView::Get(std::string_view key, float fallback) const {
-    std::optional<JsonView> m = Opt(key);
-    return m ? m->Float() : fallback;
+    return m ? m->Vec3(min, max) : fallback;
 }
 bool JsonView::Get(std::string_view key, bool fallback) const {
     std::optional<JsonView> m = Opt(key);
@@ -174,10 +190,6 @@ std::string JsonView::Get(std::string_view key, const std::string& fallback) con
 }
 std::string JsonView::Get(std::string_view key, const char* fallback) const {
     return Get(key, std::string(fallback));
-}
-pf::Vec3 JsonView::Get(std::string_view key, const pf::Vec3& fallback) const {
-    std::optional<JsonView> m = Opt(key);
-    return m ? m->Vec3() : fallback;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,11 +233,20 @@ void JsonView::RequireSameLength(std::initializer_list<JsonView> views) {
                    std::to_string(n) + "), got " + std::to_string(v.size()));
 }
 
+void JsonView::RequireRising(std::string_view member, int min, int max) const {
+    for (std::size_t i = 1; i < size(); ++i) {
+        const int before = (*this)[i - 1][member].Int(min, max);
+        const JsonView at = (*this)[i][member];
+        if (at.Int(min, max) <= before)
+            at.Fail("must be above the row before (" + std::to_string(before) + "), got " + std::to_string(at.Int(min, max)));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // [VALUES]
 // ---------------------------------------------------------------------------------------------
 
-int JsonView::Int() const {
+int JsonView::Integer() const {
     return Int(INT_MIN, INT_MAX);
 }
 
@@ -260,13 +281,9 @@ double JsonView::Number() const {
     return d;
 }
 
-float JsonView::Float() const {
-    return static_cast<float>(Number());
-}
-
 float JsonView::Float(float min, float max) const {
     // Compared as floats: a bound of 0.1f must accept "0.1" as written.
-    const float f = Float();
+    const float f = static_cast<float>(Number());
     if (!(f >= min && f <= max)) {
         const bool hasMin = !std::isinf(min), hasMax = !std::isinf(max);
         Fail(RangeText(hasMin || !hasMax, FloatText(min), hasMax || !hasMin, FloatText(max)) + ", got " +
@@ -291,15 +308,15 @@ std::string JsonView::NonEmptyString() const {
     return s;
 }
 
-pf::Vec3 JsonView::Vec3() const {
+pf::Vec3 JsonView::Vec3(float min, float max) const {
     Expect(node_->is_array(), "an array of 3 numbers");
     if (node_->size() != 3)
         Fail("must be an array of 3 numbers, got " + std::to_string(node_->size()) + " items");
-    return {(*this)[0].Float(), (*this)[1].Float(), (*this)[2].Float()};
+    return {(*this)[0].Float(min, max), (*this)[1].Float(min, max), (*this)[2].Float(min, max)};
 }
 
 int JsonView::Index(std::size_t tableSize, std::string_view tableName) const {
-    const int v = Int();
+    const int v = Integer();
     if (tableSize == 0)
         Fail("must index into " + std::string(tableName) + ", which is empty, got " + node_->dump());
     if (v < 0 || static_cast<std::size_t>(v) >= tableSize)

@@ -40,7 +40,9 @@ void InvokeRunner::Run() {
     for (auto& e : entries_)
         if (!e.cancelled && e.due <= Time::time + 1e-9) due.emplace_back(e.due, e.order);
     std::sort(due.begin(), due.end());
-    for (auto [when, order] : due) {
+    for (const auto& picked : due) {
+        // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
+        const uint64_t order = picked.second;
         auto it = std::find_if(entries_.begin(), entries_.end(), [&](auto& e) { return e.order == order; });
         if (it == entries_.end() || it->cancelled) continue;
         std::function<void()> action = it->action;
