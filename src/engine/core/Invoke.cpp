@@ -41,7 +41,9 @@ void InvokeRunner::Run() {
         if (!e.cancelled && e.due <= Time::time + 1e-9) due.emplace_back(e.due, e.order);
     std::sort(due.begin(), due.end());
     for (auto [when, order] : due) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](auto& e) { return e.order == order; });
+        // Captured by copy: clang 14 cannot capture a structured binding by reference.
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [order = order](auto& e) { return e.order == order; });
         if (it == entries_.end() || it->cancelled) continue;
         std::function<void()> action = it->action;
         if (it->repeatRate > 0) {

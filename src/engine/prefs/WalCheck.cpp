@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -49,13 +48,14 @@ WalCheck::Report WalCheck::Inspect(const std::filesystem::path& wal) {
     Report r;
     std::error_code ec;
     if (!std::filesystem::exists(wal, ec)) return r;
+    const uintmax_t size = std::filesystem::file_size(wal, ec);
     std::ifstream in(wal, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes(ec ? 0 : size_t(size));
+    if (ec || !in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
         r.damaged = true;
-        r.problem = "cannot be read";
+        r.problem = Str("cannot be read", ec ? ": " + ec.message() : std::string());
         return r;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty()) return r;
 
     const uint8_t* h = bytes.data();
