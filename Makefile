@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test bench deps build-% clean format
+.PHONY: play test bench soak deps build-% clean format
 
 deps:
 	@tools/install-deps.sh
@@ -20,6 +20,10 @@ test: build-release build-asan
 
 bench: build-release
 	tools/run-benchmarks.sh build/release
+
+# The large soaks, one recipe line each; `make test` runs short versions of them.
+soak: build-release
+	PAWNFALL_PREFS_KILLS=200 ./build/release/tests/prefs/test_prefs --gtest_filter='PrefsTest.AcknowledgedSetsSurviveSigkill'
 
 clean:
 	rm -rf build
