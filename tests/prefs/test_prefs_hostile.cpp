@@ -167,66 +167,71 @@ const Hostile kHostile[] = {
      Kept::MovedAside, "has no store beside it", {}},
 };
 
+// One case; a failed assertion ends this case only.
+void ExpectKeptAside(const Hostile& c, const fs::path& sub, const fs::path& logFile) {
+    PlayerPrefs::Close();
+    fs::create_directories(sub);
+    fs::path file = sub / "prefs.db";
+    c.make(file);
+    fs::remove_all(sub / "src");
+    fs::path wal = file.string() + "-wal";
+    const bool hadFile = fs::exists(file), hadWal = fs::exists(wal) && fs::file_size(wal) > 0;
+    const std::string original = hadFile ? ReadFile(file) : "", originalWal = hadWal ? ReadFile(wal) : "";
+    const size_t logBefore = ReadFile(logFile).size();
+
+    ASSERT_TRUE(PlayerPrefs::Open(sub));
+    EXPECT_TRUE(PlayerPrefs::IsWritable());
+
+    // The originals, under one new name, and nothing else: no index or empty log of SQLite's.
+    std::vector<fs::path> aside = AsideFiles(sub);
+    ASSERT_EQ(aside.size(), size_t(hadFile) + size_t(hadWal));
+    std::string base = aside.front().string();
+    if (!hadFile) base.resize(base.size() - 4);  // only the log: "<base>-wal"
+    if (hadFile) {
+        EXPECT_EQ(ReadFile(base), original);
+    }
+    if (hadWal) {
+        EXPECT_EQ(ReadFile(base + "-wal"), originalWal);
+    }
+
+    // One warning line names the file, the problem and where it went.
+    std::string log = ReadFile(logFile).substr(logBefore);
+    EXPECT_EQ(CountOf(log, "\n"), 1) << log;
+    EXPECT_NE(log.find("warning: prefs: " + sub.string() + "/prefs.db"), std::string::npos) << log;
+    EXPECT_NE(log.find(c.problem), std::string::npos) << log;
+    EXPECT_NE(log.find(base), std::string::npos) << log;
+
+    if (c.kept == Kept::MovedAside) {
+        EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
+        EXPECT_FALSE(PlayerPrefs::HasKey("k1"));
+        EXPECT_FALSE(PlayerPrefs::HasKey("base"));
+    }
+    for (const auto& [key, value] : c.reads) EXPECT_EQ(PlayerPrefs::GetInt(key, -1), value) << key;
+
+    // The store works, is not set aside in turn and leaves only itself and its lock.
+    PlayerPrefs::SetInt("coins", 3);
+    PlayerPrefs::SetInt("coins", 4);
+    PlayerPrefs::Close();
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(sub)) names.insert(e.path().filename().string());
+    for (const fs::path& p : aside) names.erase(p.filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"prefs.db", "prefs.lock"}));
+    {
+        RawDb raw(file, SQLITE_OPEN_READONLY);
+        EXPECT_EQ(raw.Text("SELECT count(*) FROM sqlite_schema WHERE type IN ('trigger', 'view')"), "0");
+    }
+    ASSERT_TRUE(PlayerPrefs::Open(sub));
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 4);
+    for (const auto& [key, value] : c.reads) EXPECT_EQ(PlayerPrefs::GetInt(key, -1), value) << key;
+    EXPECT_EQ(AsideFiles(sub), aside);
+    PlayerPrefs::Close();
+}
+
 }  // namespace
 
 TEST_F(PrefsTest, HostileStoresAreKeptAsideAndReported) {
     for (const Hostile& c : kHostile) {
         SCOPED_TRACE(c.name);
-        fs::path sub = dir / c.name;
-        fs::create_directories(sub);
-        fs::path file = sub / "prefs.db";
-        c.make(file);
-        fs::remove_all(sub / "src");
-        fs::path wal = file.string() + "-wal";
-        const bool hadFile = fs::exists(file), hadWal = fs::exists(wal) && fs::file_size(wal) > 0;
-        const std::string original = hadFile ? ReadFile(file) : "", originalWal = hadWal ? ReadFile(wal) : "";
-        const size_t logBefore = LogText().size();
-
-        ASSERT_TRUE(PlayerPrefs::Open(sub));
-        EXPECT_TRUE(PlayerPrefs::IsWritable());
-
-        // The originals, under one new name, and nothing else: no index or empty log of SQLite's.
-        std::vector<fs::path> aside = AsideFiles(sub);
-        ASSERT_EQ(aside.size(), size_t(hadFile) + size_t(hadWal));
-        std::string base = aside.front().string();
-        if (!hadFile) base.resize(base.size() - 4);  // only the log: "<base>-wal"
-        if (hadFile) {
-            EXPECT_EQ(ReadFile(base), original);
-        }
-        if (hadWal) {
-            EXPECT_EQ(ReadFile(base + "-wal"), originalWal);
-        }
-
-        // One warning line names the file, the problem and where it went.
-        std::string log = LogText().substr(logBefore);
-        EXPECT_EQ(CountOf(log, "\n"), 1) << log;
-        EXPECT_NE(log.find("warning: prefs: " + sub.string() + "/prefs.db"), std::string::npos) << log;
-        EXPECT_NE(log.find(c.problem), std::string::npos) << log;
-        EXPECT_NE(log.find(base), std::string::npos) << log;
-
-        if (c.kept == Kept::MovedAside) {
-            EXPECT_FALSE(PlayerPrefs::HasKey("coins"));
-            EXPECT_FALSE(PlayerPrefs::HasKey("k1"));
-            EXPECT_FALSE(PlayerPrefs::HasKey("base"));
-        }
-        for (const auto& [key, value] : c.reads) EXPECT_EQ(PlayerPrefs::GetInt(key, -1), value) << key;
-
-        // The store works, is not set aside in turn and leaves only itself and its lock.
-        PlayerPrefs::SetInt("coins", 3);
-        PlayerPrefs::SetInt("coins", 4);
-        PlayerPrefs::Close();
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(sub)) names.insert(e.path().filename().string());
-        for (const fs::path& p : aside) names.erase(p.filename().string());
-        EXPECT_EQ(names, (std::set<std::string>{"prefs.db", "prefs.lock"}));
-        {
-            RawDb raw(file, SQLITE_OPEN_READONLY);
-            EXPECT_EQ(raw.Text("SELECT count(*) FROM sqlite_schema WHERE type IN ('trigger', 'view')"), "0");
-        }
-        ASSERT_TRUE(PlayerPrefs::Open(sub));
-        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 4);
-        for (const auto& [key, value] : c.reads) EXPECT_EQ(PlayerPrefs::GetInt(key, -1), value) << key;
-        EXPECT_EQ(AsideFiles(sub), aside);
-        PlayerPrefs::Close();
+        ExpectKeptAside(c, dir / c.name, root / "log.txt");
     }
 }

@@ -45,6 +45,7 @@ TEST_F(PrefsTest, TwoCopiesStartedTogetherOnAFreshFolderLeaveOneWriter) {
         const pid_t winnerPid = lineA == "held" ? pidA : pidB;
         EXPECT_EQ(refusal, "refused: " + fresh.string() + " is in use by another copy of the game (process " +
                                std::to_string(winnerPid) + ")");
+        loser.CloseStdin();
         EXPECT_EQ(ExitCode(loser.Wait()), 4);
         winner.CloseStdin();
         EXPECT_EQ(ExitCode(winner.Wait()), 0);
@@ -65,6 +66,7 @@ TEST_F(PrefsTest, TheFolderIsHeldWhileOpenAndLetGoHoweverTheHolderEnds) {
         ASSERT_TRUE(other.Start({PREFS_PROBE, "hold", dir.string()}));
         EXPECT_EQ(other.ReadLine(), "refused: " + dir.string() + " is in use by another copy of the game (process " +
                                         std::to_string(getpid()) + ")");
+        other.CloseStdin();
         EXPECT_EQ(ExitCode(other.Wait()), 4);
     }
     EXPECT_EQ(PlayerPrefs::GetInt("runs"), 10);
