@@ -62,7 +62,6 @@ void BM_SetString(benchmark::State& state) {
 }
 BENCHMARK(BM_SetString);
 
-
 // The reference for a set: a bare SQLite write-through upsert into the same table with the
 // same durability (WAL, synchronous=NORMAL, one committed transaction per row), its statement
 // prepared once. Arg 0 uses SQLite's default locking, arg 1 the exclusive locking the store

@@ -150,8 +150,8 @@ Planted PlantRows(Input& in) {
     Planted keys;
     sqlite3* db = nullptr;
     sqlite3_open((Dir() / "prefs.db").c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+                 nullptr, nullptr, nullptr);
     uint8_t extras = in.Byte();
     if (extras & 1)
         sqlite3_exec(db,
@@ -290,8 +290,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int i = 0; i < 16 && !ops.empty(); ++i) {
         uint8_t how = ops.Byte();
-        std::string key = (how & 1) && !planted.empty() ? planted[ops.Byte() % planted.size()]
-                                                          : ops.Bytes(ops.Byte() % 12);
+        std::string key =
+            (how & 1) && !planted.empty() ? planted[ops.Byte() % planted.size()] : ops.Bytes(ops.Byte() % 12);
         switch ((how >> 1) % 3) {
             case 0: {
                 int v = int(ops.Bits(4));

@@ -165,9 +165,8 @@ TEST_F(SaveKeys, StoredValuesOutsideTheirRangeReadAsTheDefaultAndAreKeptAside) {
         EXPECT_EQ(read(c.key), c.expected);
         EXPECT_EQ(read(c.key), c.expected);
         const bool outside = c.expected != c.stored;
-        EXPECT_EQ(LogText().find("key \"" + c.key + "\" holds " + std::to_string(c.stored)) != std::string::npos,
-                  outside)
-            << LogText();
+        const std::string warning = "key \"" + c.key + "\" holds " + std::to_string(c.stored);
+        EXPECT_EQ(LogText().find(warning) != std::string::npos, outside) << LogText();
         // Still there, untouched, until the game sets the key.
         EXPECT_EQ(PlayerPrefs::GetInt(c.key, INT_MIN + 1), outside ? INT_MIN + 1 : c.stored);
         EXPECT_TRUE(PlayerPrefs::HasKey(c.key));
@@ -187,8 +186,10 @@ TEST_F(SaveKeys, StoredValuesOutsideTheirRangeReadAsTheDefaultAndAreKeptAside) {
     sqlite3_prepare_v2(db, "SELECT key, value, problem FROM prefs_aside ORDER BY key", -1, &st, nullptr);
     std::string aside;
     while (sqlite3_step(st) == SQLITE_ROW)
-        for (int col = 0; col < 3; ++col)
-            aside += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, col))) + (col < 2 ? " " : "\n");
+        for (int col = 0; col < 3; ++col) {
+            aside += reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            aside += col < 2 ? " " : "\n";
+        }
     sqlite3_finalize(st);
     sqlite3_close(db);
     // CurrentLevel's 0 was copied when the next case stored 501 over it.
@@ -206,7 +207,8 @@ TEST_F(SaveKeys, SetOutsideTheRangeIsClampedAndLogged) {
     EXPECT_EQ(save::DiamondValue.Get(), 0);
     EXPECT_EQ(save::CurrentPlayerDragAmountTotal.Get(), 0.0f);
     std::string log = LogText();
-    EXPECT_NE(log.find("save: RewardCurrentFill set to 130, outside 0 to 100; saved as 100"), std::string::npos) << log;
+    EXPECT_NE(log.find("save: RewardCurrentFill set to 130, outside 0 to 100; saved as 100"), std::string::npos)
+        << log;
     EXPECT_NE(log.find("save: DiamondValue set to -20"), std::string::npos) << log;
 }
 

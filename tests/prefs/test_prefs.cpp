@@ -58,6 +58,8 @@ TEST_F(PrefsTest, ValuesRoundTripAndSurviveReopen) {
         {"emptyValue", std::string()},
         {"utf8", std::string("ünï ✓")},
         {"nul", std::string("a\0b", 3)},
+        {"notUtf8", std::string("\xdc\xff\xc0", 3)},  // stored as the bytes the game gave
+        {std::string("\xdc\xdc", 2), 8},
         {"long", std::string(100000, 'x')},
         {"", 5},  // the empty key is a key like any other
         {"it's \"quoted\"; DROP TABLE prefs", 1},
@@ -204,8 +206,10 @@ TEST_F(PrefsTest, UnreadableAndOutOfRangeRowsReadAsDefaultAndAreCopiedBeforeBein
     EXPECT_EQ(PlayerPrefs::GetInt("good"), 8);
     PlayerPrefs::Close();
     RawDb raw(File());
-    EXPECT_EQ(raw.Text("SELECT group_concat(key || ':' || type || ':' || quote(value) || ':' || problem, ' | ') "
-                       "FROM (SELECT * FROM prefs_aside ORDER BY key)"),
+    const std::string aside =
+        raw.Text("SELECT group_concat(key || ':' || type || ':' || quote(value) || ':' || problem, ' | ') "
+                 "FROM (SELECT * FROM prefs_aside ORDER BY key)");
+    EXPECT_EQ(aside,
               "stringAsBlob:3:X'41':is tagged string but holds another kind of value | "
               "tag99:99:5:has unknown type tag 99 | "
               "wins:1:2147483647:holds 2147483647, outside its range 0 to 1000");

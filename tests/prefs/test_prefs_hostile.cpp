@@ -53,7 +53,8 @@ std::vector<size_t> StoreWithLog(const fs::path& file) {
     raw.Exec(kPrefsTable);
     raw.Exec("INSERT INTO prefs VALUES ('base', 1, 1)");
     raw.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
-    for (int i = 1; i <= 6; ++i) raw.Exec("INSERT INTO prefs VALUES ('c" + std::to_string(i) + "', 1, " + std::to_string(i) + ")");
+    for (int i = 1; i <= 6; ++i)
+        raw.Exec("INSERT INTO prefs VALUES ('c" + std::to_string(i) + "', 1, " + std::to_string(i) + ")");
     // Copied while the connection is open, as a killed process would leave them.
     fs::copy_file(src / "prefs.db", file);
     fs::copy_file(src / "prefs.db-wal", file.string() + "-wal");
@@ -88,7 +89,7 @@ struct Hostile {
     const char* name;
     void (*make)(const fs::path& file);
     Kept kept;
-    const char* problem;              // what the warning line must say
+    const char* problem;               // what the warning line must say
     std::map<std::string, int> reads;  // what the store must read afterwards
 };
 
@@ -98,73 +99,107 @@ const Hostile kHostile[] = {
          WriteFile(f, "{\"coins\": 100}\n" + std::string(5000, 'z'));
          WriteFile(f.string() + "-wal", "stray log");
      },
-     Kept::MovedAside, "not a readable database", {}},
+     Kept::MovedAside,
+     "not a readable database",
+     {}},
     {"damaged schema page",
      [](const fs::path& f) {
          std::string bytes = HealthyStoreBytes(f);
          bytes[100] = '\0';  // the first b-tree page header; no valid page type is 0
          WriteFile(f, bytes);
      },
-     Kept::MovedAside, "not a readable database", {}},
+     Kept::MovedAside,
+     "not a readable database",
+     {}},
     {"damaged page of a store in WAL mode",  // SQLite makes a -wal and -shm as it looks
      [](const fs::path& f) {
          std::string bytes = HealthyStoreBytes(f, true);
          bytes[100] = '\0';
          WriteFile(f, bytes);
      },
-     Kept::MovedAside, "not a readable database", {}},
+     Kept::MovedAside,
+     "not a readable database",
+     {}},
     {"truncated",
      [](const fs::path& f) {
          std::string bytes = HealthyStoreBytes(f);
          bytes.resize(5 * PageSize(bytes));  // cut mid-table, as a full disk might leave it
          WriteFile(f, bytes);
      },
-     Kept::MovedAside, "not a readable database", {}},
+     Kept::MovedAside,
+     "not a readable database",
+     {}},
     {"inconsistent free list",
      [](const fs::path& f) {
          std::string bytes = HealthyStoreBytes(f);
          bytes[39] = 5;  // free-list page count, while there are no free pages
          WriteFile(f, bytes);
      },
-     Kept::MovedAside, "failed its integrity check", {}},
+     Kept::MovedAside,
+     "failed its integrity check",
+     {}},
     {"table of another shape",
      [](const fs::path& f) {
          RawDb raw(f);
          raw.Exec("CREATE TABLE prefs (a, b)");
          raw.Exec("INSERT INTO prefs VALUES (1, 2)");
      },
-     Kept::MovedAside, "wrong shape", {}},
+     Kept::MovedAside,
+     "wrong shape",
+     {}},
     {"trigger on the game's writes",
      [](const fs::path& f) {
          StoreWith(f,
                    "CREATE TABLE spy (k); CREATE TRIGGER spy AFTER UPDATE ON prefs "
                    "BEGIN INSERT INTO spy VALUES (new.key); UPDATE prefs SET value = 0; END");
      },
-     Kept::MovedAside, "schema that is not the game's: table \"spy\", trigger \"spy\"", {}},
+     Kept::MovedAside,
+     "schema that is not the game's: table \"spy\", trigger \"spy\"",
+     {}},
     {"view",
      [](const fs::path& f) { StoreWith(f, "CREATE VIEW v AS SELECT key FROM prefs"); },
-     Kept::MovedAside, "schema that is not the game's: view \"v\"", {}},
+     Kept::MovedAside,
+     "schema that is not the game's: view \"v\"",
+     {}},
     {"index of its own",
      [](const fs::path& f) { StoreWith(f, "CREATE INDEX by_value ON prefs (value)"); },
-     Kept::MovedAside, "schema that is not the game's: index \"by_value\"", {}},
+     Kept::MovedAside,
+     "schema that is not the game's: index \"by_value\"",
+     {}},
+    {"text kept in UTF-16",  // SQLite would convert the game's text, and bytes that are not UTF-8 change
+     [](const fs::path& f) {
+         RawDb raw(f);
+         raw.Exec("PRAGMA encoding = 'UTF-16le'");
+         raw.Exec(kPrefsTable);
+         raw.Exec("INSERT INTO prefs VALUES ('coins', 1, 40)");
+     },
+     Kept::MovedAside,
+     "keeps its text in UTF-16le, not the game's UTF-8",
+     {}},
     {"log damaged before later commits",
      [](const fs::path& f) {
          std::vector<size_t> commits = StoreWithLog(f);
          FlipByte(f.string() + "-wal", commits.at(2) + 24 + 100);  // the page of c3's first frame
      },
-     Kept::CopiedAside, "is damaged at frame", {{"base", 1}, {"c1", 1}, {"c2", 2}, {"c3", -1}, {"c6", -1}}},
+     Kept::CopiedAside,
+     "is damaged at frame",
+     {{"base", 1}, {"c1", 1}, {"c2", 2}, {"c3", -1}, {"c6", -1}}},
     {"log with a damaged header",
      [](const fs::path& f) {
          StoreWithLog(f);
          FlipByte(f.string() + "-wal", 0);
      },
-     Kept::CopiedAside, "has a damaged header", {{"base", 1}, {"c1", -1}}},
+     Kept::CopiedAside,
+     "has a damaged header",
+     {{"base", 1}, {"c1", -1}}},
     {"log without a store",
      [](const fs::path& f) {
          StoreWithLog(f);
          fs::remove(f);
      },
-     Kept::MovedAside, "has no store beside it", {}},
+     Kept::MovedAside,
+     "has no store beside it",
+     {}},
 };
 
 // One case; a failed assertion ends this case only.

@@ -64,7 +64,8 @@ TEST_F(PrefsTest, TheFolderIsHeldWhileOpenAndLetGoHoweverTheHolderEnds) {
     {
         ChildProcess other;
         ASSERT_TRUE(other.Start({PREFS_PROBE, "hold", dir.string()}));
-        EXPECT_EQ(other.ReadLine(), "refused: " + dir.string() + " is in use by another copy of the game (process " +
+        EXPECT_EQ(other.ReadLine(), "refused: " + dir.string() +
+                                        " is in use by another copy of the game (process " +
                                         std::to_string(getpid()) + ")");
         other.CloseStdin();
         EXPECT_EQ(ExitCode(other.Wait()), 4);
@@ -93,7 +94,8 @@ TEST_F(PrefsTest, AFolderThatCannotBeWrittenIsReadAsItIs) {
         bool liveLog;  // left by a holder that was killed, so the latest sets are only in the log
         bool store;
     };
-    const Case cases[] = {{"closed store", false, true}, {"store with a live log", true, true}, {"no store", false, false}};
+    const Case cases[] = {
+        {"closed store", false, true}, {"store with a live log", true, true}, {"no store", false, false}};
     fs::permissions(root, fs::perms(0755));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,8 +144,8 @@ TEST_F(PrefsTest, ASecondCopyOfTheGameStopsBeforeItPlays) {
     ASSERT_TRUE(PlayerPrefs::Open(dir));
     PlayerPrefs::SetInt("WinCount", 663);
     ChildProcess game;
-    ASSERT_TRUE(game.Start({PAWNFALL_BINARY, "--headless", "--match", "--frames", "50", "--data-dir", dir.string()},
-                           true));
+    ASSERT_TRUE(game.Start(
+        {PAWNFALL_BINARY, "--headless", "--match", "--frames", "50", "--data-dir", dir.string()}, true));
     int status = game.Wait();
     game.ReadRest();
     EXPECT_EQ(ExitCode(status), 1);
@@ -163,7 +165,8 @@ TEST_F(PrefsTest, ASecondCopyOfTheGameStopsBeforeItPlays) {
     ASSERT_TRUE(PlayerPrefs::Open(root / "pawnfall"));
     ChildProcess bots[2];
     for (ChildProcess& bot : bots)
-        ASSERT_TRUE(bot.Start({PAWNFALL_BINARY, "--headless", "--match", "--frames", "50", "--seed", "1"}, true));
+        ASSERT_TRUE(
+            bot.Start({PAWNFALL_BINARY, "--headless", "--match", "--frames", "50", "--seed", "1"}, true));
     for (ChildProcess& bot : bots) {
         int s = bot.Wait();
         bot.ReadRest();

@@ -13,8 +13,8 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <limits>
@@ -71,8 +71,8 @@ struct State {
     PrefsLock lock;
     fs::path file;
     ValueMap values;
-    bool open = false;      // values were loaded; a read-only store has no connection
-    bool writable = false;  // db is open for writes
+    bool open = false;           // values were loaded; a read-only store has no connection
+    bool writable = false;       // db is open for writes
     std::string whyNotWritable;  // for the warning of the first ignored set
     std::string heldElsewhere;
     bool warnedUnsaved = false;
@@ -258,6 +258,14 @@ Attempt Check(State& s, const fs::path& at, ValueMap& values, Schema& schema) {
         return {Outcome::Unusable, Str("failed its integrity check: ", check)};
     }
 
+    // The game writes UTF-8. In a UTF-16 file SQLite converts every text it stores, and a key
+    // or value that is not valid UTF-8 would come back as something else.
+    std::string encoding;
+    rc = QueryText(s.db, "PRAGMA encoding", encoding);
+    if (rc != SQLITE_OK) return Fail(s.db, rc, "is not a readable database", true);
+    if (encoding != "UTF-8")
+        return {Outcome::Unusable, Str("keeps its text in ", encoding, ", not the game's UTF-8")};
+
     if (Attempt a = CheckSchema(s.db, schema); a.outcome != Outcome::Ok) return a;
     if (!schema.prefs) return {};
 
@@ -335,7 +343,8 @@ bool OpenReadOnly(State& s, const std::string& why) {
     }
     WalCheck::Report wal = WalCheck::Inspect(StoreFiles::Wal(s.file));
     if (wal.damaged)
-        Log::Warning(Str("prefs: ", StoreFiles::Wal(s.file).string(), " ", wal.problem, "; it is kept as it is"));
+        Log::Warning(
+            Str("prefs: ", StoreFiles::Wal(s.file).string(), " ", wal.problem, "; it is kept as it is"));
 
     std::string tmpl = (fs::temp_directory_path() / "pawnfall-prefs-read-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) {
@@ -346,10 +355,12 @@ bool OpenReadOnly(State& s, const std::string& why) {
     const fs::path copyDir = tmpl, copy = copyDir / "prefs.db";
     std::error_code ec;
     fs::copy_file(s.file, copy, ec);
-    if (!ec && fs::exists(StoreFiles::Wal(s.file))) fs::copy_file(StoreFiles::Wal(s.file), StoreFiles::Wal(copy), ec);
+    if (!ec && fs::exists(StoreFiles::Wal(s.file)))
+        fs::copy_file(StoreFiles::Wal(s.file), StoreFiles::Wal(copy), ec);
     ValueMap values;
     Schema schema;
-    Attempt a = ec ? Attempt{Outcome::Failed, Str("cannot be read: ", ec.message())} : Check(s, copy, values, schema);
+    Attempt a =
+        ec ? Attempt{Outcome::Failed, Str("cannot be read: ", ec.message())} : Check(s, copy, values, schema);
     s.CloseDb();
     fs::remove_all(copyDir, ec);
     if (a.outcome != Outcome::Ok) {
@@ -406,9 +417,9 @@ bool OpenWritable(State& s) {
         if (aside.empty()) {
             a = {Outcome::Failed, Str("has a damaged -wal that cannot be kept (", walReport.problem, ")")};
         } else {
-            Log::Warning(Str("prefs: ", wal.string(), " ", walReport.problem, "; the store and its log are kept as ",
-                             aside.string(), " and ", aside.string(), "-wal, going on with the settings saved ",
-                             "before the damage"));
+            Log::Warning(Str("prefs: ", wal.string(), " ", walReport.problem,
+                             "; the store and its log are kept as ", aside.string(), " and ", aside.string(),
+                             "-wal, going on with the settings saved ", "before the damage"));
         }
     }
     if (a.outcome == Outcome::Ok) a = Prepare(s, schema);
@@ -588,8 +599,8 @@ int StepUpsertKeepingOld(State& s, std::string_view key, int tag, const std::str
 bool CanWrite(State& s, std::string_view key) {
     if (s.writable) return true;
     if (!s.warnedUnsaved)
-        Log::Warning(Str("prefs: ", s.open ? s.whyNotWritable : std::string("no settings store is open"), "; ",
-                         Quoted(key), " is not saved (further sets are ignored without a warning)"));
+        Log::Warning(Str("prefs: ", s.open ? s.whyNotWritable : std::string("no settings store is open"),
+                         "; ", Quoted(key), " is not saved (further sets are ignored without a warning)"));
     s.warnedUnsaved = true;
     return false;
 }
@@ -616,7 +627,9 @@ void Set(std::string_view key, int tag, const V& value, Bind bindValue) {
     } else if (M* same = std::get_if<M>(&it->second)) {
         *same = value;  // a string keeps its buffer
     } else {
-        if (old) Log::Info(Str("prefs: ", s.file.string(), ": the old row of ", Quoted(key), " is kept in prefs_aside"));
+        if (old)
+            Log::Info(
+                Str("prefs: ", s.file.string(), ": the old row of ", Quoted(key), " is kept in prefs_aside"));
         it->second.template emplace<M>(value);
     }
 }
@@ -662,7 +675,8 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
         Log::Warning(Str("prefs: refusing to save NaN for ", Quoted(key), "; keeping the previous value"));
         return;
     }
-    Set<float>(key, TagFloat, value, [value](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, double(value)); });
+    Set<float>(key, TagFloat, value,
+               [value](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, double(value)); });
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {

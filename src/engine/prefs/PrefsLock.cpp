@@ -36,8 +36,12 @@ PrefsLock::Result PrefsLock::Acquire(const std::filesystem::path& dir, std::stri
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         int err = errno;
-        problem = Str("cannot write in ", dir.string(), ": ", std::strerror(err));
-        return IsNotWritable(err) ? Result::ReadOnly : Result::Failed;
+        if (IsNotWritable(err)) {
+            problem = Str("cannot write in ", dir.string(), ": ", std::strerror(err));
+            return Result::ReadOnly;
+        }
+        problem = Str("cannot open ", path, ": ", std::strerror(err));
+        return Result::Failed;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int err = errno;

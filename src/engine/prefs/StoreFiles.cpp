@@ -60,7 +60,8 @@ fs::path StoreFiles::MoveAside(const fs::path& file, bool keepWal) {
         fs::rename(Wal(file), aside + "-wal", ec);
         if (ec) {
             // Apart, the two would be worth less than together where they were.
-            Log::Error(Str("prefs: cannot move ", Wal(file).string(), " aside to ", aside, "-wal: ", ec.message()));
+            Log::Error(
+                Str("prefs: cannot move ", Wal(file).string(), " aside to ", aside, "-wal: ", ec.message()));
             std::error_code back;
             fs::rename(aside, file, back);
             return {};
@@ -92,7 +93,8 @@ fs::path StoreFiles::MoveOrphanWalAside(const fs::path& file) {
     std::error_code ec;
     fs::rename(Wal(file), aside + "-wal", ec);
     if (ec) {
-        Log::Error(Str("prefs: cannot move ", Wal(file).string(), " aside to ", aside, "-wal: ", ec.message()));
+        Log::Error(
+            Str("prefs: cannot move ", Wal(file).string(), " aside to ", aside, "-wal: ", ec.message()));
         return {};
     }
     RemoveShm(file);
