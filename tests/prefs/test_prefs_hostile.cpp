@@ -166,6 +166,15 @@ const Hostile kHostile[] = {
      Kept::MovedAside,
      "schema that is not the game's: index \"by_value\"",
      {}},
+    {"header of a format SQLite reads but will not write",
+     [](const fs::path& f) {
+         std::string bytes = HealthyStoreBytes(f);
+         bytes[18] = 3;  // file format write version
+         WriteFile(f, bytes);
+     },
+     Kept::MovedAside,
+     "a format this game cannot write",
+     {}},
     {"text kept in UTF-16",  // SQLite would convert the game's text, and bytes that are not UTF-8 change
      [](const fs::path& f) {
          RawDb raw(f);

@@ -228,10 +228,10 @@ Attempt CheckSchema(sqlite3* db, Schema& schema) {
     return {};
 }
 
-// Opens the file at `at` (s.file or a private copy of it), checks it and loads every row into
-// values. Nothing in the file is changed: an unusable file is set aside exactly as it was
-// found, and a damaged log can still be copied as it was after this.
-Attempt Check(State& s, const fs::path& at, ValueMap& values, Schema& schema) {
+// Opens the file at `at` (s.file or a private copy of it), checks it (forWrites: also that
+// SQLite may write it) and loads every row into values. Nothing in the file is changed: an unusable file is
+// set aside exactly as it was found, and a damaged log can still be copied as it was after this.
+Attempt Check(State& s, const fs::path& at, ValueMap& values, Schema& schema, bool forWrites) {
     std::string path = s.file.string();
     int rc = sqlite3_open_v2(at.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Fail(s.db, rc, "cannot be opened");
@@ -257,6 +257,11 @@ Attempt Check(State& s, const fs::path& at, ValueMap& values, Schema& schema) {
             if (c == '\n') c = ' ';  // keep the report on one log line
         return {Outcome::Unusable, Str("failed its integrity check: ", check)};
     }
+
+    // The file and folder are writable (checked before), so only the file's header can make
+    // SQLite treat it as read-only: a format version newer than it writes.
+    if (forWrites && sqlite3_db_readonly(s.db, "main") == 1)
+        return {Outcome::Unusable, "is marked in its header as a format this game cannot write"};
 
     // The game writes UTF-8. In a UTF-16 file SQLite converts every text it stores, and a key
     // or value that is not valid UTF-8 would come back as something else.
@@ -359,8 +364,8 @@ bool OpenReadOnly(State& s, const std::string& why) {
         fs::copy_file(StoreFiles::Wal(s.file), StoreFiles::Wal(copy), ec);
     ValueMap values;
     Schema schema;
-    Attempt a =
-        ec ? Attempt{Outcome::Failed, Str("cannot be read: ", ec.message())} : Check(s, copy, values, schema);
+    Attempt a = ec ? Attempt{Outcome::Failed, Str("cannot be read: ", ec.message())}
+                   : Check(s, copy, values, schema, false);
     s.CloseDb();
     fs::remove_all(copyDir, ec);
     if (a.outcome != Outcome::Ok) {
@@ -396,7 +401,20 @@ bool OpenWritable(State& s) {
 
     ValueMap values;
     Schema schema;
-    Attempt a = Check(s, s.file, values, schema);
+    Attempt a = Check(s, s.file, values, schema, true);
+    if (a.outcome == Outcome::Ok && walReport.damaged) {
+        // Copied before the first write, which would reuse the damaged frames.
+        fs::path aside = StoreFiles::CopyAside(s.file);
+        if (aside.empty()) {
+            a = {Outcome::Failed, Str("has a damaged -wal that cannot be kept (", walReport.problem, ")")};
+        } else {
+            Log::Warning(Str("prefs: ", wal.string(), " ", walReport.problem,
+                             "; the store and its log are kept as ", aside.string(), " and ", aside.string(),
+                             "-wal, going on with the settings saved before the damage"));
+        }
+    }
+    if (a.outcome == Outcome::Ok) a = Prepare(s, schema);
+    // Unusable in the checks or only when first written to: set aside, start afresh once.
     if (a.outcome == Outcome::Unusable) {
         s.CloseDb();
         fs::path aside = StoreFiles::MoveAside(s.file, hadWal);
@@ -409,20 +427,10 @@ bool OpenWritable(State& s) {
                              ", starting with default settings"));
             values.clear();
             schema = {};
-            a = Check(s, s.file, values, schema);
-        }
-    } else if (a.outcome == Outcome::Ok && walReport.damaged) {
-        // Copied before the first write, which would reuse the damaged frames.
-        fs::path aside = StoreFiles::CopyAside(s.file);
-        if (aside.empty()) {
-            a = {Outcome::Failed, Str("has a damaged -wal that cannot be kept (", walReport.problem, ")")};
-        } else {
-            Log::Warning(Str("prefs: ", wal.string(), " ", walReport.problem,
-                             "; the store and its log are kept as ", aside.string(), " and ", aside.string(),
-                             "-wal, going on with the settings saved ", "before the damage"));
+            a = Check(s, s.file, values, schema, true);
+            if (a.outcome == Outcome::Ok) a = Prepare(s, schema);
         }
     }
-    if (a.outcome == Outcome::Ok) a = Prepare(s, schema);
     if (a.outcome != Outcome::Ok) {
         if (!a.problem.empty())
             Log::Error(Str("prefs: ", s.file.string(), " ", a.problem, "; settings will not be saved"));
