@@ -19,10 +19,10 @@
 // process holds it. The database itself is held in SQLite's exclusive locking mode too.
 //
 // Saved data is untrusted:
-//   - A file that is not a database, fails its quick check or whose schema is not exactly the
-//     game's (a foreign trigger, view, index or table) is moved aside to
-//     prefs.db.corrupt-<unix time> (with its -wal when that holds anything), reported, and a
-//     fresh store is started.
+//   - A file that is not a database, fails its quick check, is not in the game's format (UTF-16
+//     text, a header that forbids writes) or whose schema is not exactly the game's (a foreign
+//     trigger, view, index or table) is moved aside to prefs.db.corrupt-<unix time> (with its
+//     -wal when that holds anything), reported, and a fresh store is started.
 //   - A -wal whose damage would drop later commits is reported and kept: the file and the log
 //     are copied aside as they were, and the store goes on with what was saved before the damage.
 //   - A row whose type tag or value cannot be read, or whose value lies outside the range a
