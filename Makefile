@@ -21,11 +21,13 @@ test: build-release build-asan build-portable
 	ctest --preset asan
 	ctest --preset portable
 
-# The long runs, one line each: coins against knock-outs over a few hundred rounds per
-# bot and seed; 500 home visits of the bot under the sanitizers, each a restart.
+# The long runs, one line each; `make test` runs short versions of them: coins against
+# knock-outs over a few hundred rounds per bot and seed; 500 home visits of the bot under
+# the sanitizers, each a restart; 200 kills of a process writing saved settings.
 soak: build-release build-asan
 	cmake -DPROGRAM=build/release/pawnfall -DCHECK=build/release/tests/match/trace_coins -DCONTENT=data -DBOTS="aim;random" -DSEEDS="1;2;3" -DROUNDS=300 -DWORK=build/release/soak -P tests/match/coins.cmake
 	build/asan/tests/home/home_soak build/asan/pawnfall 500
+	PAWNFALL_PREFS_KILLS=200 ./build/release/tests/prefs/test_prefs --gtest_filter='PrefsTest.AcknowledgedSetsSurviveSigkill'
 
 bench: build-release
 	tools/run-benchmarks.sh build/release

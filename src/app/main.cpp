@@ -317,7 +317,14 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     Log::OpenFile((dataDir / "pawnfall.log").string());
-    if (!PlayerPrefs::Open(dataDir)) Log::Warning(Str("saved settings unavailable in ", dataDir.string()));
+    if (!PlayerPrefs::Open(dataDir)) {
+        // One copy of the game writes a data folder at a time; a second one stops before it plays.
+        if (std::string held = PlayerPrefs::HeldElsewhere(); !held.empty()) {
+            std::fprintf(stderr, "pawnfall: %s; quit it or pass another --data-dir\n", held.c_str());
+            return 1;
+        }
+        Log::Warning(Str("saved settings unavailable in ", dataDir.string()));
+    }
 
     const uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);

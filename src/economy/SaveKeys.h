@@ -1,11 +1,17 @@
 #pragma once
-// Every value the game keeps between runs: key, type and default. The key strings,
-// their types and defaults are the saved-data format; never rename one. Values are
-// read through on every access and written at once (PlayerPrefs).
+// Every value the game keeps between runs: key, type, default and the range of values the
+// game can store there. The key strings, their types and defaults are the saved-data format;
+// never rename one. Values are read through on every access and written at once (PlayerPrefs).
 //
 //   int level = save::CurrentLevel.Get();
-//   save::CurrentLevel.Set(level + 1);
+//   save::WinCount.Add(1);  // saturates at the top of the key's range instead of wrapping
+//
+// A stored value outside its key's range is not one the game wrote: it reads as the default,
+// is logged once and is copied aside before the key is next set (see PlayerPrefs). A Set
+// outside the range is a mistake in the game; it is logged and the value is clamped into it.
 
+#include <cfloat>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,27 +47,33 @@ struct Setting;
 
 template <>
 struct Setting<int> {
-    const char* key;
+    std::string_view key;
     int (*fallback)();
-    int Get() const { return PlayerPrefs::GetInt(key, fallback()); }
+    int lo, hi;
+    int Get() const { return PlayerPrefs::GetInt(key, fallback(), lo, hi); }
     // Some screens read a key with their own default.
-    int Get(int otherDefault) const { return PlayerPrefs::GetInt(key, otherDefault); }
-    void Set(int v) const { PlayerPrefs::SetInt(key, v); }
+    int Get(int otherDefault) const { return PlayerPrefs::GetInt(key, otherDefault, lo, hi); }
+    void Set(int v) const { PlayerPrefs::SetInt(key, Clamped(v)); }
+    // Counters and balances: the sum saturates at the ends of the range. Returns the new value.
+    int Add(int delta) const;
     bool Has() const { return PlayerPrefs::HasKey(key); }
+    int Clamped(int v) const;
 };
 
 template <>
 struct Setting<float> {
-    const char* key;
+    std::string_view key;
     float (*fallback)();
-    float Get() const { return PlayerPrefs::GetFloat(key, fallback()); }
-    void Set(float v) const { PlayerPrefs::SetFloat(key, v); }
+    float lo, hi;
+    float Get() const { return PlayerPrefs::GetFloat(key, fallback(), lo, hi); }
+    void Set(float v) const { PlayerPrefs::SetFloat(key, Clamped(v)); }
     bool Has() const { return PlayerPrefs::HasKey(key); }
+    float Clamped(float v) const;
 };
 
 template <>
 struct Setting<std::string> {
-    const char* key;
+    std::string_view key;
     std::string Get() const { return PlayerPrefs::GetString(key, ""); }
     void Set(const std::string& v) const { PlayerPrefs::SetString(key, v); }
     bool Has() const { return PlayerPrefs::HasKey(key); }
@@ -71,85 +83,91 @@ using IntKey = Setting<int>;
 using FloatKey = Setting<float>;
 using StringKey = Setting<std::string>;
 
-#define PF_INT(name, def) inline constexpr IntKey name{#name, [] { return int(def); }}
-#define PF_INT_AUTHORED(name, field) inline constexpr IntKey name{#name, [] { return Authored().field; }}
+// The forms every catalogue key is declared with. The bounds are inclusive.
+#define PF_INT_RANGE(name, def, lo, hi) \
+    inline constexpr IntKey name { #name, [] { return int(def); }, (lo), (hi) }
+#define PF_INT_AUTHORED_RANGE(name, field, lo, hi) \
+    inline constexpr IntKey name { #name, [] { return Authored().field; }, (lo), (hi) }
+#define PF_FLOAT_RANGE(name, def, lo, hi) \
+    inline constexpr FloatKey name { #name, [] { return float(def); }, (lo), (hi) }
+
+inline constexpr int kIntMax = std::numeric_limits<int>::max();
+inline constexpr int kIntMin = std::numeric_limits<int>::min();
 
 // Progress and currency
-PF_INT(CurrentLevel, 1);  // capped at 500
-PF_INT_AUTHORED(DiamondValue, TotalCoin);
-PF_INT(WinCount, 0);
-PF_INT(LastSelectedGameTheme, 0);
-PF_INT(ColorIndex, 0);
-PF_INT(CurrentPointsTotal, 0);
-PF_INT(CurrentUpgardeDragForceIndex, 0);
-PF_INT(CurrentUpgardeDragAmountIndex, 0);
-PF_INT(CurrentPlayerDragForceCost, 0);
-PF_INT(CurrentPlayerDragAmountCost, 0);
+// A level above the cap is still read: the level HUD writes it back as 500.
+PF_INT_RANGE(CurrentLevel, 1, 1, kIntMax);  // capped at 500
+PF_INT_AUTHORED_RANGE(DiamondValue, TotalCoin, 0, kIntMax);
+PF_INT_RANGE(WinCount, 0, 0, kIntMax);
+PF_INT_RANGE(LastSelectedGameTheme, 0, 0, kIntMax);  // indices into authored tables, checked there
+PF_INT_RANGE(ColorIndex, 0, 0, kIntMax);
+PF_INT_RANGE(CurrentPointsTotal, 0, 0, kIntMax);
+PF_INT_RANGE(CurrentUpgardeDragForceIndex, 0, 0, kIntMax);
+PF_INT_RANGE(CurrentUpgardeDragAmountIndex, 0, 0, kIntMax);
+PF_INT_RANGE(CurrentPlayerDragForceCost, 0, 0, kIntMax);
+PF_INT_RANGE(CurrentPlayerDragAmountCost, 0, 0, kIntMax);
 inline constexpr float DefualtStartDragForce = 19;
 inline constexpr float DefualtStartDragAmount = 1.2f;
-inline constexpr FloatKey CurrentPlayerDragForceTotal{"CurrentPlayerDragForceTotal",
-                                                      [] { return DefualtStartDragForce; }};
-inline constexpr FloatKey CurrentPlayerDragAmountTotal{"CurrentPlayerDragAmountTotal",
-                                                       [] { return DefualtStartDragAmount; }};
+PF_FLOAT_RANGE(CurrentPlayerDragForceTotal, DefualtStartDragForce, 0.0f, FLT_MAX);
+PF_FLOAT_RANGE(CurrentPlayerDragAmountTotal, DefualtStartDragAmount, 0.0f, FLT_MAX);
 
 // Home board
-inline constexpr StringKey PawnsPositions{"PawnsPositions"};
-PF_INT_AUTHORED(UnlockGridCount, UnLockGridCount);
-PF_INT_AUTHORED(NewPawnValue, startPawnvalue);
-PF_INT_AUTHORED(NewGridValue, startGridvalue);
+inline constexpr StringKey PawnsPositions{"PawnsPositions"};  // validated record by record by the board
+// Any count reads: the board clamps it to the cells it has, so a tampered count never
+// shrinks the army to the default's few cells.
+PF_INT_AUTHORED_RANGE(UnlockGridCount, UnLockGridCount, 1, kIntMax);
+PF_INT_AUTHORED_RANGE(NewPawnValue, startPawnvalue, 0, kIntMax);
+PF_INT_AUTHORED_RANGE(NewGridValue, startGridvalue, 0, kIntMax);
 
 // Shop, skins and models
-inline constexpr IntKey SkinItemPrice{"SkinItemPrice", [] { return Authored().skinPageStartPrice[0]; }};
-inline constexpr IntKey SkinItemPrice1{"SkinItemPrice1", [] { return Authored().skinPageStartPrice[1]; }};
-inline constexpr IntKey SkinItemPrice2{"SkinItemPrice2", [] { return Authored().skinPageStartPrice[2]; }};
-PF_INT(ShopItemPackSeletedSkinPack, 0);
-PF_INT(ShopItemNumberSeletedSkin, 0);
-PF_INT(ShopItemPackSeletedModelPack, 0);
-PF_INT(ShopItemNumberSeletedModel, 0);
-PF_INT_AUTHORED(PlayerSkinColorIndex, StartPlayerSkinInde);
-PF_INT(selectedModelIndex, 0);
-PF_INT(SwordPowerShopValue, 0);  // 0: the price has not been set yet
-PF_INT(ShieldPowerShopValue, 0);
-PF_INT(SwordPowerPurchaseCount, 0);
-PF_INT(ShieldPowerPurchaseCount, 0);
-PF_INT(SwordPowerPurchaseLevel, 0);
-PF_INT(ShieldPowerPurchaseLevel, 0);
-PF_INT_AUTHORED(totalSwordAmount, StartSwordCount);
-PF_INT_AUTHORED(totalShielAmount, startShieldCount);
-PF_INT(ShopTutActivated, 0);  // 0 not started, 1 running, 2 done
-PF_INT(HomeExtraCoin, 0);
-PF_INT(ShopExtracoin, 0);
+PF_INT_AUTHORED_RANGE(SkinItemPrice, skinPageStartPrice[0], 0, kIntMax);
+PF_INT_AUTHORED_RANGE(SkinItemPrice1, skinPageStartPrice[1], 0, kIntMax);
+PF_INT_AUTHORED_RANGE(SkinItemPrice2, skinPageStartPrice[2], 0, kIntMax);
+PF_INT_RANGE(ShopItemPackSeletedSkinPack, 0, 0, kIntMax);
+PF_INT_RANGE(ShopItemNumberSeletedSkin, 0, 0, kIntMax);
+PF_INT_RANGE(ShopItemPackSeletedModelPack, 0, 0, kIntMax);
+PF_INT_RANGE(ShopItemNumberSeletedModel, 0, 0, kIntMax);
+PF_INT_AUTHORED_RANGE(PlayerSkinColorIndex, StartPlayerSkinInde, 0, kIntMax);
+PF_INT_RANGE(selectedModelIndex, 0, 0, kIntMax);
+PF_INT_RANGE(SwordPowerShopValue, 0, 0, kIntMax);  // 0: the price has not been set yet
+PF_INT_RANGE(ShieldPowerShopValue, 0, 0, kIntMax);
+PF_INT_RANGE(SwordPowerPurchaseCount, 0, 0, kIntMax);
+PF_INT_RANGE(ShieldPowerPurchaseCount, 0, 0, kIntMax);
+PF_INT_RANGE(SwordPowerPurchaseLevel, 0, 0, kIntMax);
+PF_INT_RANGE(ShieldPowerPurchaseLevel, 0, 0, kIntMax);
+PF_INT_AUTHORED_RANGE(totalSwordAmount, StartSwordCount, 0, kIntMax);
+PF_INT_AUTHORED_RANGE(totalShielAmount, startShieldCount, 0, kIntMax);
+PF_INT_RANGE(ShopTutActivated, 0, 0, 2);  // 0 not started, 1 running, 2 done
+PF_INT_RANGE(HomeExtraCoin, 0, 0, 1);
+PF_INT_RANGE(ShopExtracoin, 0, 0, 1);
 
 // Reward fill bar
-PF_INT(RewardCurrentFill, 0);  // 0 to 100
-PF_INT(CurrentRewardIndex, 0);
+PF_INT_RANGE(RewardCurrentFill, 0, 0, 100);
+PF_INT_RANGE(CurrentRewardIndex, 0, 0, kIntMax);
 inline constexpr StringKey CurrentRewardKey{"CurrentRewardKey"};
 
 // Arena choice of the current round
-PF_INT(LastSelectedMapItem, 0);
-PF_INT(LastSelectedMapSize, 0);
-PF_INT(LastSelectedSpawnPosition, 0);
-PF_INT(LastSelectedBarrierType, 0);
-PF_INT(LastSelectedSkinItem, 0);
+PF_INT_RANGE(LastSelectedMapItem, 0, 0, kIntMax);
+PF_INT_RANGE(LastSelectedMapSize, 0, 0, 3);  // S, M, L, XL
+PF_INT_RANGE(LastSelectedSpawnPosition, 0, 0, kIntMax);
+PF_INT_RANGE(LastSelectedBarrierType, 0, 0, 3);  // box, moving, static, moving destroyer
+PF_INT_RANGE(LastSelectedSkinItem, 0, 0, kIntMax);
 
 // Modes and tutorials
-PF_INT(TComplete, 0);
-PF_INT(isHomeTuteOne, 1);
-PF_INT(isHomeTuteOnemerge, 1);
-PF_INT(BonusCurrentLevel, 0);
+PF_INT_RANGE(TComplete, 0, 0, 1);
+PF_INT_RANGE(isHomeTuteOne, 1, 1, 2);
+PF_INT_RANGE(isHomeTuteOnemerge, 1, 1, 4);  // phases 1 to 3, 4 when done
+PF_INT_RANGE(BonusCurrentLevel, 0, 0, kIntMax);
 
 // Settings and ad variants
-PF_INT(isHapticOn, 1);  // 1 = haptics muted
-PF_INT(isAutoCameraOn, 0);
-PF_INT(PopupType, 1);
-PF_INT(SelectedBoosterIndex, 1);
+PF_INT_RANGE(isHapticOn, 1, 0, 1);  // 1 = haptics muted
+PF_INT_RANGE(isAutoCameraOn, 0, 0, 1);
+// The variants come from remote configuration or authored forced values, and every value has
+// a meaning (any but 0 and 2 is the skip offer; any outside 1 to 3 the first price group).
+PF_INT_RANGE(PopupType, 1, kIntMin, kIntMax);
+PF_INT_RANGE(SelectedBoosterIndex, 1, kIntMin, kIntMax);
 
 // [Home board: kept-aside copies and the catalogue's names]
-// Ranged keys; the range is the values a read may take (the store's checks use it).
-#ifndef PF_INT_RANGE
-#define PF_INT_RANGE(name, def, lo, hi) inline constexpr IntKey name{#name, [] { return int(def); }}
-#define PF_INT_AUTHORED_RANGE(name, field, lo, hi) inline constexpr IntKey name{#name, [] { return Authored().field; }}
-#endif
 // Saved boards that could not be read whole, kept as they were under
 // "PawnsPositionsUnreadable1", "PawnsPositionsUnreadable2", ...; this counts them.
 PF_INT_RANGE(PawnsPositionsUnreadableCount, 0, 0, 1000000);
@@ -160,13 +178,11 @@ std::string KeepUnreadablePawnsPositions(const std::string& text);
 // ("BonusLevelCurrent7", "PawnsPositionsUnreadable2"): content must not name its own keys so.
 bool IsCatalogueKey(std::string_view key);
 
-#undef PF_INT
-#undef PF_INT_AUTHORED
 
 // Keys made at run time.
 // "BonusLevelCurrent" + the level in plain decimal (level 12 -> "BonusLevelCurrent12").
 std::string BonusLevelCurrentKey(int level);
-int BonusLevelCurrent(int level);  // default 0
+int BonusLevelCurrent(int level);  // default 0; 0 or 1, like the ownerships below
 void SetBonusLevelCurrent(int level, int value);
 // Ownership of a shop item (1 = owned), default the item's authored start value.
 int ShopItemOwned(const AuthoredDefaults::ShopItem& item);

@@ -25,7 +25,7 @@ int MatchHooks::GiveMeRoundDetailIndex(int level) const {
 }
 
 int MatchHooks::ScoreCurrentLevel() const { return std::clamp(save::CurrentLevel.Get(), 1, 500); }
-void MatchHooks::AddWinCount() { save::WinCount.Set(save::WinCount.Get() + 1); }
+void MatchHooks::AddWinCount() { save::WinCount.Add(1); }
 int MatchHooks::DiamondValue() const { return save::DiamondValue.Get(); }
 int MatchHooks::giveMeKillCoin(int level) const { return PieceTables::At(PieceTables::Get().killCoins, level); }
 

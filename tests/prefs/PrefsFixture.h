@@ -3,18 +3,42 @@
 // a raw SQLite connection for looking at (or planting) rows behind the store's back.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
+
+// While it lives, writes that would grow a file past `bytes` fail (EFBIG), as on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(uintmax_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{rlim_t(bytes), old_.rlim_max};
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldSignal_);
+    }
+
+  private:
+    rlimit old_{};
+    sighandler_t oldSignal_ = nullptr;
+};
+
 
 inline std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -26,6 +50,21 @@ inline std::string ReadFile(const fs::path& p) {
 inline void WriteFile(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+inline int CountOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Everything a store keeps aside in dir: prefs.db.corrupt-* and their logs.
+inline std::vector<fs::path> AsideFiles(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 class RawDb {

@@ -1,3 +1,6 @@
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -38,19 +41,6 @@ void ExpectStored(const std::string& key, const Stored& v) {
     }
 }
 
-int CountOf(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
-std::vector<fs::path> AsideFiles(const fs::path& dir) {
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) out.push_back(e.path());
-    return out;
-}
-
 }  // namespace
 
 TEST_F(PrefsTest, ValuesRoundTripAndSurviveReopen) {
@@ -68,6 +58,8 @@ TEST_F(PrefsTest, ValuesRoundTripAndSurviveReopen) {
         {"emptyValue", std::string()},
         {"utf8", std::string("ünï ✓")},
         {"nul", std::string("a\0b", 3)},
+        {"notUtf8", std::string("\xdc\xff\xc0", 3)},  // stored as the bytes the game gave
+        {std::string("\xdc\xdc", 2), 8},
         {"long", std::string(100000, 'x')},
         {"", 5},  // the empty key is a key like any other
         {"it's \"quoted\"; DROP TABLE prefs", 1},
@@ -139,125 +131,7 @@ TEST_F(PrefsTest, WithoutAStoreGetsGiveDefaultsAndSetsWarnOnce) {
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
 }
 
-namespace {
-
-// A valid store with enough rows to span several pages; returns its bytes.
-std::string HealthyStoreBytes(const fs::path& file) {
-    {
-        RawDb raw(file);
-        raw.Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
-        raw.Exec("BEGIN");
-        for (int i = 0; i < 300; ++i)
-            raw.Exec("INSERT INTO prefs VALUES ('k" + std::to_string(i) + "', 3, '" + std::string(200, 'x') +
-                     "')");
-        raw.Exec("COMMIT");
-    }
-    return ReadFile(file);
-}
-
-size_t PageSize(const std::string& bytes) {
-    size_t p = (size_t(uint8_t(bytes[16])) << 8) | uint8_t(bytes[17]);
-    return p == 1 ? 65536 : p;
-}
-
-}  // namespace
-
-TEST_F(PrefsTest, UnusableFileIsSetAsideAndReported) {
-    struct Case {
-        const char* name;
-        std::string (*make)(const fs::path& file);  // writes the bad file, returns its bytes
-        const char* problem;                        // what the warning must say
-    };
-    const Case cases[] = {
-        {"not a database",
-         [](const fs::path& f) {
-             std::string bytes = "{\"coins\": 100}\n" + std::string(5000, 'z');
-             WriteFile(f, bytes);
-             WriteFile(f.string() + "-wal", "stray log");
-             return bytes;
-         },
-         "not a readable database"},
-        {"damaged schema page",
-         [](const fs::path& f) {
-             std::string bytes = HealthyStoreBytes(f);
-             bytes[100] = '\0';  // the first b-tree page header; no valid page type is 0
-             WriteFile(f, bytes);
-             return bytes;
-         },
-         "not a readable database"},
-        {"truncated",
-         [](const fs::path& f) {
-             std::string bytes = HealthyStoreBytes(f);
-             bytes.resize(5 * PageSize(bytes));  // cut mid-table, as a full disk might leave it
-             WriteFile(f, bytes);
-             return bytes;
-         },
-         "not a readable database"},
-        {"inconsistent free list",
-         [](const fs::path& f) {
-             std::string bytes = HealthyStoreBytes(f);
-             bytes[39] = 5;  // free-list page count, while there are no free pages
-             WriteFile(f, bytes);
-             return bytes;
-         },
-         "failed its integrity check"},
-        {"foreign table",
-         [](const fs::path& f) {
-             {
-                 RawDb raw(f);
-                 raw.Exec("CREATE TABLE prefs (a, b)");
-                 raw.Exec("INSERT INTO prefs VALUES (1, 2)");
-             }
-             return ReadFile(f);
-         },
-         "wrong shape"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::path sub = dir / c.name;
-        fs::create_directories(sub);
-        fs::path file = sub / "prefs.db";
-        std::string original = c.make(file);
-        bool hadWal = fs::exists(file.string() + "-wal");
-        std::string wal = hadWal ? ReadFile(file.string() + "-wal") : "";
-
-        ASSERT_TRUE(PlayerPrefs::Open(sub));
-        std::vector<fs::path> aside = AsideFiles(sub);
-        // The main file, its -wal and any -shm SQLite made while looking at it, under one name.
-        fs::path main;
-        for (const fs::path& p : aside)
-            if (p.string().find_first_not_of("0123456789", (file.string() + ".corrupt-").size()) ==
-                std::string::npos)
-                main = p;
-        ASSERT_FALSE(main.empty());
-        for (const fs::path& p : aside) EXPECT_EQ(p.string().rfind(main.string(), 0), 0u) << p;
-        EXPECT_EQ(ReadFile(main), original);
-        if (hadWal) {
-            EXPECT_EQ(ReadFile(main.string() + "-wal"), wal);
-        }
-        EXPECT_FALSE(fs::exists(file.string() + "-wal"));
-        EXPECT_FALSE(fs::exists(file.string() + "-shm"));
-
-        // One warning line names the file, the problem and where the file went.
-        std::string log = LogText();
-        size_t at = log.find("prefs: " + file.string() + " ");
-        ASSERT_NE(at, std::string::npos) << log;
-        std::string line = log.substr(at, log.find('\n', at) - at);
-        EXPECT_NE(line.find(c.problem), std::string::npos) << line;
-        EXPECT_NE(line.find(main.string()), std::string::npos) << line;
-
-        // The fresh store starts empty, works, and is not set aside in turn.
-        EXPECT_FALSE(PlayerPrefs::HasKey("k1"));
-        PlayerPrefs::SetInt("coins", 3);
-        PlayerPrefs::Close();
-        ASSERT_TRUE(PlayerPrefs::Open(sub));
-        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 3);
-        EXPECT_EQ(AsideFiles(sub).size(), aside.size());
-        PlayerPrefs::Close();
-    }
-}
-
-TEST_F(PrefsTest, UnreadableRowsReadAsDefaultAndAreKept) {
+TEST_F(PrefsTest, UnreadableAndOutOfRangeRowsReadAsDefaultAndAreCopiedBeforeBeingReplaced) {
     const char* bad[][2] = {
         // key, type and value as SQL literals
         {"tag99", "99, 5"},           {"tagText", "'int', 5"},
@@ -278,6 +152,8 @@ TEST_F(PrefsTest, UnreadableRowsReadAsDefaultAndAreKept) {
                       SQLITE_OK)
                 << row[0];
         raw.Exec("INSERT INTO prefs VALUES ('good', 1, 7)");
+        // Readable, but outside what the game reads them with below.
+        raw.Exec("INSERT INTO prefs VALUES ('wins', 1, 2147483647), ('force', 2, 1e30), ('fill', 1, 100)");
         before = raw.Text(dump);
     }
 
@@ -295,44 +171,82 @@ TEST_F(PrefsTest, UnreadableRowsReadAsDefaultAndAreKept) {
     EXPECT_NE(log.find("unknown type tag 99"), std::string::npos) << log;
     EXPECT_EQ(PlayerPrefs::GetInt("good"), 7);
 
+    // A checked read of a value outside its range gives the default, and so does every read after.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(PlayerPrefs::GetInt("wins", 5, 0, 1000), 5);
+        EXPECT_EQ(PlayerPrefs::GetInt("wins", 6), 6);
+        EXPECT_EQ(PlayerPrefs::GetFloat("force", 19.0f, 0.0f, 100.0f), 19.0f);
+        EXPECT_EQ(PlayerPrefs::GetInt("fill", 0, 0, 100), 100);  // the bounds are inside
+    }
+    EXPECT_TRUE(PlayerPrefs::HasKey("wins"));
+    log = LogText();
+    EXPECT_EQ(CountOf(log, "\"wins\" holds 2147483647, outside its range 0 to 1000"), 1) << log;
+    EXPECT_EQ(CountOf(log, "\"force\" holds 1e+30, outside its range 0 to 100"), 1) << log;
+
     // Other writes leave the unreadable rows exactly as they were...
     PlayerPrefs::SetInt("good", 8);
     PlayerPrefs::Close();
     {
         RawDb raw(File());
         EXPECT_EQ(raw.Text(dump), before);
+        EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs_aside"), "0");
     }
-    // ...until the game sets one of them.
+    // ...until the game sets one of them: then the old row is copied aside first.
     ASSERT_TRUE(PlayerPrefs::Open(dir));
     PlayerPrefs::SetInt("tag99", 3);
+    PlayerPrefs::SetString("stringAsBlob", "fine");
+    EXPECT_EQ(PlayerPrefs::GetInt("wins", 0, 0, 1000), 0);
+    PlayerPrefs::SetInt("wins", 1);
+    PlayerPrefs::SetInt("wins", 2);  // readable now: no second copy
     PlayerPrefs::Close();
     ASSERT_TRUE(PlayerPrefs::Open(dir));
     EXPECT_EQ(PlayerPrefs::GetInt("tag99"), 3);
+    EXPECT_EQ(PlayerPrefs::GetString("stringAsBlob"), "fine");
+    EXPECT_EQ(PlayerPrefs::GetInt("wins", 0, 0, 1000), 2);
     EXPECT_EQ(PlayerPrefs::GetInt("good"), 8);
+    PlayerPrefs::Close();
+    RawDb raw(File());
+    const std::string aside =
+        raw.Text("SELECT group_concat(key || ':' || type || ':' || quote(value) || ':' || problem, ' | ') "
+                 "FROM (SELECT * FROM prefs_aside ORDER BY key)");
+    EXPECT_EQ(aside,
+              "stringAsBlob:3:X'41':is tagged string but holds another kind of value | "
+              "tag99:99:5:has unknown type tag 99 | "
+              "wins:1:2147483647:holds 2147483647, outside its range 0 to 1000");
 }
 
 TEST_F(PrefsTest, FailedWriteIsLoggedAndKeepsThePreviousValue) {
+    fs::create_directories(dir);
+    {
+        RawDb raw(File());
+        raw.Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+        raw.Exec("INSERT INTO prefs VALUES ('broken', 99, 1)");
+    }
     ASSERT_TRUE(PlayerPrefs::Open(dir));
     PlayerPrefs::SetInt("coins", 10);
     {
-        // Another writer holding the lock makes every commit fail, like a full or read-only disk.
-        RawDb other(File());
-        ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+        FileSizeLimit full(fs::file_size(File().string() + "-wal"));
         PlayerPrefs::SetInt("coins", 20);
-        PlayerPrefs::SetString("fresh", "x");
+        PlayerPrefs::SetString("fresh", std::string(5000, 'x'));
+        PlayerPrefs::SetInt("broken", 2);  // its copy and its new value fail together
         EXPECT_EQ(PlayerPrefs::GetInt("coins"), 10);
         EXPECT_FALSE(PlayerPrefs::HasKey("fresh"));
-        std::string log = LogText();
-        EXPECT_NE(log.find("cannot save \"coins\""), std::string::npos) << log;
-        EXPECT_NE(log.find("cannot save \"fresh\""), std::string::npos) << log;
-        other.Exec("ROLLBACK");
+        EXPECT_EQ(PlayerPrefs::GetInt("broken", -1), -1);
     }
+    std::string log = LogText();
+    for (const char* key : {"coins", "fresh", "broken"})
+        EXPECT_NE(log.find(std::string("cannot save \"") + key + "\""), std::string::npos) << log;
     PlayerPrefs::SetInt("coins", 30);
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 30);
     PlayerPrefs::Close();
     ASSERT_TRUE(PlayerPrefs::Open(dir));
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 30);
     EXPECT_FALSE(PlayerPrefs::HasKey("fresh"));
+    EXPECT_EQ(PlayerPrefs::GetInt("broken", -1), -1);
+    PlayerPrefs::Close();
+    RawDb raw(File());
+    EXPECT_EQ(raw.Text("SELECT type || ':' || value FROM prefs WHERE key = 'broken'"), "99:1");
+    EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs_aside"), "0");
 }
 
 TEST_F(PrefsTest, NaNIsRefused) {

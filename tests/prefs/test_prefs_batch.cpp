@@ -44,11 +44,11 @@ TEST_F(PrefsTest, BatchIsReadAtOnceAndSavedWhenTheOutermostEnds) {
         PlayerPrefs::SetInt("price", 60);
         EXPECT_EQ(PlayerPrefs::GetInt("coins"), 40);
         EXPECT_EQ(PlayerPrefs::GetString("board"), "[]");
-        // Nothing is in the file until the outer batch ends, the inner one included.
-        EXPECT_EQ(RowCount(File()), 0);
     }
-    EXPECT_EQ(RowCount(File()), 3);
+    // The store holds its file exclusively, so the rows are counted once it is closed; a
+    // kill inside the batch (below) shows that nothing reaches the file before it ends.
     PlayerPrefs::Close();
+    EXPECT_EQ(RowCount(File()), 3);
     ASSERT_TRUE(PlayerPrefs::Open(dir));
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 40);
     EXPECT_EQ(PlayerPrefs::GetInt("price"), 60);
@@ -58,8 +58,8 @@ TEST_F(PrefsTest, BatchThatCannotBeSavedLeavesEveryValueAsBefore) {
     ASSERT_TRUE(PlayerPrefs::Open(dir));
     PlayerPrefs::SetInt("coins", 10);
     {
-        RawDb other(File());
-        ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+        // A full disk: the group's commit cannot grow the log.
+        FileSizeLimit full(fs::file_size(File().string() + "-wal"));
         {
             PlayerPrefs::Batch group;
             PlayerPrefs::SetInt("coins", 20);
@@ -67,8 +67,7 @@ TEST_F(PrefsTest, BatchThatCannotBeSavedLeavesEveryValueAsBefore) {
         }
         EXPECT_EQ(PlayerPrefs::GetInt("coins"), 10);
         EXPECT_FALSE(PlayerPrefs::HasKey("board"));
-        EXPECT_NE(LogText().find("none of them is saved"), std::string::npos) << LogText();
-        other.Exec("ROLLBACK");
+        EXPECT_NE(LogText().find("cannot save a group of changes"), std::string::npos) << LogText();
     }
     // The store goes on normally afterwards.
     {
@@ -107,4 +106,28 @@ TEST_F(PrefsTest, KillInsideABatchKeepsNoneOfItAndAfterItKeepsAll) {
     ASSERT_TRUE(PlayerPrefs::Open(dir));
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 50);
     EXPECT_EQ(PlayerPrefs::GetString("board"), "[1]");
+}
+
+// Replacing an unreadable row keeps a copy of it; inside a group the copy joins the group.
+TEST_F(PrefsTest, BatchReplacingAnUnreadableRowKeepsItsCopy) {
+    fs::create_directories(dir);
+    {
+        RawDb raw(File());
+        raw.Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+        raw.Exec("INSERT INTO prefs VALUES ('broken', 99, 1)");
+    }
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    {
+        PlayerPrefs::Batch group;
+        PlayerPrefs::SetInt("broken", 2);
+        PlayerPrefs::SetInt("coins", 5);
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("broken"), 2);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    EXPECT_EQ(PlayerPrefs::GetInt("broken"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 5);
+    PlayerPrefs::Close();
+    RawDb raw(File());
+    EXPECT_EQ(raw.Text("SELECT key || ':' || type || ':' || value FROM prefs_aside"), "broken:99:1");
 }

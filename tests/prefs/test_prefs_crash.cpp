@@ -1,24 +1,15 @@
 // The writer process is killed with SIGKILL at random moments, again and again against the
 // same file; every set it acknowledged must be on disk and the file must stay sound.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "CrashStream.h"
 #include "PrefsFixture.h"
-
-extern char** environ;
 
 using pf::PlayerPrefs;
 
@@ -32,52 +23,24 @@ struct WriterRun {
 // Starts the writer on dir, reads its acknowledgements for `delayUs`, then kills it.
 WriterRun RunAndKill(const fs::path& dir, long delayUs) {
     WriterRun run;
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return run;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    std::string program = PREFS_CRASH_WRITER, arg = dir.string();
-    char* argv[] = {program.data(), arg.data(), nullptr};
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        ADD_FAILURE() << "spawn " << program << ": " << std::strerror(rc);
-        close(fds[0]);
-        return run;
-    }
-
-    std::string out;
-    char buf[4096];
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    const long long deadlineNs = start.tv_sec * 1000000000LL + start.tv_nsec + delayUs * 1000LL;
-    for (;;) {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        long long left = deadlineNs - (now.tv_sec * 1000000000LL + now.tv_nsec);
-        if (left <= 0) break;
-        timespec wait{time_t(left / 1000000000LL), long(left % 1000000000LL)};
-        pollfd p{fds[0], POLLIN, 0};
-        if (ppoll(&p, 1, &wait, nullptr) <= 0) continue;
-        ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n <= 0) break;  // the writer ended on its own; the status says why
-        out.append(buf, size_t(n));
-    }
-    kill(pid, SIGKILL);
+    ChildProcess writer;
+    if (!writer.Start({PREFS_CRASH_WRITER, dir.string()})) return run;
+    writer.ReadFor(delayUs);  // stops early if the writer ends on its own; the status says why
+    writer.Kill();
+    run.status = writer.Wait();
     // Lines already in the pipe were printed before the kill, so they count as acknowledged.
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
-    close(fds[0]);
-    waitpid(pid, &run.status, 0);
-
+    writer.ReadRest();
+    const std::string& out = writer.output;
     for (size_t at = 0, nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1)
         run.acked.push_back(std::stol(out.substr(at, nl - at)));
     return run;
+}
+
+// Kills per run of the test: PAWNFALL_PREFS_KILLS, 20 by default (make soak runs 200).
+int KillCount() {
+    const char* v = std::getenv("PAWNFALL_PREFS_KILLS");
+    int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 20;
 }
 
 // Looks a stream key up behind the store's back; "" if it is present with the right value.
@@ -111,7 +74,7 @@ std::string CheckRow(RawDb& raw, long i) {
 
 TEST_F(PrefsTest, AcknowledgedSetsSurviveSigkill) {
     const unsigned seed = 20240611;
-    const int runs = 40;
+    const int runs = KillCount();
     std::mt19937 rng(seed);
     std::uniform_int_distribution<long> delayUs(0, 50000);
     fs::create_directories(dir);
@@ -131,20 +94,26 @@ TEST_F(PrefsTest, AcknowledgedSetsSurviveSigkill) {
         maxAcked = run.acked.back();
         totalAcked += long(run.acked.size());
 
-        // Checked after every run: a lost row would otherwise be rewritten, with the same value,
-        // by the next run and go unnoticed.
-        RawDb raw(File(), SQLITE_OPEN_READONLY);
+        // Checked after every run, as the killed writer left it: a lost row would otherwise be
+        // rewritten, with the same value, by the next run and go unnoticed. Reading the log in
+        // exclusive mode makes no index file, and without a checkpoint on close nothing changes.
+        RawDb raw(File());
+        sqlite3_db_config(raw.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        raw.Exec("PRAGMA locking_mode = EXCLUSIVE");
+        ASSERT_EQ(raw.Text("PRAGMA integrity_check"), "ok");
         for (long i : run.acked) {
             std::string problem = CheckRow(raw, i);
             ASSERT_EQ(problem, "");
         }
     }
     ASSERT_GT(totalAcked, 0) << "the writer never got to acknowledge a set";
+    std::printf("%d kills, %ld sets acknowledged and found\n", runs, totalAcked);
 
     // The store opens it as a healthy file and sees a gap-free prefix k0..k(n-1).
     ASSERT_TRUE(PlayerPrefs::Open(dir));
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
+    EXPECT_EQ(LogText().find("prefs:"), std::string::npos) << LogText();
     long n = 0;
     while (PlayerPrefs::HasKey(prefs_crash::Key(n))) ++n;
     EXPECT_GT(n, maxAcked);

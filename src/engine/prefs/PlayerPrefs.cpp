@@ -1,6 +1,7 @@
 // Index:
-//   [STATE]    the open connection, its cached statement and the in-memory mirror
-//   [OPENING]  checking, loading and setting aside an unusable file
+//   [STATE]    the open connection, its statements, the folder's lock and the in-memory mirror
+//   [CHECKING] opening a file without changing it, checking it and loading its rows
+//   [OPENING]  the writable and the read-only store, setting aside what cannot be used
 //   [API]      the static PlayerPrefs functions
 //   [BATCH]    all-or-nothing groups of Sets
 
@@ -10,9 +11,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <limits>
@@ -20,12 +23,16 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefsLock.h"
+#include "engine/prefs/StoreFiles.h"
+#include "engine/prefs/WalCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -39,8 +46,18 @@ namespace {
 // Type tags as stored in the file; never renumber them, saved files depend on them.
 enum Tag : int { TagInt = 1, TagFloat = 2, TagString = 3 };
 
-// A row that exists but cannot be read: HasKey sees it, every Get returns the default.
-struct Unreadable {};
+// The game's tables. SQLite keeps "CREATE TABLE " + these in sqlite_schema, whatever clauses
+// like IF NOT EXISTS the statement had.
+constexpr const char* kPrefsTable = "prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+// Rows set aside before the game overwrote them: never read by the game, kept for a person.
+constexpr const char* kAsideTable =
+    "prefs_aside (key TEXT NOT NULL, type, value, problem TEXT NOT NULL, saved_at INTEGER NOT NULL)";
+
+// A row that exists but cannot be used: HasKey sees it, every Get returns the default, and the
+// row is copied to prefs_aside before the game replaces it.
+struct Unreadable {
+    std::string problem;
+};
 using Value = std::variant<Unreadable, int, float, std::string>;
 
 struct KeyHash {
@@ -53,9 +70,15 @@ struct State {
     std::mutex mutex;
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* copyAside = nullptr;  // prepared the first time a row is set aside
+    PrefsLock lock;
     fs::path file;
     ValueMap values;
-    bool warnedClosed = false;
+    bool open = false;           // values were loaded; a read-only store has no connection
+    bool writable = false;       // db is open for writes
+    std::string whyNotWritable;  // for the warning of the first ignored set
+    std::string heldElsewhere;
+    bool warnedUnsaved = false;
     // The open batch: nesting depth, whether its transaction began, whether one of its Sets
     // failed, and each key's value from before the batch (none: it had no row).
     int batchDepth = 0;
@@ -69,8 +92,21 @@ struct State {
         undo.clear();
         sqlite3_finalize(upsert);
         upsert = nullptr;
+        sqlite3_finalize(copyAside);
+        copyAside = nullptr;
         sqlite3_close(db);
         db = nullptr;
+    }
+    void Reset() {
+        CloseDb();
+        lock.Release();
+        values.clear();
+        file.clear();
+        open = false;
+        writable = false;
+        whyNotWritable.clear();
+        heldElsewhere.clear();
+        warnedUnsaved = false;
     }
     ~State() { CloseDb(); }
 };
@@ -80,12 +116,16 @@ State& S() {
     return state;
 }
 
+std::string Quoted(std::string_view key) {
+    return Str('"', key, '"');
+}
+
 // ---------------------------------------------------------------------------------------------
-// [OPENING]
+// [CHECKING]
 // ---------------------------------------------------------------------------------------------
 
 // Unusable: the file's content is bad; it is moved aside and a fresh store replaces it.
-// Failed: the file may be fine but cannot be used now (locked, no permission, I/O); leave it.
+// Failed: the file may be fine but cannot be used now (no permission, I/O); leave it.
 enum class Outcome { Ok, Unusable, Failed };
 
 struct Attempt {
@@ -123,19 +163,20 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
-std::string Quoted(std::string_view key) {
-    return Str('"', key, '"');
+std::string ColumnText(sqlite3_stmt* st, int i) {
+    const unsigned char* text = sqlite3_column_text(st, i);
+    return text ? std::string(reinterpret_cast<const char*>(text), size_t(sqlite3_column_bytes(st, i))) : "";
 }
 
 // A damaged file could hold thousands of bad rows; this many lines are enough to act on.
 constexpr int kMaxRowWarnings = 20;
 
 Value DecodeRow(sqlite3_stmt* stmt, const fs::path& file, std::string_view key, int& warnings) {
-    auto unreadable = [&](std::string_view why) {
+    auto unreadable = [&](std::string why) {
         if (++warnings <= kMaxRowWarnings)
             Log::Warning(Str("prefs: ", file.string(), ": key ", Quoted(key), " ", why,
                              "; it reads as the default and is kept until the game sets it"));
-        return Value{Unreadable{}};
+        return Value{Unreadable{std::move(why)}};
     };
     if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) return unreadable("has no integer type tag");
     sqlite3_int64 tag = sqlite3_column_int64(stmt, 1);
@@ -157,29 +198,68 @@ Value DecodeRow(sqlite3_stmt* stmt, const fs::path& file, std::string_view key, 
         }
         case TagString: {
             if (storage != SQLITE_TEXT) return unreadable("is tagged string but holds another kind of value");
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-            return Value{std::string(text ? text : "", size_t(sqlite3_column_bytes(stmt, 2)))};
+            return Value{ColumnText(stmt, 2)};
         }
         default:
             return unreadable(Str("has unknown type tag ", tag));
     }
 }
 
-// Opens and checks the file, loads every row into values and prepares the write statement.
-// Nothing in the file is changed before it has passed the checks, so an unusable file is
-// set aside exactly as it was found.
-Attempt TryOpen(State& s, ValueMap& values) {
+struct Schema {
+    bool prefs = false, aside = false;
+};
+
+// The file must hold the game's tables and nothing else: a foreign trigger would run on the
+// game's writes, a view or index could call functions, an extra table is not ours to keep.
+Attempt CheckSchema(sqlite3* db, Schema& schema) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return Fail(db, rc, "has an unreadable schema", true);
+    }
+    std::string foreign;
+    bool wrongShape = false;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::string type = ColumnText(st, 0), name = ColumnText(st, 1), sql = ColumnText(st, 2);
+        bool nullSql = sqlite3_column_type(st, 2) == SQLITE_NULL;
+        if (type == "table" && name == "prefs") {
+            schema.prefs = true;
+            wrongShape = wrongShape || sql != Str("CREATE TABLE ", kPrefsTable);
+        } else if (type == "table" && name == "prefs_aside") {
+            schema.aside = true;
+            wrongShape = wrongShape || sql != Str("CREATE TABLE ", kAsideTable);
+        } else if (!(type == "index" && name == "sqlite_autoindex_prefs_1" && nullSql)) {
+            foreign += Str(foreign.empty() ? "" : ", ", type, ' ', Quoted(name));
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return Fail(db, rc, "has an unreadable schema", true);
+    if (!foreign.empty()) return {Outcome::Unusable, Str("has a schema that is not the game's: ", foreign)};
+    if (wrongShape) return {Outcome::Unusable, "has a settings table of the wrong shape"};
+    return {};
+}
+
+// Opens the file at `at` (s.file or a private copy of it), checks it (forWrites: also that
+// SQLite may write it) and loads every row into values. Nothing in the file is changed: an unusable file is
+// set aside exactly as it was found, and a damaged log can still be copied as it was after this.
+Attempt Check(State& s, const fs::path& at, ValueMap& values, Schema& schema, bool forWrites) {
     std::string path = s.file.string();
-    int rc = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(at.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Fail(s.db, rc, "cannot be opened");
     sqlite3_extended_result_codes(s.db, 1);
-    // Only another copy of the game could hold the lock; do not stall a frame for long on it.
+    // Only a foreign process could hold the file; do not stall a frame for long on it.
     sqlite3_busy_timeout(s.db, 100);
     // Until the checks pass, closing must not checkpoint the WAL into (and so rewrite) the file.
     sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // The file's schema is not ours to trust: no triggers or views calling unsafe functions.
     sqlite3_db_config(s.db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(s.db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    // One writer (the folder's lock), so no one to share with: the log's index lives in this
+    // process's memory (no -shm file), and each commit skips the file-lock calls a shared
+    // database makes.
+    rc = sqlite3_exec(s.db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(s.db, rc, "rejects the exclusive locking mode");
 
     std::string check;
     rc = QueryText(s.db, "PRAGMA quick_check", check);
@@ -190,15 +270,21 @@ Attempt TryOpen(State& s, ValueMap& values) {
         return {Outcome::Unusable, Str("failed its integrity check: ", check)};
     }
 
-    std::string tables;
-    rc = QueryText(s.db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", tables);
-    if (rc != SQLITE_OK) return Fail(s.db, rc, "has an unreadable schema", true);
-    if (tables == "0") {
-        rc = sqlite3_exec(s.db,
-                          "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
-                          nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return Fail(s.db, rc, "cannot hold a settings table");
-    }
+    // The file and folder are writable (checked before), so only the file's header can make
+    // SQLite treat it as read-only: a format version newer than it writes.
+    if (forWrites && sqlite3_db_readonly(s.db, "main") == 1)
+        return {Outcome::Unusable, "is marked in its header as a format this game cannot write"};
+
+    // The game writes UTF-8. In a UTF-16 file SQLite converts every text it stores, and a key
+    // or value that is not valid UTF-8 would come back as something else.
+    std::string encoding;
+    rc = QueryText(s.db, "PRAGMA encoding", encoding);
+    if (rc != SQLITE_OK) return Fail(s.db, rc, "is not a readable database", true);
+    if (encoding != "UTF-8")
+        return {Outcome::Unusable, Str("keeps its text in ", encoding, ", not the game's UTF-8")};
+
+    if (Attempt a = CheckSchema(s.db, schema); a.outcome != Outcome::Ok) return a;
+    if (!schema.prefs) return {};
 
     sqlite3_stmt* select = nullptr;
     rc = sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
@@ -214,8 +300,7 @@ Attempt TryOpen(State& s, ValueMap& values) {
                 Log::Warning(Str("prefs: ", path, ": a row has a non-text key; it is ignored"));
             continue;
         }
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
-                        size_t(sqlite3_column_bytes(select, 0)));
+        std::string key = ColumnText(select, 0);
         Value v = DecodeRow(select, s.file, key, warnings);
         values.insert_or_assign(std::move(key), std::move(v));
     }
@@ -223,57 +308,149 @@ Attempt TryOpen(State& s, ValueMap& values) {
     if (rc != SQLITE_DONE) return Fail(s.db, rc, "cannot be read", true);
     if (warnings > kMaxRowWarnings)
         Log::Warning(Str("prefs: ", path, ": ", warnings, " unreadable rows in all"));
+    return {};
+}
 
-    // The upsert needs key to be unique; a table without that is not one of ours.
+// Makes a checked file ready for writes: WAL mode, the tables (atomically, so a store that
+// appears half-made is never seen) and the write statement.
+Attempt Prepare(State& s, const Schema& schema) {
+    std::string mode;
+    int rc = QueryText(s.db, "PRAGMA journal_mode = WAL", mode);
+    if (rc != SQLITE_OK) return Fail(s.db, rc, "cannot switch to WAL mode");
+    if (mode != "wal")
+        Log::Warning(Str("prefs: ", s.file.string(), ": journal mode is ", mode,
+                         ", not wal; sets are still committed at once"));
+    // See the header: NORMAL survives any process crash; only power loss can drop the last sets.
+    rc = sqlite3_exec(s.db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(s.db, rc, "rejects synchronous = NORMAL");
+
+    if (!schema.prefs || !schema.aside) {
+        std::string sql = Str("BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS ", kPrefsTable,
+                              "; CREATE TABLE IF NOT EXISTS ", kAsideTable, "; COMMIT");
+        rc = sqlite3_exec(s.db, sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            Attempt a = Fail(s.db, rc, "cannot hold a settings table");
+            sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return a;
+        }
+    }
+
     rc = sqlite3_prepare_v3(s.db,
                             "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
                             "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
                             -1, SQLITE_PREPARE_PERSISTENT, &s.upsert, nullptr);
     if (rc != SQLITE_OK) return Fail(s.db, rc, "has a settings table of the wrong shape", true);
 
-    std::string mode;
-    rc = QueryText(s.db, "PRAGMA journal_mode = WAL", mode);
-    if (rc != SQLITE_OK) return Fail(s.db, rc, "cannot switch to WAL mode");
-    if (mode != "wal")
-        Log::Warning(
-            Str("prefs: ", path, ": journal mode is ", mode, ", not wal; sets are still committed at once"));
-    // See the header: NORMAL survives any process crash; only power loss can drop the last sets.
-    rc = sqlite3_exec(s.db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Fail(s.db, rc, "rejects synchronous = NORMAL");
-
     sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {};
 }
 
-bool Exists(const fs::path& p) {
+// ---------------------------------------------------------------------------------------------
+// [OPENING]
+// ---------------------------------------------------------------------------------------------
+
+// The folder cannot be written: read the file as it is, if there is one and it can be read,
+// and change nothing on disk. SQLite cannot read a store in WAL mode where it may not make its
+// lock and index files, so it reads a private copy of the file and its log instead.
+bool OpenReadOnly(State& s, const std::string& why) {
+    std::string path = s.file.string();
+    if (!fs::exists(s.file)) {
+        Log::Error(Str("prefs: ", why, "; there are no saved settings there and settings will not be saved"));
+        return false;
+    }
+    WalCheck::Report wal = WalCheck::Inspect(StoreFiles::Wal(s.file));
+    if (wal.damaged)
+        Log::Warning(
+            Str("prefs: ", StoreFiles::Wal(s.file).string(), " ", wal.problem, "; it is kept as it is"));
+
+    std::string tmpl = (fs::temp_directory_path() / "pawnfall-prefs-read-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        Log::Error(Str("prefs: ", why, ", and no private copy of ", path, " can be made to read it: ",
+                       std::strerror(errno), "; starting with default settings that will not be saved"));
+        return false;
+    }
+    const fs::path copyDir = tmpl, copy = copyDir / "prefs.db";
     std::error_code ec;
-    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+    fs::copy_file(s.file, copy, ec);
+    if (!ec && fs::exists(StoreFiles::Wal(s.file)))
+        fs::copy_file(StoreFiles::Wal(s.file), StoreFiles::Wal(copy), ec);
+    ValueMap values;
+    Schema schema;
+    Attempt a = ec ? Attempt{Outcome::Failed, Str("cannot be read: ", ec.message())}
+                   : Check(s, copy, values, schema, false);
+    s.CloseDb();
+    fs::remove_all(copyDir, ec);
+    if (a.outcome != Outcome::Ok) {
+        Log::Error(Str("prefs: ", path, " ", a.problem, "; it is kept as it is (", why,
+                       "), starting with default settings that will not be saved"));
+        return false;
+    }
+    Log::Error(Str("prefs: ", why, "; ", path, " is read as it is and settings will not be saved"));
+    s.values = std::move(values);
+    s.writable = false;
+    s.whyNotWritable = why;
+    return true;
 }
 
-// Moves the file and its -wal/-shm to <file>.corrupt-<unix time>[-n]. The -wal must go too:
-// left behind, it would be replayed into the fresh store. Returns the new name, or empty on failure.
-fs::path SetAside(const fs::path& file) {
-    std::string base = Str(file.string(), ".corrupt-", static_cast<long long>(std::time(nullptr)));
-    std::string aside = base;
-    for (int n = 1; Exists(aside) || Exists(aside + "-wal") || Exists(aside + "-shm"); ++n)
-        aside = Str(base, '-', n);
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
-        Log::Error(Str("prefs: cannot move ", file.string(), " aside to ", aside, ": ", ec.message()));
-        return {};
+bool OpenWritable(State& s) {
+    const fs::path wal = StoreFiles::Wal(s.file);
+    // SQLite deletes a log that has no store beside it; it may hold every commit there was.
+    if (!StoreFiles::HasBytes(s.file) && StoreFiles::HasBytes(wal)) {
+        fs::path aside = StoreFiles::MoveOrphanWalAside(s.file);
+        if (aside.empty()) return false;
+        Log::Warning(Str("prefs: ", wal.string(), " has no store beside it; kept as ", aside.string(),
+                         ", starting with default settings"));
     }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        fs::path from = file.string() + suffix;
-        if (!Exists(from)) continue;
-        fs::rename(from, aside + suffix, ec);
-        if (ec) {
-            Log::Error(
-                Str("prefs: cannot move ", from.string(), " aside to ", aside, suffix, ": ", ec.message()));
-            return {};
+    if (access(s.file.c_str(), F_OK) == 0 && access(s.file.c_str(), W_OK) != 0) {
+        std::string why = Str("cannot write ", s.file.string(), ": ", std::strerror(errno));
+        s.lock.Release();
+        return OpenReadOnly(s, why);
+    }
+    // Nothing but this process uses the log's index (the lock); an old one is only clutter.
+    StoreFiles::RemoveShm(s.file);
+    const bool hadWal = StoreFiles::HasBytes(wal);
+    WalCheck::Report walReport = WalCheck::Inspect(wal);
+
+    ValueMap values;
+    Schema schema;
+    Attempt a = Check(s, s.file, values, schema, true);
+    if (a.outcome == Outcome::Ok && walReport.damaged) {
+        // Copied before the first write, which would reuse the damaged frames.
+        fs::path aside = StoreFiles::CopyAside(s.file);
+        if (aside.empty()) {
+            a = {Outcome::Failed, Str("has a damaged -wal that cannot be kept (", walReport.problem, ")")};
+        } else {
+            Log::Warning(Str("prefs: ", wal.string(), " ", walReport.problem,
+                             "; the store and its log are kept as ", aside.string(), " and ", aside.string(),
+                             "-wal, going on with the settings saved before the damage"));
         }
     }
-    return aside;
+    if (a.outcome == Outcome::Ok) a = Prepare(s, schema);
+    // Unusable in the checks or only when first written to: set aside, start afresh once.
+    if (a.outcome == Outcome::Unusable) {
+        s.CloseDb();
+        fs::path aside = StoreFiles::MoveAside(s.file, hadWal);
+        if (aside.empty()) {
+            a.outcome = Outcome::Failed;
+        } else {
+            Log::Warning(Str("prefs: ", s.file.string(), " ", a.problem,
+                             walReport.damaged ? Str(", and its -wal ", walReport.problem) : std::string(),
+                             "; kept as ", aside.string(), hadWal ? " (with its -wal)" : "",
+                             ", starting with default settings"));
+            values.clear();
+            schema = {};
+            a = Check(s, s.file, values, schema, true);
+            if (a.outcome == Outcome::Ok) a = Prepare(s, schema);
+        }
+    }
+    if (a.outcome != Outcome::Ok) {
+        if (!a.problem.empty())
+            Log::Error(Str("prefs: ", s.file.string(), " ", a.problem, "; settings will not be saved"));
+        return false;
+    }
+    s.values = std::move(values);
+    s.writable = true;
+    return true;
 }
 
 }  // namespace
@@ -285,10 +462,7 @@ fs::path SetAside(const fs::path& file) {
 bool PlayerPrefs::Open(const fs::path& dir) {
     State& s = S();
     std::lock_guard lock(s.mutex);
-    s.CloseDb();
-    s.values.clear();
-    s.file.clear();
-    s.warnedClosed = false;
+    s.Reset();
 
     std::error_code ec;
     if (!dir.empty()) fs::create_directories(dir, ec);
@@ -299,44 +473,55 @@ bool PlayerPrefs::Open(const fs::path& dir) {
     }
     s.file = dir / "prefs.db";
 
-    ValueMap values;
-    Attempt a = TryOpen(s, values);
-    if (a.outcome == Outcome::Unusable) {
-        s.CloseDb();
-        fs::path aside = SetAside(s.file);
-        if (!aside.empty()) {
-            Log::Warning(Str("prefs: ", s.file.string(), " ", a.problem, "; kept as ", aside.string(),
-                             ", starting with default settings"));
-            values.clear();
-            a = TryOpen(s, values);
-        } else {
-            a.outcome = Outcome::Failed;
-        }
+    std::string problem;
+    bool opened = false;
+    switch (s.lock.Acquire(dir.empty() ? fs::path(".") : dir, problem)) {
+        case PrefsLock::Result::Held:
+            opened = OpenWritable(s);
+            break;
+        case PrefsLock::Result::ReadOnly:
+            opened = OpenReadOnly(s, problem);
+            break;
+        case PrefsLock::Result::Busy:
+            // The caller decides what to say: a second copy of the game refuses to start.
+            Log::Info(Str("prefs: ", problem));
+            s.heldElsewhere = problem;
+            break;
+        case PrefsLock::Result::Failed:
+            Log::Error(Str("prefs: ", problem, "; settings will not be saved"));
+            break;
     }
-    if (a.outcome != Outcome::Ok) {
-        if (!a.problem.empty())
-            Log::Error(Str("prefs: ", s.file.string(), " ", a.problem, "; settings will not be saved"));
-        s.CloseDb();
-        s.file.clear();
-        return false;
+    if (!opened) {
+        std::string held = std::move(s.heldElsewhere);
+        s.Reset();
+        s.heldElsewhere = std::move(held);
     }
-    s.values = std::move(values);
-    return true;
+    s.open = opened;
+    return opened;
 }
 
 void PlayerPrefs::Close() {
     State& s = S();
     std::lock_guard lock(s.mutex);
-    s.CloseDb();
-    s.values.clear();
-    s.file.clear();
-    s.warnedClosed = false;
+    s.Reset();
 }
 
 bool PlayerPrefs::IsOpen() {
     State& s = S();
     std::lock_guard lock(s.mutex);
-    return s.db != nullptr;
+    return s.open;
+}
+
+bool PlayerPrefs::IsWritable() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.writable;
+}
+
+std::string PlayerPrefs::HeldElsewhere() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.heldElsewhere;
 }
 
 fs::path PlayerPrefs::FilePath() {
@@ -368,41 +553,99 @@ T Get(std::string_view key, T defaultValue) {
     return v ? *v : defaultValue;
 }
 
+// The first read that finds a value out of its range logs it; from then on the row is treated
+// as unreadable, so it is logged once and copied aside before it is replaced.
+template <class T>
+T GetInRange(std::string_view key, T defaultValue, T lo, T hi) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return defaultValue;
+    const T* v = std::get_if<T>(&it->second);
+    if (!v) return defaultValue;
+    if (*v >= lo && *v <= hi) return *v;
+    std::string problem = Str("holds ", *v, ", outside its range ", lo, " to ", hi);
+    Log::Warning(Str("prefs: ", s.file.string(), ": key ", Quoted(key), " ", problem,
+                     "; it reads as the default and is kept until the game sets it"));
+    it->second = Unreadable{std::move(problem)};
+    return defaultValue;
+}
+
 // A null pointer would bind SQL NULL, so an empty view must still point at something.
 void BindText(sqlite3_stmt* st, int index, std::string_view text) {
     sqlite3_bind_text64(st, index, text.empty() ? "" : text.data(), sqlite3_uint64(text.size()),
                         SQLITE_STATIC, SQLITE_UTF8);
 }
 
-// Commits one row, then mirrors it; a failed commit leaves the old value in place.
-template <class Bind>
-void Set(std::string_view key, int tag, Value value, Bind bindValue) {
-    State& s = S();
-    std::lock_guard lock(s.mutex);
-    if (!s.db) {
-        if (!s.warnedClosed)
-            Log::Warning(Str("prefs: no settings store is open; ", Quoted(key),
-                             " is not saved (further sets are ignored without a warning)"));
-        s.warnedClosed = true;
-        return;
-    }
-    // A group that already failed will be rolled back; its later Sets are not tried.
-    if (s.batchOpen && s.batchFailed) return;
+// Steps the upsert with key and the value already bound; SQLITE_DONE on success.
+int StepUpsert(State& s, std::string_view key, int tag) {
     sqlite3_stmt* st = s.upsert;
     BindText(st, 1, key);
     sqlite3_bind_int(st, 2, tag);
-    bindValue(st);
     int rc = sqlite3_step(st);
     sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
+    return rc;
+}
+
+// Replaces a row that could not be read, keeping a copy of it: both or neither. A savepoint,
+// so it nests inside a batch's transaction as well as standing alone.
+int StepUpsertKeepingOld(State& s, std::string_view key, int tag, const std::string& problem,
+                         std::string& error) {
+    int rc = SQLITE_OK;
+    if (!s.copyAside)
+        rc = sqlite3_prepare_v3(s.db,
+                                "INSERT INTO prefs_aside (key, type, value, problem, saved_at) "
+                                "SELECT key, type, value, ?2, ?3 FROM prefs WHERE key = ?1",
+                                -1, SQLITE_PREPARE_PERSISTENT, &s.copyAside, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(s.db, "SAVEPOINT keep_old", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        error = sqlite3_errmsg(s.db);
+        return rc;
+    }
+    BindText(s.copyAside, 1, key);
+    BindText(s.copyAside, 2, problem);
+    sqlite3_bind_int64(s.copyAside, 3, sqlite3_int64(std::time(nullptr)));
+    rc = sqlite3_step(s.copyAside);
+    sqlite3_reset(s.copyAside);
+    if (rc == SQLITE_DONE) rc = StepUpsert(s, key, tag);
+    if (rc == SQLITE_DONE && sqlite3_exec(s.db, "RELEASE keep_old", nullptr, nullptr, nullptr) != SQLITE_OK)
+        rc = sqlite3_extended_errcode(s.db);
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(s.db);
+        sqlite3_exec(s.db, "ROLLBACK TO keep_old; RELEASE keep_old", nullptr, nullptr, nullptr);
+    }
+    return rc;
+}
+
+bool CanWrite(State& s, std::string_view key) {
+    if (s.writable) return true;
+    if (!s.warnedUnsaved)
+        Log::Warning(Str("prefs: ", s.open ? s.whyNotWritable : std::string("no settings store is open"),
+                         "; ", Quoted(key), " is not saved (further sets are ignored without a warning)"));
+    s.warnedUnsaved = true;
+    return false;
+}
+
+// Commits one row, then mirrors it as an M; a failed commit leaves the old value in place.
+template <class M, class V, class Bind>
+void Set(std::string_view key, int tag, const V& value, Bind bindValue) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    if (!CanWrite(s, key)) return;
+    // A group that already failed will be rolled back; its later Sets are not tried.
+    if (s.batchOpen && s.batchFailed) return;
+    auto it = s.values.find(key);
+    const Unreadable* old = it == s.values.end() ? nullptr : std::get_if<Unreadable>(&it->second);
+    bindValue(s.upsert);
+    std::string error;
+    int rc = old ? StepUpsertKeepingOld(s, key, tag, old->problem, error) : StepUpsert(s, key, tag);
     if (rc != SQLITE_DONE) {
         Log::Error(Str("prefs: cannot save ", Quoted(key), " to ", s.file.string(), ": ",
-                       sqlite3_errmsg(s.db),
+                       old ? error : std::string(sqlite3_errmsg(s.db)),
                        s.batchOpen ? "; the whole group of changes is dropped" : "; keeping the previous value"));
         if (s.batchOpen) s.batchFailed = true;
         return;
     }
-    auto it = s.values.find(key);
     if (s.batchOpen) {
         bool seen = false;
         for (const auto& [k, v] : s.undo) seen = seen || k == key;
@@ -410,10 +653,17 @@ void Set(std::string_view key, int tag, Value value, Bind bindValue) {
             s.undo.emplace_back(std::string(key),
                                 it == s.values.end() ? std::nullopt : std::optional<Value>(it->second));
     }
-    if (it != s.values.end())
-        it->second = std::move(value);
-    else
-        s.values.emplace(std::string(key), std::move(value));
+    if (it == s.values.end()) {
+        s.values.emplace(std::piecewise_construct, std::forward_as_tuple(key),
+                         std::forward_as_tuple(std::in_place_type<M>, value));
+    } else if (M* same = std::get_if<M>(&it->second)) {
+        *same = value;  // a string keeps its buffer
+    } else {
+        if (old)
+            Log::Info(
+                Str("prefs: ", s.file.string(), ": the old row of ", Quoted(key), " is kept in prefs_aside"));
+        it->second.template emplace<M>(value);
+    }
 }
 
 }  // namespace
@@ -424,6 +674,14 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return Get<float>(key, defaultValue);
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue, int lo, int hi) {
+    return GetInRange<int>(key, defaultValue, lo, hi);
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue, float lo, float hi) {
+    return GetInRange<float>(key, defaultValue, lo, hi);
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -441,7 +699,7 @@ bool PlayerPrefs::HasKey(std::string_view key) {
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
-    Set(key, TagInt, value, [value](sqlite3_stmt* st) { sqlite3_bind_int(st, 3, value); });
+    Set<int>(key, TagInt, value, [value](sqlite3_stmt* st) { sqlite3_bind_int(st, 3, value); });
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
@@ -449,11 +707,12 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
         Log::Warning(Str("prefs: refusing to save NaN for ", Quoted(key), "; keeping the previous value"));
         return;
     }
-    Set(key, TagFloat, value, [value](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, double(value)); });
+    Set<float>(key, TagFloat, value,
+               [value](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, double(value)); });
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Set(key, TagString, std::string(value), [value](sqlite3_stmt* st) { BindText(st, 3, value); });
+    Set<std::string>(key, TagString, value, [value](sqlite3_stmt* st) { BindText(st, 3, value); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -463,7 +722,7 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 PlayerPrefs::Batch::Batch() {
     State& s = S();
     std::lock_guard lock(s.mutex);
-    if (s.batchDepth++ > 0 || !s.db) return;
+    if (s.batchDepth++ > 0 || !s.writable) return;
     s.batchFailed = false;
     s.undo.clear();
     // IMMEDIATE takes the write lock now, so the commit cannot fail for a reader's sake.

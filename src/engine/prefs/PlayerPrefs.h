@@ -11,14 +11,26 @@
 //     would close that window at the cost of an fsync on every Set (milliseconds, a visible
 //     hitch on a phone-class disk), which settings are not worth.
 //
-// Reads come from an in-memory mirror loaded at Open and updated only after a commit succeeds,
-// so a failed write (disk full, locked, read-only) leaves the old value visible and the game
-// goes on. This process must be the only writer of the file.
+// One writer. Reads come from an in-memory mirror loaded at Open and updated only after a
+// commit succeeds, so a failed write (disk full, read-only) leaves the old value visible and
+// the game goes on. A second process writing the same file would work from a stale mirror and
+// undo the first one's progress, so a folder has one writer: Open takes an exclusive flock on
+// <dir>/prefs.lock for as long as the store is open, and refuses (HeldElsewhere) when another
+// process holds it. The database itself is held in SQLite's exclusive locking mode too.
 //
-// Saved data is untrusted: a file that is not a database or fails its quick check is renamed
-// aside to prefs.db.corrupt-<unix time> (with its -wal/-shm), reported, and a fresh store is
-// started. A row whose type tag or value cannot be read reads as the default and is left as it
-// is until the game sets that key.
+// Saved data is untrusted:
+//   - A file that is not a database, fails its quick check, is not in the game's format (UTF-16
+//     text, a header that forbids writes) or whose schema is not exactly the game's (a foreign
+//     trigger, view, index or table) is moved aside to prefs.db.corrupt-<unix time> (with its
+//     -wal when that holds anything), reported, and a fresh store is started.
+//   - A -wal whose damage would drop later commits is reported and kept: the file and the log
+//     are copied aside as they were, and the store goes on with what was saved before the damage.
+//   - A row whose type tag or value cannot be read, or whose value lies outside the range a
+//     checked Get asks for, reads as the default and is logged once. The row stays as it is;
+//     when the game sets that key, the old row is first copied to the prefs_aside table in the
+//     same transaction, so nothing saved is overwritten without a copy.
+//   - A folder (or file) that cannot be written is reported as such: the file is read as it is
+//     if it can be, nothing is moved, and Sets are ignored with one warning.
 //
 // Groups. Sets made while a PlayerPrefs::Batch lives are one transaction, committed when the
 // outermost batch ends: after a crash the file holds all of them or none, so a purchase that
@@ -39,10 +51,16 @@ namespace pf {
 class PlayerPrefs {
   public:
     // Opens (creating the folder and file if needed) dir/prefs.db, closing any store already
-    // open. Returns false when no store could be opened; the game then runs on defaults.
+    // open. Returns true when settings were loaded (IsWritable says whether they can be saved)
+    // and false when the game runs on defaults.
     static bool Open(const std::filesystem::path& dir);
     static void Close();
     static bool IsOpen();
+    static bool IsWritable();
+
+    // After an Open that returned false because another process holds the folder: one line
+    // saying so. Empty otherwise.
+    static std::string HeldElsewhere();
 
     // $XDG_DATA_HOME/pawnfall/, else $HOME/.local/share/pawnfall/.
     static std::filesystem::path DefaultDirectory();
@@ -51,6 +69,10 @@ class PlayerPrefs {
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static bool HasKey(std::string_view key);
+
+    // Checked reads: a stored value outside [lo, hi] is set aside like an unreadable row.
+    static int GetInt(std::string_view key, int defaultValue, int lo, int hi);
+    static float GetFloat(std::string_view key, float defaultValue, float lo, float hi);
 
     static void SetInt(std::string_view key, int value);
     // NaN is refused (SQLite would store it as NULL, so it could not be read back).
