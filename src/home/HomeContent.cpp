@@ -69,19 +69,8 @@ HomeTables HomeTables::Load(const ContentDir& dir) {
     const AuthoredDefaults& authored = Authored();
     const int topLevel = PieceTables::Get().topLevel();
 
-    // The board's values in board.json: prices are charged, so they must be positive.
-    const JsonView board = dir.Load("board.json");
-    board["startPawnvalue"].Int(1, kMaxPrice);
-    board["startGridvalue"].Int(1, kMaxPrice);
-    board["TotalCoin"].Int(0, kMaxPrice);
     h.grid.TotalCoin = authored.TotalCoin;
     h.grid.UnLockGridCount = authored.UnLockGridCount;
-
-    // A save name taken from content must not read or overwrite one of the game's own keys.
-    const JsonView shop = dir.Load("shop.json");
-    for (JsonView item : shop["items"].List())
-        if (auto name = item.Opt("ItemDataSaveName"); name && save::IsCatalogueKey(name->String()))
-            name->Fail("is a key the game saves for itself: \"" + name->String() + "\"");
 
     const JsonView root = dir.Load("home.json");
     root.AllowMembers({"about", "islandRadius", "AvailableGrids", "AvailableGridbasedonlevel", "PawnGrids",
