@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kMaxPrice = 100000000;
 constexpr float kMaxExtent = 100;
+// As many cells as a fresh install may unlock; more would only make the pairwise checks below
+// slow on a long list.
+constexpr size_t kMaxCells = 64;
 
 float FlatLength(Vec3 v) {
     return std::sqrt(v.x * v.x + v.z * v.z);
@@ -83,6 +86,8 @@ HomeTables HomeTables::Load(const ContentDir& dir) {
 
     h.Gridoffset = root["Gridoffset"].Vec3(-kMaxExtent, kMaxExtent);
     const JsonView cells = root["AvailableGrids"].NonEmptyList();
+    if (cells.size() > kMaxCells)
+        cells.Fail(Str("must have at most ", kMaxCells, " cells, got ", cells.size()));
     for (size_t i = 0; i < cells.size(); ++i) {
         const Vec3 p = OnIsland(cells[i], h.Gridoffset, h.islandRadius, kPuckRadius, true);
         for (size_t j = 0; j < i; ++j)

@@ -267,6 +267,11 @@ std::vector<Hostile> HostileFiles() {
              d["PawnGrids"].push_back({{"cell", 0}, {"CurrentSkill", 2}});
          }),
          "data/home.json: /PawnGrids/1/cell: must be a cell of its own; cell 0 already has a pawn"},
+        {"one cell past the most a board may have", "home.json", Edit([](json& d) {
+             for (int i = 0; i < 50; ++i)
+                 d["AvailableGrids"].push_back({0.7 * (i % 10) - 3, 0, 0.7 * (i / 10)});
+         }),
+         "data/home.json: /AvailableGrids: must have at most 64 cells, got 65"},
         {"fewer cells than a fresh install unlocks", "home.json", Edit([](json& d) {
              d["AvailableGrids"] = json::array({d["AvailableGrids"][0], d["AvailableGrids"][1]});
          }),
