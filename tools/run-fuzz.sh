@@ -2,12 +2,14 @@
 # Runs every fuzz target of a fuzz build (listed in <build>/fuzz/targets.txt), at most
 # FUZZ_JOBS at once, each for FUZZ_SECONDS. Corpora grow in <build>/fuzz/corpus/<target> and
 # are kept between runs; findings land in <build>/fuzz/findings/, logs in <build>/fuzz/logs/.
-# Prints each target's executions and fails when any target found something.
+# Prints each target's executions and fails when any target found something. FUZZ_ONLY, a
+# space-separated list of target names, runs those alone.
 #   tools/run-fuzz.sh [build/fuzz]          FUZZ_SECONDS=600 FUZZ_JOBS=3 by default
 set -euo pipefail
 build=${1:-build/fuzz}
 seconds=${FUZZ_SECONDS:-600}
 jobs=${FUZZ_JOBS:-3}
+only=${FUZZ_ONLY:-}
 list="$build/fuzz/targets.txt"
 [ -f "$list" ] || { echo "run-fuzz: no $list; build the fuzz preset first" >&2; exit 1; }
 out="$build/fuzz"
@@ -43,6 +45,7 @@ pids=() names=()
 status=0
 while IFS='|' read -r name bin dict seeds; do
   [ -n "$name" ] || continue
+  if [ -n "$only" ] && [[ " $only " != *" $name "* ]]; then continue; fi
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   echo "run-fuzz: $name for ${seconds}s"
   run "$name" "$bin" "$dict" "$seeds" &

@@ -10,8 +10,9 @@ namespace pf {
 namespace {
 
 // Coin amounts and prices stay far below the int range, so adding a round's coins to a saved
-// total cannot wrap.
+// total cannot wrap. The home board's coins and prices keep to the economy's tighter bound.
 constexpr int kMaxCoins = 1000000000;
+constexpr int kMaxBoardCoins = 100000000;
 
 }  // namespace
 
@@ -20,10 +21,11 @@ void LoadAuthoredDefaults(ContentDir& dir) {
     JsonView board = dir.Load("board.json");
     board.AllowMembers(
         {"about", "TotalCoin", "UnLockGridCount", "startPawnvalue", "startGridvalue", "StartPlayerSkinInde"});
-    d.TotalCoin = board["TotalCoin"].Int(0, kMaxCoins);
+    d.TotalCoin = board["TotalCoin"].Int(0, kMaxBoardCoins);
     d.UnLockGridCount = board["UnLockGridCount"].Int(1, 64);
-    d.startPawnvalue = board["startPawnvalue"].Int(0, kMaxCoins);
-    d.startGridvalue = board["startGridvalue"].Int(0, kMaxCoins);
+    // Prices are charged, so they must be positive.
+    d.startPawnvalue = board["startPawnvalue"].Int(1, kMaxBoardCoins);
+    d.startGridvalue = board["startGridvalue"].Int(1, kMaxBoardCoins);
     d.StartPlayerSkinInde = board["StartPlayerSkinInde"].Int(0, 63);
 
     JsonView hud = dir.Load("hud.json");
@@ -44,6 +46,10 @@ void LoadAuthoredDefaults(ContentDir& dir) {
         item.AllowMembers({"ItemDataSaveName", "isStartPurchasedIndex"});
         AuthoredDefaults::ShopItem s;
         s.ItemDataSaveName = item.Get("ItemDataSaveName", "Item1");
+        // A save name taken from content must not read or overwrite one of the game's own keys.
+        if (save::IsCatalogueKey(s.ItemDataSaveName))
+            item["ItemDataSaveName"].Fail("is a key the game saves for itself: " +
+                                          JsonView::Quoted(s.ItemDataSaveName));
         s.isStartPurchasedIndex = item["isStartPurchasedIndex"].Int(0, 1);
         // Two items under one key would share their ownership.
         if (!names.insert(s.ItemDataSaveName).second)

@@ -37,6 +37,12 @@ bool FromXyz(const json& j, Vec3& out) {
     return true;
 }
 
+// Unsigned values past the signed range would wrap when read as int64_t.
+bool FitsInt(const json& n) {
+    if (n.is_number_unsigned()) return n.get<uint64_t>() <= uint64_t(INT_MAX);
+    return n.get<int64_t>() >= INT_MIN && n.get<int64_t>() <= INT_MAX;
+}
+
 std::string Position(Vec3 p) {
     return Str("(", p.x, ", ", p.y, ", ", p.z, ")");
 }
@@ -162,8 +168,7 @@ DataHandler::BoardRead DataHandler::ReadBoard(const std::string& text) const {
         } else if (pos == rec.end() || !FromXyz(*pos, p.ObjectPosition)) {
             r.problems.push_back(
                 Str("record ", i, ": \"ObjectPosition\" is not an object of numbers x, y, z"));
-        } else if (skill == rec.end() || !skill->is_number_integer() || skill->get<int64_t>() < INT_MIN ||
-                   skill->get<int64_t>() > INT_MAX) {
+        } else if (skill == rec.end() || !skill->is_number_integer() || !FitsInt(*skill)) {
             r.problems.push_back(Str("record ", i, ": \"CurrentSkill\" is not an integer"));
         } else {
             p.CurrentSkill = int(skill->get<int64_t>());

@@ -36,9 +36,9 @@ struct HomeTables {
     int modelAlternatives = 1;                  // piece models the shop offers
     std::vector<std::string> pawnEffectPrefab;  // by skin colour index
 
-    // Reads and checks data/home.json (and the board values of data/board.json and the shop's
-    // save names it depends on). Call after the authored defaults and the piece tables are
-    // loaded. Throws ContentError naming the file and the place of the first problem.
+    // Reads and checks data/home.json. Call after the authored defaults (whose loader checks
+    // board.json's prices and shop.json's save names) and the piece tables are loaded. Throws
+    // ContentError naming the file and the place of the first problem.
     static HomeTables Load(const ContentDir& dir);
     void ApplyTo(GridManager& grid, DataHandler& data) const;
 };

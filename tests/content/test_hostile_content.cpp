@@ -199,6 +199,12 @@ std::vector<Hostile> HostileFiles() {
          "data/hud.json: /: unknown member \"startSwordCount\""},
         {"shop: in an item", "shop.json", Edit([](json& d) { d["items"][2]["price"] = 5; }),
          "data/shop.json: /items/2: unknown member \"price\""},
+        {"economy: in the upgrades", "economy.json",
+         Edit([](json& d) { d["upgrades"]["DragForceValues"] = {19}; }),
+         "data/economy.json: /upgrades: unknown member \"DragForceValues\""},
+        {"home: in a price step", "home.json",
+         Edit([](json& d) { d["GridUpgradeSettings"][0]["Price"] = 5; }),
+         "data/home.json: /GridUpgradeSettings/0: unknown member \"Price\""},
         // Values that would leave the game unplayable.
         {"drag force of 3e38", "match.json",
          Edit([](json& d) { d["DragForce"][0]["DragforcePlayer"][3] = 3e38; }),
@@ -242,13 +248,47 @@ std::vector<Hostile> HostileFiles() {
          "and 3, "
          "got 1000"},
         {"coins past the int range", "board.json", Edit([](json& d) { d["TotalCoin"] = 3000000000LL; }),
-         "data/board.json: /TotalCoin: must be between 0 and 1000000000, got 3000000000"},
+         "data/board.json: /TotalCoin: must be between 0 and 100000000, got 3000000000"},
+        {"a pawn for nothing", "board.json", Edit([](json& d) { d["startPawnvalue"] = 0; }),
+         "data/board.json: /startPawnvalue: must be between 1 and 100000000, got 0"},
+        {"video coins past the economy's bound", "economy.json",
+         Edit([](json& d) { d["diamondSetup"][1]["coinValue"] = 3000000000LL; }),
+         "data/economy.json: /diamondSetup/1/coinValue: must be between 0 and 100000000, got 3000000000"},
+        {"home island of radius 1e30", "home.json", Edit([](json& d) { d["islandRadius"] = 1e30; }),
+         "data/home.json: /islandRadius: must be between 1 and 100, got 1e+30"},
+        // Rules of a table beyond its ranges.
+        {"themes out of level order", "economy.json",
+         Edit([](json& d) { d["themeArrivingSystem"][2]["LevelIndex"] = 3; }),
+         "data/economy.json: /themeArrivingSystem/2/LevelIndex: must be above the row before (6), got 3"},
+        {"an upgrade cheaper than the one before", "economy.json",
+         Edit([](json& d) { d["upgrades"]["PointDragForce"][3] = 100; }),
+         "data/economy.json: /upgrades/PointDragForce/3: must not be below the step before"},
+        {"two starting pawns on one cell", "home.json", Edit([](json& d) {
+             d["PawnGrids"].push_back({{"cell", 0}, {"CurrentSkill", 2}});
+         }),
+         "data/home.json: /PawnGrids/1/cell: must be a cell of its own; cell 0 already has a pawn"},
+        {"one cell past the most a board may have", "home.json", Edit([](json& d) {
+             for (int i = 0; i < 50; ++i)
+                 d["AvailableGrids"].push_back({0.7 * (i % 10) - 3, 0, 0.7 * (i / 10)});
+         }),
+         "data/home.json: /AvailableGrids: must have at most 64 cells, got 65"},
+        {"fewer cells than a fresh install unlocks", "home.json", Edit([](json& d) {
+             d["AvailableGrids"] = json::array({d["AvailableGrids"][0], d["AvailableGrids"][1]});
+         }),
+         "data/home.json: /AvailableGrids: must have at least the 3 cells data/board.json unlocks at first "
+         "(UnLockGridCount), got 2"},
         // Text that would not make a readable line.
         {"3 MB member name", "hud.json", Edit([](json& d) { d[kLongName] = 1; }),
          "data/hud.json: /: unknown member \"" + kCutName + "\""},
         {"3 MB name in the place of a problem", "pieces.json",
          Text("{\"" + kLongName + "\": " + Nested(70, "[", "]") + "}"),
          "data/pieces.json: /" + kCutName + Repeat("/0", 63) + ": nested deeper than 64 levels"},
+        {"3 MB save name of a game key", "shop.json", Edit([](json& d) {
+             d["items"][1]["ItemDataSaveName"] = "BonusLevelCurrent" + Repeat("1", 3u << 20);
+         }),
+         "data/shop.json: /items/1/ItemDataSaveName: is a key the game saves for itself: "
+         "\"BonusLevelCurrent" +
+             Repeat("1", 43) + "...\""},
         {"3 MB layer name", "opponent.json", Edit([](json& d) { d["layerMask"] = {kLongName}; }),
          "data/opponent.json: /layerMask/0: must name a layer, got \"" + kCutName + "\""},
         {"3 MB string the parser quotes", "match.json", Text("{\"about\": \"" + kLongName + "\x01\"}"),

@@ -95,6 +95,32 @@ TEST_F(SavedBoards, BadBoardsKeepTheirGoodRecordsAndSetTheTextAside) {
     EXPECT_FALSE(PlayerPrefs::HasKey(save::PawnsPositionsUnreadableKey(kept + 1)));
 }
 
+TEST_F(SavedBoards, EachSkippedRecordIsNamedWithWhatIsWrong) {
+    Show();
+    auto level = [](Json value) {
+        Json a = Json::parse(BoardJson({{0, 1}}));
+        a[0]["CurrentSkill"] = value;
+        return a.dump();
+    };
+    struct Case {
+        std::string text;
+        std::string problem;
+    } cases[] = {
+        {level(99), "record 0: level 99 is outside 1 to 7"},
+        {level(-1), "record 0: level -1 is outside 1 to 7"},
+        {level(3000000000LL), "record 0: \"CurrentSkill\" is not an integer"},
+        // Read as a signed number it would wrap to -5.
+        {level(18446744073709551611ULL), "record 0: \"CurrentSkill\" is not an integer"},
+        {level(1.5), "record 0: \"CurrentSkill\" is not an integer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DataHandler::BoardRead r = home.data->ReadBoard(c.text);
+        EXPECT_TRUE(r.pawns.empty());
+        EXPECT_EQ(r.problems, std::vector<std::string>{c.problem});
+    }
+}
+
 TEST_F(SavedBoards, DesignersTestBoardNeverWritesOverThePlayersBoard) {
     PlantBoard({{0, 2}});
     const std::string players = save::PawnsPositions.Get();
