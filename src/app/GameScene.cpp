@@ -8,6 +8,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "levels/ArenaContent.h"
+#include "levels/LevelContent.h"
 #include "match/GameManager.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PiecePrefabs.h"
@@ -19,6 +20,7 @@ GameContent GameContent::Load(ContentDir& dir) {
     LoadAuthoredDefaults(dir);
     LoadPieceTables(dir);
     LoadArenaTables(dir);
+    LoadLevelTables(dir);
     GameContent c;
     c.match = MatchContent::Load(dir);
     c.opponent = OpponentContent::Load(dir);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "economy/SaveKeys.h"
-#include "levels/ArenaTables.h"
+#include "levels/LevelRounds.h"
 #include "pieces/PieceTables.h"
 
 namespace pf {
@@ -19,9 +19,7 @@ void MatchHooks::Install(MatchHooks* hooks) { g_hooks = hooks ? hooks : &g_defau
 int MatchHooks::totalShielAmount() const { return save::totalShielAmount.Get(); }
 
 int MatchHooks::GiveMeRoundDetailIndex(int level) const {
-    const auto& rounds = ArenaTables::Get().roundsPerLevel;
-    if (rounds.empty()) return 1;
-    return rounds[size_t(std::clamp(level - 1, 0, int(rounds.size()) - 1))];
+    return LevelRounds::Target(LevelTables::Get().RoundDetailsG4, level);
 }
 
 int MatchHooks::ScoreCurrentLevel() const { return std::clamp(save::CurrentLevel.Get(), 1, 500); }

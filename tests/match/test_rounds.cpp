@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "levels/ArenaTables.h"
+#include "levels/LevelTables.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "pieces/OpponentAI.h"
@@ -157,7 +158,7 @@ TEST_F(match_rounds, ThePlayersKingFallingAfterARoundWinUndoesItUnlessTheLevelIs
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Boot(5);
-        ArenaTables::Get().roundsPerLevel = {c.roundsToWin};
+        LevelTables::Get().RoundDetailsG4 = {{"", 0, c.roundsToWin}};
         Start(0);
         ASSERT_TRUE(RunUntilPlayerCanShoot());
         PushOutward(*SideKing(0));
