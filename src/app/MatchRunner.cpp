@@ -83,6 +83,7 @@ void MatchRunner::MediumHaptic() { CameraHooks::MediumHaptic(); }
 void MatchRunner::HardShake() { CameraHooks::HardShake(); }
 
 void MatchRunner::RoundChanging() {
+    ++roundChanges;
     if (!roundOpen_) return;
     if (m_.gm->isWin)
         ++playerWins;

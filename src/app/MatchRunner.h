@@ -30,6 +30,7 @@ public:
     int playerWins = 0;
     int computerWins = 0;
     int undecided = 0;
+    int roundChanges = 0;  // round-end flows run, one per decided round
     Vec3 arenaCenter{0, 0, -1};
 
     // Hooks the headless match fills in.

@@ -330,8 +330,15 @@ void GameManager::WinTeam1Direct() {
         hooks.TurnOffAllIndicator();
         hooks.TurnOffAllPowers();
         LoseSteps(false);
-    } else if (Globals.WinRoundCount < RoundTarget()) {
+    } else if (isWin && Globals.WinRoundCount < RoundTarget()) {
         // The king fell after a round win that did not finish the level: it is a loss.
+        // The win's pending steps go and what it counted is taken back, so the round
+        // ends once, as a loss.
+        for (const char* step : {"ClearOtherPlayer2", "RoundChanging", "LevelWinDiamondbasedonRemainPlayer",
+                                 "RoundWinCrownEffectWithDelay"})
+            CancelInvoke(step);
+        Globals.WinRoundCount -= 1;
+        save::WinCount.Set(std::max(save::WinCount.Get() - 1, 0));
         hooks.RefreshCoinText();
         hooks.TurnOffAllPowers();
         hooks.TurnOffAllIndicator();
@@ -404,7 +411,10 @@ void GameManager::BridgrLevelStart() {
             scene().Destroy(&c->gameObject());
         }
     Globals.CurrentRoundCount = 0;
+    // Every count of the level's round wins starts here together.
     Globals.WinRoundCount = 0;
+    Globals.LevelContinuouslyWin = 0;
+    Globals.LastRoundWinNumber = 0;
     // A touch left over from the last round (released while pieces still moved) must
     // not carry into this one.
     SelectedPlayerController = {};
