@@ -8,6 +8,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "levels/ArenaContent.h"
+#include "levels/ArmyLevelManager.h"
 #include "levels/LevelContent.h"
 #include "match/GameManager.h"
 #include "pieces/OpponentAI.h"
@@ -51,6 +52,8 @@ MatchScene BuildMatchScene(Scene& scene, const GameContent& content, std::option
     content.match.ApplyTo(*m.gm);
     m.gm->CloneParent = scene.Create("CloneParent");
     m.gm->LevelsGameScreenleveltransform = scene.Create("LevelsGameScreen");
+    m.army = scene.Create("ArmyLevelManager")->AddComponent<ArmyLevelManager>();
+    m.army->LevelParent = scene.Create("LevelParent");
     return m;
 }
 

@@ -13,11 +13,13 @@
 #include "app/HeadlessDemo.h"
 #include "app/HomeBot.h"
 #include "app/HomeScene.h"
+#include "app/LevelRunner.h"
 #include "app/LevelStandIn.h"
 #include "app/MatchRunner.h"
 #include "app/Options.h"
 #include "economy/DataHandler.h"
 #include "economy/GameTrace.h"
+#include "economy/SaveKeys.h"
 #include "engine/content/ContentDir.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
@@ -379,7 +381,15 @@ int main(int argc, char** argv) {
         SceneManager scenes(scene);
         std::unique_ptr<HomeScene> home;
         std::unique_ptr<HomeBot> homeBot;
-        if (o.home) {
+        std::unique_ptr<LevelRunner> levels;
+        if (o.levels > 0) {
+            LevelRunnerOptions lo;
+            lo.levels = o.levels;
+            lo.bot = o.bot == "random" ? BotKind::Random : BotKind::Aim;
+            lo.solver = ParsePhysicsSolver(o.physicsSolver);
+            levels = std::make_unique<LevelRunner>(scene, tables, lo);
+            levels->Begin();
+        } else if (o.home) {
             scenes.Register(kGameSceneIndex, [&](Scene& s, const std::function<void(float)>&) {
                 home = std::make_unique<HomeScene>(BuildHomeScene(s, tables));
                 if (!o.bot.empty()) homeBot = std::make_unique<HomeBot>(*home);
@@ -401,14 +411,19 @@ int main(int argc, char** argv) {
         }
         // A home visit with the bot ends when it has nothing left to do (or is stuck).
         constexpr int64_t kHomeVisitFrames = 20000;
-        const int64_t limit = o.frames > 0 ? o.frames : (o.match ? -1 : homeBot ? kHomeVisitFrames : 600);
+        const int64_t limit = o.frames > 0 ? o.frames : (o.match || levels ? -1 : homeBot ? kHomeVisitFrames : 600);
         int64_t frames = 0;
         while (limit < 0 || frames < limit) {
             if (bot) bot->BeforeFrame();
             if (homeBot) homeBot->BeforeFrame();
+            if (levels) levels->BeforeFrame();
             scene.Frame(o.frameTime);
             ++frames;
             scenes.Update();
+            if (levels) {
+                levels->AfterFrame();
+                if (levels->done()) break;
+            }
             if (runner) {
                 runner->AfterFrame();
                 if (runner->done()) break;
@@ -428,6 +443,14 @@ int main(int argc, char** argv) {
                             {"computer_wins", runner->computerWins},
                             {"undecided", runner->undecided},
                             {"shots", bot ? bot->shots() : 0}});
+        if (levels)
+            summary.update({{"levels", levels->levels},
+                            {"levels_won", levels->levelsWon},
+                            {"level_reached", std::clamp(save::CurrentLevel.Get(), 1, 500)},
+                            {"balance", DataHandler::DiamondValue()},
+                            {"reloads", levels->reloads},
+                            {"stuck", levels->stuck},
+                            {"shots", levels->shots()}});
         if (home) {
             summary.update(HomeSummary(*home));
             if (homeBot) summary.update({{"actions", homeBot->actions()}, {"done", homeBot->done()}, {"level_result", levelResult}});

@@ -10,9 +10,14 @@
 #include "levels/ArenaBuilder.h"
 #include "levels/ArenaTables.h"
 #include "levels/LevelTables.h"
+#include "levels/CameraMovementBridge.h"
 #include "levels/MapDetailsSelector.h"
+#include "levels/PawnBridgeMovement.h"
+#include "home/GridManager.h"
 #include "levels/WaterCollider.h"
+#include "levels/LevelRounds.h"
 #include "match/Globals.h"
+#include "match/MatchEvents.h"
 
 namespace pf {
 
@@ -116,6 +121,7 @@ void ArmyLevelManager::SetUpCompleteLevel(int currentindex) {
     }
     levelStartPosition = p;
     water_ = BuildWater(scene(), parent, MapStartPosition.z, p.z);
+    EmitLevel();
 }
 
 void ArmyLevelManager::SetUpFirstLevel(int currentindex) {
@@ -133,6 +139,16 @@ void ArmyLevelManager::SetUpFirstLevel(int currentindex) {
     AppendIsland(island, entry.LevelMapIndex, sizeEntry.MapSizeIndex, sizeEntry.LevelMapPositions.at(0),
                  DrawBarrier(d, 0));
     water_ = BuildWater(scene(), LevelParent->transform(), lt.level1Center.z, lt.level1Center.z);
+    EmitLevel();
+}
+
+void ArmyLevelManager::EmitLevel() const {
+    nlohmann::json map = nlohmann::json::array();
+    for (int k = 0; k < islands(); ++k) map.push_back({{"item", LevelMapItemIndex[size_t(k)]}, {"size", LevelMapSizeIndex[size_t(k)]}});
+    MatchEvents::Emit("level", {{"n", Globals.CurrentLevel},
+                                {"islands", islands()},
+                                {"rounds_to_win", LevelRounds::Target(LevelTables::Get().RoundDetailsG4, Globals.CurrentLevel)},
+                                {"map", map}});
 }
 
 void ArmyLevelManager::SetUpDirectRound(int mapSize) {
@@ -174,6 +190,10 @@ void ArmyLevelManager::SaveIslandKeys(int k) {
     save::LastSelectedBarrierType.Set(LevelMapBarrierIndex[size_t(k)]);
     save::LastSelectedSpawnPosition.Set(LevelPositionIndexAI[size_t(k)]);
     Globals.playerBarrierIndex = LevelMapBarrierIndex[size_t(k)];
+    MatchEvents::Emit("island", {{"index", k},
+                                 {"item", LevelMapItemIndex[size_t(k)]},
+                                 {"size", LevelMapSizeIndex[size_t(k)]},
+                                 {"barrier", LevelMapBarrierIndex[size_t(k)]}});
 }
 
 void ArmyLevelManager::RaiseBarriers(int k) {
@@ -197,6 +217,126 @@ float ArmyLevelManager::SpeedLeaving(int k) const {
     const LevelTables& lt = LevelTables::Get();
     return lt.levelSizePosition.at(size_t(LevelMapItemIndex[size_t(k)]))
         .levelMapsSpeed.at(size_t(LevelMapSizeIndex[size_t(k)]));
+}
+
+// [March] ------------------------------------------------------------------------------
+
+void ArmyLevelManager::SetUpPosition() {
+    GridManager* grid = GridManager::instance;
+    if (!grid) return;
+    const LevelTables& lt = LevelTables::Get();
+    for (auto& piece : grid->PlayerObject) {
+        if (!piece) continue;
+        auto* walker = piece->GetComponent<PawnBridgeMovement>();
+        if (!walker) walker = piece->AddComponent<PawnBridgeMovement>();
+        walker->movePos.clear();
+        walker->currentMovementIndex = 0;
+        // Its spot on the home board is its spot in every island's formation; it walks at
+        // the height it stands at on the board.
+        const Vec3 home = piece->transform().position();
+        for (size_t w = 0; w < playerpositionVectors.size(); ++w) {
+            Vec3 p = playerpositionVectors[w];
+            if ((w + 1) % 3 == 0) p += Vec3(home.x, 0, home.z) + lt.SpwanPositionoffset;
+            walker->movePos.push_back({p.x, home.y, p.z});
+        }
+    }
+}
+
+void ArmyLevelManager::RaiseBridge(int k) {
+    if (k < 0 || size_t(k) >= BridgeLevelObject.size() || !BridgeLevelObject[size_t(k)]) return;
+    GameObject& bridge = *BridgeLevelObject[size_t(k)].Get();
+    Vec3 p = bridge.transform().position();
+    p.y = LevelTables::Get().bridgeYStartPosition;
+    bridge.transform().SetPosition(p);
+    bridge.SetActive(true);
+    scene().tweens().MoveAxis(bridge, Axis::Y, bridgeYDestinationPosition, BridgeGoUpTime).SetEase(Ease::InOutQuad);
+}
+
+bool ArmyLevelManager::WalkersStopped() const {
+    GridManager* grid = GridManager::instance;
+    if (!grid) return true;
+    for (auto& piece : grid->PlayerObject)
+        if (piece)
+            if (auto* w = piece->GetComponent<PawnBridgeMovement>(); w && w->Moving) return false;
+    return true;
+}
+
+Sequence ArmyLevelManager::MovePawns() {
+    const int k = BridgeCurrentIndex;
+    RaiseBridge(k);
+    co_await Wait(BridgeGoUpTime);
+    GridManager* grid = GridManager::instance;
+    const float speed = grid ? grid->MovementSpeed : 1;
+    MatchEvents::Emit("march", {{"to", k}, {"speed", speed}});
+    std::vector<Ref<GameObject>> pieces = grid ? grid->PlayerObject : std::vector<Ref<GameObject>>{};
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i])
+            if (auto* w = pieces[i]->GetComponent<PawnBridgeMovement>()) {
+                w->movedSteps = 0;
+                w->Moving = true;
+                w->MovementSpeed = speed;
+            }
+        if (i + 1 < pieces.size()) co_await Wait(0.2f);
+    }
+    if (CameraMovementBridge* cam = CameraMovementBridge::Instance) cam->StartSequence(cam->ChangePosition(0));
+    SaveIslandKeys(k);
+    co_await Wait(BridgeTurnOffDelay);
+    if (size_t(k) < BridgeLevelObject.size() && BridgeLevelObject[size_t(k)]) BridgeLevelObject[size_t(k)]->SetActive(false);
+    co_await Wait(BridgeBarrierUpDelay);
+    RaiseBarriers(k);
+    BridgeCurrentIndex += 1;
+}
+
+Sequence ArmyLevelManager::MovePawnsRound() {
+    const int k = BridgeCurrentIndex;
+    LowerBarriers(k - 1);
+    RaiseBridge(k);
+    co_await Wait(BridgeGoUpTime);
+    const float speed = SpeedLeaving(k - 1);
+    MatchEvents::Emit("march", {{"to", k}, {"speed", speed}});
+    GridManager* grid = GridManager::instance;
+    std::vector<Ref<GameObject>> pieces = grid ? grid->PlayerObject : std::vector<Ref<GameObject>>{};
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i]) {
+            pieces[i]->SetActive(true);
+            if (auto* w = pieces[i]->GetComponent<PawnBridgeMovement>()) {
+                w->movedSteps = 0;
+                w->Moving = true;
+                w->MovementSpeed = speed;
+            }
+        }
+        if (i + 1 < pieces.size()) co_await Wait(0.2f);
+    }
+    if (CameraMovementBridge* cam = CameraMovementBridge::Instance) cam->StartSequence(cam->ChangePosition(1));
+    SaveIslandKeys(k);
+    co_await Wait(BridgeTurnOffDelay);
+    if (size_t(k) < BridgeLevelObject.size() && BridgeLevelObject[size_t(k)]) BridgeLevelObject[size_t(k)]->SetActive(false);
+    co_await Wait(BridgeBarrierUpDelay);
+    RaiseBarriers(k);
+    BridgeCurrentIndex += 1;
+}
+
+Sequence ArmyLevelManager::MovePosDirectLevel1() {
+    if (MapStartObject) MapStartObject->SetActive(false);
+    SetUpFirstLevel(0);
+    SaveIslandKeys(BridgeCurrentIndex);
+    co_await Wait(BridgeBarrierUpDelay);
+    RaiseBarriers(BridgeCurrentIndex);
+    BridgeCurrentIndex += 1;
+    co_await NextFrame();
+}
+
+void ArmyLevelManager::OnPlayPressed() {
+    if (playPressed_) return;
+    playPressed_ = true;
+    CameraMovementBridge* cam = CameraMovementBridge::Instance;
+    if (Globals.isFirstLevel) {
+        StartSequence(MovePosDirectLevel1());
+        if (cam) cam->StartGameAfterCameraReachDirect();
+        return;
+    }
+    SetUpPosition();
+    StartSequence(MovePawns());
 }
 
 }  // namespace pf

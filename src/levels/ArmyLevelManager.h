@@ -69,14 +69,35 @@ class ArmyLevelManager : public Component {
     // Marching speed when leaving island k.
     float SpeedLeaving(int k) const;
 
+    // [March] Waypoints for every board piece (three per island: bridge front end,
+    // bridge far end, the piece's formation spot on the island).
+    void SetUpPosition();
+    // Onto island 1 from the home island, and from the island just played to the next.
+    Sequence MovePawns();
+    Sequence MovePawnsRound();
+    // The first level: its single island, no bridge and no walk.
+    Sequence MovePosDirectLevel1();
+    // Every board piece has stopped walking.
+    bool WalkersStopped() const;
+    // Play pressed on the home island: the walk (or the first level's island) starts,
+    // and the level starts once the camera is there and the pieces have stopped.
+    void OnPlayPressed();
+    bool playPressed() const { return playPressed_; }
+
     // The table a level plays: its group by the saved A/B variant, the level's entry or,
     // past the group's end, one drawn from the four before the last.
     static const LevelGeneratorDataManual& ChooseTable(int index);
 
   private:
+    friend class CameraMovementBridge;
     void ClearLevelParent();
     void AppendIsland(MapDetailsSelector* island, int item, int size, int layout, int barrier);
+    void RaiseBridge(int k);
+    void EmitLevel() const;
+    void StartWalking(float speed);
+
     Ref<GameObject> water_;
+    bool playPressed_ = false;
 };
 
 }  // namespace pf

@@ -1,0 +1,127 @@
+#include "app/LevelRunner.h"
+
+#include "economy/SaveKeys.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "levels/ArmyLevelManager.h"
+#include "levels/LevelTables.h"
+#include "match/GameManager.h"
+#include "match/Globals.h"
+#include "match/MatchEvents.h"
+#include "ui/CameraHooks.h"
+
+namespace pf {
+
+LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOptions options)
+    : scene_(scene), content_(content), options_(options), scenes_(scene) {
+    MatchHooks::Install(this);
+    LevelOffers::Install(this);
+    // The start-up loader: the first-run tutorial (scene 2) comes later, so every start
+    // goes on to the game.
+    scenes_.Register(kLoaderSceneIndex, [this](Scene&, const std::function<void(float)>&) {
+        (void)save::TComplete.Get();
+        scenes_.LoadScene(kGameSceneIndex);
+    });
+    scenes_.Register(kGameSceneIndex, [this](Scene& s, const std::function<void(float)>&) {
+        homeBot_.reset();
+        bot_.reset();
+        level_ = std::make_unique<LevelScene>(BuildLevelScene(s, content_, options_.solver));
+        Attach();
+    });
+}
+
+LevelRunner::~LevelRunner() {
+    MatchHooks::Install(nullptr);
+    LevelOffers::Install(nullptr);
+}
+
+void LevelRunner::Begin() {
+    scenes_.LoadScene(kLoaderSceneIndex);
+    scenes_.Update();
+    scenes_.Update();
+}
+
+void LevelRunner::Attach() {
+    if (options_.homeBot) homeBot_ = std::make_unique<HomeBot>(level_->home);
+    bot_ = std::make_unique<Bot>(level_->match, options_.bot);
+    levelStart_ = Time::time;
+    levelOpen_ = true;
+    wonThisLevel_ = false;
+    entered_ = false;
+}
+
+void LevelRunner::BeforeFrame() {
+    // The scene's first frame chooses its entry path; the bots wait for it.
+    if (!level_ || !levelOpen_ || !entered_) return;
+    ArmyLevelManager* army = level_->match.army;
+    if (!Globals.isFirstLevel && !army->playPressed()) {
+        // At home: the board bot plays the board, then presses play.
+        if (homeBot_ && !homeBot_->done()) {
+            homeBot_->BeforeFrame();
+            return;
+        }
+        army->OnPlayPressed();
+        return;
+    }
+    bot_->BeforeFrame();
+}
+
+void LevelRunner::AfterFrame() {
+    entered_ = level_ != nullptr;
+    GameManager* gm = level_ ? level_->match.gm : nullptr;
+    if (gm && pendingAnswer_) {
+        const int answer = pendingAnswer_;
+        pendingAnswer_ = 0;
+        if (answer == 1) gm->NextRoundTransition();
+        if (answer == 2) gm->ContinueLevel();
+        if (answer == 3) gm->QuitLevel();
+    }
+    if (levelOpen_ && Time::time - levelStart_ > options_.levelTimeout) {
+        Log::Warning(Str("level ", levels + 1, " did not end within ", options_.levelTimeout, " game seconds"));
+        ++stuck;
+        EndLevel(false);
+        if (!done()) {
+            scenes_.LoadScene(kGameSceneIndex);
+            ++reloads;
+            MatchEvents::Emit("reload", {{"scene", kGameSceneIndex}});
+        }
+    }
+    scenes_.Update();
+}
+
+void LevelRunner::ApplyCameraRow(const Levelcamera& row) {
+    if (!level_) return;
+    CameraHooks::Install(scene_, *level_->match.camera, content_.camera);
+    Vec3 centre = LevelTables::Get().level1Center;
+    ArmyLevelManager* army = level_->match.army;
+    if (army && army->MapIndex >= 0 && size_t(army->MapIndex) < army->MapPositions.size())
+        centre = army->MapPositions[size_t(army->MapIndex)];
+    CameraHooks::ApplyCameraRow(scene_, level_->match.camera, row, centre);
+}
+
+// The answers wait for the end of the frame: the offer comes from inside the round flow.
+void LevelRunner::OfferNextRound() { pendingAnswer_ = 1; }
+void LevelRunner::OfferContinue() {
+    wonThisLevel_ = true;
+    pendingAnswer_ = 2;
+}
+void LevelRunner::OfferQuit() { pendingAnswer_ = 3; }
+
+void LevelRunner::EndLevel(bool won) {
+    if (!levelOpen_) return;
+    levelOpen_ = false;
+    ++levels;
+    if (won) ++levelsWon;
+    if (bot_) shots_ += bot_->shots();
+}
+
+void LevelRunner::ReloadGameScene() {
+    EndLevel(wonThisLevel_);
+    if (done()) return;
+    scenes_.LoadScene(kGameSceneIndex);
+    ++reloads;
+    MatchEvents::Emit("reload", {{"scene", kGameSceneIndex}});
+}
+
+}  // namespace pf
