@@ -131,7 +131,31 @@ std::vector<LevelGeneratorDataManual> ReadGroup(const JsonView& group, const Lev
     return out;
 }
 
+// How far inside the island's edge a formation spot must be: about a piece's radius.
+constexpr float kFormationMargin = 0.5f;
+
 }  // namespace
+
+void CheckFormationFits(ContentDir& dir, const std::vector<Vec3>& spots) {
+    const LevelTables& t = LevelTables::Get();
+    const ArenaTables& arena = ArenaTables::Get();
+    JsonView root = dir.Load("levels.json");
+    for (size_t m = 0; m < t.MapLevelObject.size(); ++m) {
+        const IslandTemplate& it = t.MapLevelObject[m];
+        for (int s = 0; s < kMapSizes; ++s) {
+            IslandSize inner = arena.islandSizes[size_t(s)];
+            inner.radius -= kFormationMargin / std::max(it.scaleX, it.scaleZ);
+            Vec3 k = t.kingSpawnPositionsOffsetForMapSize[size_t(s)] + t.SpwanPositionoffset;
+            if (m == 2) k += t.kingSpawnPositionsOffsetForRectangle;
+            for (const Vec3& spot : spots)
+                if (!OnFootprint(it, inner, Vec3(spot.x, 0, spot.z) + k))
+                    root["MapLevelObject"][m]["scale"].Fail(std::string("the home formation must fit the ") +
+                                                            kSizeNames[s] + " island: the spot at (" +
+                                                            Number(spot.x) + ", " + Number(spot.z) +
+                                                            ") is off it or too near its edge");
+        }
+    }
+}
 
 LevelTables& LevelTables::Get() {
     static LevelTables tables;

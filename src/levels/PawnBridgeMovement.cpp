@@ -33,4 +33,15 @@ void PawnBridgeMovement::Update() {
     }
 }
 
+void PawnBridgeMovement::HandOver(GameObject& from, GameObject& to) {
+    const auto* old = from.GetComponent<PawnBridgeMovement>();
+    if (!old) return;
+    auto* w = to.GetComponent<PawnBridgeMovement>();
+    if (!w) w = to.AddComponent<PawnBridgeMovement>();
+    w->movePos = old->movePos;
+    w->currentMovementIndex = old->currentMovementIndex;
+    w->movedSteps = old->movedSteps;
+    w->MovementSpeed = old->MovementSpeed;
+}
+
 }  // namespace pf

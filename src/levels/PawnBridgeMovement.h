@@ -10,6 +10,8 @@
 
 namespace pf {
 
+class GameObject;
+
 class PawnBridgeMovement : public Component {
   public:
     std::vector<Vec3> movePos;  // the level's waypoints, three per island
@@ -20,6 +22,8 @@ class PawnBridgeMovement : public Component {
     bool MovingDirect = false;  // jump to the first waypoint on the next frame
 
     void Update() override;
+    // A board piece replaced during the level (it grew) walks on with the old one's route.
+    static void HandOver(GameObject& from, GameObject& to);
 };
 
 }  // namespace pf

@@ -18,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "home/GridManager.h"
 #include "levels/ArenaTables.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
@@ -248,8 +249,13 @@ void GameManager::RemovePlayerFromList(Rigidbody* body, int aiteamindex) {
     }
     auto it = std::find(PlayerTeam2.begin(), PlayerTeam2.end(), Ref<Rigidbody>(body));
     if (it == PlayerTeam2.end()) return;
-    if (!body->gameObject().CompareTag("Player2Boss") && !Globals.isFirstLevel)
-        MatchHooks::Get().RemoveBoardPiece(int(it - PlayerTeam2.begin()));
+    if (!body->gameObject().CompareTag("Player2Boss") && !Globals.isFirstLevel) {
+        const int i = int(it - PlayerTeam2.begin());
+        if (GridManager* grid = GridManager::instance; grid && !grid->PlayerObject.empty())
+            grid->RemoveBoardPiece(i);
+        else
+            MatchHooks::Get().RemoveBoardPiece(i);
+    }
     PlayerTeam2.erase(it);
 }
 

@@ -62,6 +62,8 @@ TEST(LevelContent, EveryRuleOfTheLevelTablesIsCheckedOnLoad) {
         {"/MapLevelObject/0/barriers", json::array({json::object()}),
          "data/levels.json: /MapLevelObject/0/barriers: must list the barriers of the four sizes"},
         {"/MapLevelObject/0/scale", json::array({1, 1.2}), "data/levels.json: /MapLevelObject/0/scale: a disc scales alike"},
+        {"/MapLevelObject/3/scale", json::array({1.5, 1}),
+         "data/levels.json: /MapLevelObject/3/scale: the home formation must fit the S island"},
         {"/MapLevelObject/0/shape", "star", "data/levels.json: /MapLevelObject/0/shape: must be one of"},
         {"/levelSizePosition/2/levelMapsSizes/0", 7, "data/levels.json: /levelSizePosition/2/levelMapsSizes/0: must be at least the island's length along z"},
         {"/levelSizePosition/1/levelMapsSpeed", json::array({1, 2, 3}),
