@@ -26,6 +26,7 @@ test: build-release build-asan build-portable
 soak: build-release build-asan
 	cmake -DPROGRAM=build/release/pawnfall -DCHECK=build/release/tests/match/trace_coins -DCONTENT=data -DBOTS="aim;random" -DSEEDS="1;2;3" -DROUNDS=300 -DWORK=build/release/soak -P tests/match/coins.cmake
 	build/asan/tests/home/home_soak build/asan/pawnfall 500
+	for run in "1 -1 1200" "2 0 200" "3 60 200" "4 150 200" "5 300 200"; do set -- $$run; build/asan/tests/levels/level_soak build/asan/pawnfall $$3 $$1 $$2 build/asan/level-soak-$$1 || exit 1; done
 
 bench: build-release
 	tools/run-benchmarks.sh build/release

@@ -1,5 +1,9 @@
 #include "app/LevelRunner.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "economy/SaveKeys.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -9,9 +13,28 @@
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
+#include "engine/physics/Rigidbody.h"
+#include "pieces/OpponentAI.h"
+#include "pieces/PlayerController.h"
 #include "ui/CameraHooks.h"
+#include "ui/CameraMovement.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "levels/CameraMovementBridge.h"
 
 namespace pf {
+
+namespace {
+// Resident memory now, for the reload event: a reload must give back what the level took.
+long ResidentKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+}  // namespace
 
 LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOptions options)
     : scene_(scene), content_(content), options_(options), scenes_(scene) {
@@ -45,6 +68,7 @@ void LevelRunner::Begin() {
 void LevelRunner::Attach() {
     if (options_.homeBot) homeBot_ = std::make_unique<HomeBot>(level_->home);
     bot_ = std::make_unique<Bot>(level_->match, options_.bot);
+    level_->match.ai->forcedRank = options_.rank;
     levelStart_ = Time::time;
     levelOpen_ = true;
     wonThisLevel_ = false;
@@ -79,12 +103,22 @@ void LevelRunner::AfterFrame() {
     }
     if (levelOpen_ && Time::time - levelStart_ > options_.levelTimeout) {
         Log::Warning(Str("level ", levels + 1, " did not end within ", options_.levelTimeout, " game seconds"));
+        // Say what held it up: the status, the turn and every piece still in play.
+        if (gm) {
+            Log::Warning(Str("  status ", int(gm->CurrentGamestatus), " turn ", gm->currentPlayerTurn, " steady ",
+                             gm->steady, " switched ", gm->isSwitched));
+            for (PlayerController* p : gm->AllPieces()) {
+                const Vec3 at = p->transform().position();
+                Log::Warning(Str("  piece ", p->pieceId, " ai ", p->isAI, " level ", p->CurrentLevel, " at (", at.x,
+                                 ", ", at.y, ", ", at.z, ") speed ", glm::length(p->rb()->velocity())));
+            }
+        }
         ++stuck;
         EndLevel(false);
         if (!done()) {
             scenes_.LoadScene(kGameSceneIndex);
             ++reloads;
-            MatchEvents::Emit("reload", {{"scene", kGameSceneIndex}});
+            MatchEvents::Emit("reload", {{"scene", kGameSceneIndex}, {"rss_kb", ResidentKb()}});
         }
     }
     scenes_.Update();
@@ -92,7 +126,17 @@ void LevelRunner::AfterFrame() {
 
 void LevelRunner::ApplyCameraRow(const Levelcamera& row) {
     if (!level_) return;
-    CameraHooks::Install(scene_, *level_->match.camera, content_.camera);
+    if (!CameraMovement::Instance) {
+        // The home's camera becomes the gameplay rig's: it sits on the rig as built, and
+        // the dolly carries the rig from here on.
+        Camera& cam = *level_->match.camera;
+        cam.transform().localPosition = Vec3(0.f);
+        cam.transform().localRotation = QuatIdentity();
+        CameraHooks::Install(scene_, cam, content_.camera);
+        Transform* root = &cam.transform();
+        while (root->parent()) root = root->parent();
+        if (level_->bridgeCamera) level_->bridgeCamera->CameraParent = &root->gameObject();
+    }
     Vec3 centre = LevelTables::Get().level1Center;
     ArmyLevelManager* army = level_->match.army;
     if (army && army->MapIndex >= 0 && size_t(army->MapIndex) < army->MapPositions.size())
@@ -121,7 +165,7 @@ void LevelRunner::ReloadGameScene() {
     if (done()) return;
     scenes_.LoadScene(kGameSceneIndex);
     ++reloads;
-    MatchEvents::Emit("reload", {{"scene", kGameSceneIndex}});
+    MatchEvents::Emit("reload", {{"scene", kGameSceneIndex}, {"rss_kb", ResidentKb()}});
 }
 
 }  // namespace pf

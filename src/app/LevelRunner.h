@@ -25,6 +25,7 @@ struct LevelRunnerOptions {
     int levels = 1;             // levels to play
     BotKind bot = BotKind::Aim;  // the player's turns
     bool homeBot = true;         // the board bot at home before play
+    int rank = -1;               // >= 0: every round's opponent rank
     double levelTimeout = 3000;  // game seconds before a level counts as stuck
     std::optional<PhysicsSolver> solver;
 };

@@ -5,7 +5,9 @@
 #include "engine/core/Scene.h"
 #include "levels/ArmyLevelManager.h"
 #include "levels/CameraMovementBridge.h"
+#include "engine/input/PointerInput.h"
 #include "match/GameManager.h"
+#include "pieces/PieceLayers.h"
 #include "pieces/OpponentAI.h"
 
 namespace pf {
@@ -18,6 +20,8 @@ LevelScene BuildLevelScene(Scene& scene, const GameContent& content, std::option
     m.physics = l.home.physics;
     m.input = l.home.input;
     m.camera = l.home.camera;
+    // A finger reaches a piece behind or on a barrier: barriers are not picked.
+    m.input->pickLayerMask &= ~LayerMask::Bit(BarrierLayer());
 
     GameObject* ai = scene.Create("OpponentAI");
     m.ai = ai->AddComponent<OpponentAI>();

@@ -387,6 +387,7 @@ int main(int argc, char** argv) {
             lo.levels = o.levels;
             lo.bot = o.bot == "random" ? BotKind::Random : BotKind::Aim;
             lo.solver = ParsePhysicsSolver(o.physicsSolver);
+            lo.rank = o.rank;
             levels = std::make_unique<LevelRunner>(scene, tables, lo);
             levels->Begin();
         } else if (o.home) {
