@@ -22,7 +22,8 @@ test: build-release build-asan build-portable
 	ctest --preset portable
 
 # The long runs, one line each: coins against knock-outs over a few hundred rounds per
-# bot and seed; 500 home visits of the bot under the sanitizers, each a restart.
+# bot and seed; 500 home visits of the bot under the sanitizers, each a restart; 2,000
+# whole levels under the sanitizers.
 soak: build-release build-asan
 	cmake -DPROGRAM=build/release/pawnfall -DCHECK=build/release/tests/match/trace_coins -DCONTENT=data -DBOTS="aim;random" -DSEEDS="1;2;3" -DROUNDS=300 -DWORK=build/release/soak -P tests/match/coins.cmake
 	build/asan/tests/home/home_soak build/asan/pawnfall 500

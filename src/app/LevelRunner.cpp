@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "economy/DataHandler.h"
 #include "economy/SaveKeys.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -73,6 +74,7 @@ void LevelRunner::Attach() {
     levelOpen_ = true;
     wonThisLevel_ = false;
     entered_ = false;
+    last.visited = false;
 }
 
 void LevelRunner::BeforeFrame() {
@@ -85,9 +87,11 @@ void LevelRunner::BeforeFrame() {
             homeBot_->BeforeFrame();
             return;
         }
+        Played();
         army->OnPlayPressed();
         return;
     }
+    if (!last.visited) Played();
     bot_->BeforeFrame();
 }
 
@@ -145,15 +149,31 @@ void LevelRunner::ApplyCameraRow(const Levelcamera& row) {
 }
 
 // The answers wait for the end of the frame: the offer comes from inside the round flow.
-void LevelRunner::OfferNextRound() { pendingAnswer_ = 1; }
+void LevelRunner::OfferNextRound() {
+    ++last.rounds;
+    pendingAnswer_ = 1;
+}
 void LevelRunner::OfferContinue() {
+    ++last.rounds;
     wonThisLevel_ = true;
     pendingAnswer_ = 2;
 }
-void LevelRunner::OfferQuit() { pendingAnswer_ = 3; }
+void LevelRunner::OfferQuit() {
+    ++last.rounds;
+    pendingAnswer_ = 3;
+}
+
+void LevelRunner::Played() {
+    last = {};
+    last.visited = true;
+    last.homeActions = homeBot_ ? homeBot_->actions() : 0;
+    balanceAtPlay_ = DataHandler::DiamondValue();
+}
 
 void LevelRunner::EndLevel(bool won) {
     if (!levelOpen_) return;
+    last.won = won;
+    last.coins = DataHandler::DiamondValue() - balanceAtPlay_;
     levelOpen_ = false;
     ++levels;
     if (won) ++levelsWon;

@@ -46,6 +46,14 @@ class LevelRunner : public CameraForwarding, public LevelOffers {
     int levelsWon = 0;
     int stuck = 0;       // levels that did not end in time
     int reloads = 0;
+    // The last level: the home visit before it and what it came to.
+    struct LevelResult {
+        bool visited = false;  // play was pressed (at once on the very first level)
+        int homeActions = 0;   // what the board bot did before
+        bool won = false;
+        int rounds = 0;
+        int coins = 0;  // paid into the balance by the level
+    } last;
     int shots() const { return shots_ + (levelOpen_ && bot_ ? bot_->shots() : 0); }
     LevelScene* current() { return level_.get(); }
     SceneManager& scenes() { return scenes_; }
@@ -61,6 +69,7 @@ class LevelRunner : public CameraForwarding, public LevelOffers {
   private:
     void Attach();
     void EndLevel(bool won);
+    void Played();
 
     Scene& scene_;
     const GameContent& content_;
@@ -74,6 +83,7 @@ class LevelRunner : public CameraForwarding, public LevelOffers {
     bool levelOpen_ = false;
     bool wonThisLevel_ = false;
     bool entered_ = false;  // the scene has run its first frame
+    int balanceAtPlay_ = 0;
     int pendingAnswer_ = 0;  // 1 next round, 2 continue, 3 quit; answered after the frame
 };
 
