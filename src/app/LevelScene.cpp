@@ -7,6 +7,7 @@
 #include "levels/CameraMovementBridge.h"
 #include "engine/input/PointerInput.h"
 #include "match/GameManager.h"
+#include "match/RoundTrophyAnimation.h"
 #include "pieces/PieceLayers.h"
 #include "pieces/OpponentAI.h"
 
@@ -36,6 +37,8 @@ LevelScene BuildLevelScene(Scene& scene, const GameContent& content, std::option
     auto* bridge = dolly->AddComponent<CameraMovementBridge>();
     bridge->CameraParent = &m.camera->gameObject();
     l.bridgeCamera = bridge;
+
+    scene.Create("RoundTrophyAnimation")->AddComponent<RoundTrophyAnimation>();
 
     // Last, so its first frame comes after the home board's.
     GameObject* gm = scene.Create("GameManager");

@@ -18,6 +18,7 @@
 #include "levels/LevelRounds.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
+#include "match/RoundTrophyAnimation.h"
 
 namespace pf {
 
@@ -329,6 +330,7 @@ Sequence ArmyLevelManager::MovePosDirectLevel1() {
 void ArmyLevelManager::OnPlayPressed() {
     if (playPressed_) return;
     playPressed_ = true;
+    if (RoundTrophyAnimation* stars = RoundTrophyAnimation::Instance) stars->DummyOnEnableG2();
     CameraMovementBridge* cam = CameraMovementBridge::Instance;
     if (Globals.isFirstLevel) {
         StartSequence(MovePosDirectLevel1());

@@ -23,6 +23,7 @@
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
 #include "match/MatchHooks.h"
+#include "match/RoundTrophyAnimation.h"
 #include "pieces/ObjectPool.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PieceTables.h"
@@ -317,7 +318,7 @@ void GameManager::LoseSteps(bool withTrophy) {
     Invoke("RoundChanging", gameOverRoundChangingDelayG4, [this] { RoundChanging(); });
     MatchEvents::Emit("round", {{"result", "loss"}});
     MatchEvents::Emit("coins", {{"coins", Globals.CurrentRoundDiamond}});
-    if (withTrophy) MatchHooks::Get().WinAIRoundMatch();
+    if (withTrophy && RoundTrophyAnimation::Instance) RoundTrophyAnimation::Instance->WinAIRoundMatch();
 }
 
 void GameManager::WinTeam1() {

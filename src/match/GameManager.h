@@ -223,6 +223,8 @@ public:
     Sequence NextRoundTransitionSequence();
     Sequence StartRoundGameBridge(Vec3 offsets);
     Sequence RoundTransitionPartTwo();
+    // The extra-pawn offer's answer: the round goes on, with the pawn when it was taken.
+    void AnswerExtraPawn(bool took);
     // In the game scene, once at its first frame: the very first level starts at once
     // without the home; any other level builds its island chain behind the home board.
     void ChooseEntryPath();

@@ -277,13 +277,29 @@ Sequence GameManager::StartRoundGameBridge(Vec3 offsets) {
     Globals.isGameOverScreenBoolOn = false;
     SetUpRoundArena(offsets, true);
     Globals.isHold = true;
-    // The extra pawn is offered for a rewarded video, which is never available yet.
-    co_await RoundTransitionPartTwo();
+    // A pawn for a video is offered when the army has shrunk to two pieces or fewer.
+    GridManager* grid = GridManager::instance;
+    LevelOffers& offers = LevelOffers::Get();
+    if (!grid || grid->PlayerObject.size() > 2 || !offers.RewardedVideoAvailable() || grid->RemovedObjectList.empty()) {
+        co_await RoundTransitionPartTwo();
+        co_return;
+    }
+    co_await Wait(ExtranPawnPopUpDelay);
+    offers.OfferExtraPawn();
+}
+
+void GameManager::AnswerExtraPawn(bool took) {
+    if (took) Globals.isExtraPawnGiven = true;
+    StartSequence(RoundTransitionPartTwo());
 }
 
 Sequence GameManager::RoundTransitionPartTwo() {
     Globals.isSwordPower = false;
-    Globals.isExtraPawnGiven = false;
+    if (Globals.isExtraPawnGiven) {
+        Globals.isExtraPawnGiven = false;
+        if (GridManager* grid = GridManager::instance) grid->AddExtraPAwnResponse();
+        co_await Wait(ExtraPawnDelay);
+    }
     Globals.isHold = false;
     SpawnPlayerSide();
     MatchHooks::Get().AnimationCamera();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "economy/SaveKeys.h"
-#include "levels/LevelRounds.h"
 #include "pieces/PieceTables.h"
 
 namespace pf {
@@ -17,10 +16,6 @@ MatchHooks& MatchHooks::Get() { return *g_hooks; }
 void MatchHooks::Install(MatchHooks* hooks) { g_hooks = hooks ? hooks : &g_defaults; }
 
 int MatchHooks::totalShielAmount() const { return save::totalShielAmount.Get(); }
-
-int MatchHooks::GiveMeRoundDetailIndex(int level) const {
-    return LevelRounds::Target(LevelTables::Get().RoundDetailsG4, level);
-}
 
 int MatchHooks::ScoreCurrentLevel() const { return std::clamp(save::CurrentLevel.Get(), 1, 500); }
 void MatchHooks::AddWinCount() { save::WinCount.Set(save::WinCount.Get() + 1); }

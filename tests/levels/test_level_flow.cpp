@@ -123,6 +123,37 @@ TEST_F(LevelRun, APawnLostInAWonRoundStaysBehindAndTheRestWalkOn) {
     EXPECT_EQ(runner->current()->home.grid->PlayerObject.size(), pieces - 1);
 }
 
+TEST_F(LevelRun, TheExtraPawnTakesTheFormationSpotOfTheFirstPawnLost) {
+    save::PawnsPositions.Set(
+        R"([{"CurrentSkill":1,"ObjectPosition":{"x":0,"y":0,"z":-0.6},"Objectrotation":{"x":0,"y":0,"z":0}},)"
+        R"({"CurrentSkill":1,"ObjectPosition":{"x":-1.05,"y":0,"z":-0.6},"Objectrotation":{"x":0,"y":0,"z":0}}])");
+    Start(9);
+    Frames(2);
+    GridManager& grid = *runner->current()->home.grid;
+    ASSERT_EQ(grid.PlayerObject.size(), 3u);  // two pawns and the king
+    const Vec3 home[2] = {grid.PlayerObject[0]->transform().position(), grid.PlayerObject[1]->transform().position()};
+    ASSERT_TRUE(RunUntilPlaying());
+    // The second pawn falls first, then the first; then the round is won.
+    const auto pawns = gm().PlayerPieces();
+    for (int i : {1, 0}) {
+        const size_t before = gm().PlayerTeam2.size();
+        PlayerController* p = pawns[size_t(i)];
+        p->rb()->SetVelocity(Vec3(i == 1 ? -6.f : 6.f, 3, -2));
+        ASSERT_TRUE(RunUntil([&] { return gm().PlayerTeam2.size() == before - 1; }, 600));
+        ASSERT_TRUE(RunUntilPlaying());
+    }
+    PushComputerKings();
+    ASSERT_TRUE(RunUntil([&] { return Events("start").size() == 2; }, 3000));
+    ASSERT_EQ(grid.RemovedObjectList.size(), 2u);
+    grid.AddExtraPAwnResponse();
+    ASSERT_EQ(grid.RemovedObjectList.size(), 1u);
+    const Vec3 at = grid.PlayerObject.front()->transform().position();
+    const Vec3 spot = runner->current()->match.army->FormationCentre(1);
+    EXPECT_NEAR(at.x, spot.x + home[1].x, 1e-3);
+    EXPECT_NEAR(at.z, spot.z + home[1].z, 1e-3);
+    EXPECT_FALSE(grid.PlayerObject.front()->activeSelf());
+}
+
 TEST_F(LevelRun, AnUnknownLossOfferVariantEndsTheLevelAsTheDefaultDoes) {
     for (int variant : {1, 7}) {
         SCOPED_TRACE(variant);
