@@ -6,22 +6,22 @@
 
 #include "economy/DataHandler.h"
 #include "economy/SaveKeys.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "levels/ArmyLevelManager.h"
+#include "levels/CameraMovementBridge.h"
 #include "levels/LevelTables.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
-#include "engine/physics/Rigidbody.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PlayerController.h"
 #include "ui/CameraHooks.h"
 #include "ui/CameraMovement.h"
-#include "engine/core/Camera.h"
-#include "engine/core/GameObject.h"
-#include "levels/CameraMovementBridge.h"
 
 namespace pf {
 
@@ -106,15 +106,16 @@ void LevelRunner::AfterFrame() {
         if (answer == 3) gm->QuitLevel();
     }
     if (levelOpen_ && Time::time - levelStart_ > options_.levelTimeout) {
-        Log::Warning(Str("level ", levels + 1, " did not end within ", options_.levelTimeout, " game seconds"));
+        Log::Warning(
+            Str("level ", levels + 1, " did not end within ", options_.levelTimeout, " game seconds"));
         // Say what held it up: the status, the turn and every piece still in play.
         if (gm) {
-            Log::Warning(Str("  status ", int(gm->CurrentGamestatus), " turn ", gm->currentPlayerTurn, " steady ",
-                             gm->steady, " switched ", gm->isSwitched));
+            Log::Warning(Str("  status ", int(gm->CurrentGamestatus), " turn ", gm->currentPlayerTurn,
+                             " steady ", gm->steady, " switched ", gm->isSwitched));
             for (PlayerController* p : gm->AllPieces()) {
                 const Vec3 at = p->transform().position();
-                Log::Warning(Str("  piece ", p->pieceId, " ai ", p->isAI, " level ", p->CurrentLevel, " at (", at.x,
-                                 ", ", at.y, ", ", at.z, ") speed ", glm::length(p->rb()->velocity())));
+                Log::Warning(Str("  piece ", p->pieceId, " ai ", p->isAI, " level ", p->CurrentLevel, " at (",
+                                 at.x, ", ", at.y, ", ", at.z, ") speed ", glm::length(p->rb()->velocity())));
             }
         }
         ++stuck;

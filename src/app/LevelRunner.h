@@ -22,7 +22,7 @@
 namespace pf {
 
 struct LevelRunnerOptions {
-    int levels = 1;             // levels to play
+    int levels = 1;              // levels to play
     BotKind bot = BotKind::Aim;  // the player's turns
     bool homeBot = true;         // the board bot at home before play
     int rank = -1;               // >= 0: every round's opponent rank
@@ -42,9 +42,9 @@ class LevelRunner : public CameraForwarding, public LevelOffers {
     void AfterFrame();
     bool done() const { return levels >= options_.levels; }
 
-    int levels = 0;      // levels ended
+    int levels = 0;  // levels ended
     int levelsWon = 0;
-    int stuck = 0;       // levels that did not end in time
+    int stuck = 0;  // levels that did not end in time
     int reloads = 0;
     // The last level: the home visit before it and what it came to.
     struct LevelResult {

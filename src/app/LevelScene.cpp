@@ -3,13 +3,13 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/PointerInput.h"
 #include "levels/ArmyLevelManager.h"
 #include "levels/CameraMovementBridge.h"
-#include "engine/input/PointerInput.h"
 #include "match/GameManager.h"
 #include "match/RoundTrophyAnimation.h"
-#include "pieces/PieceLayers.h"
 #include "pieces/OpponentAI.h"
+#include "pieces/PieceLayers.h"
 
 namespace pf {
 

@@ -22,6 +22,7 @@ struct LevelScene {
 // The start-up loader's build index, before the game scene.
 inline constexpr int kLoaderSceneIndex = 0;
 
-LevelScene BuildLevelScene(Scene& scene, const GameContent& content, std::optional<PhysicsSolver> solver = std::nullopt);
+LevelScene BuildLevelScene(Scene& scene, const GameContent& content,
+                           std::optional<PhysicsSolver> solver = std::nullopt);
 
 }  // namespace pf

@@ -7,15 +7,15 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "home/GridManager.h"
 #include "levels/ArenaBuilder.h"
 #include "levels/ArenaTables.h"
-#include "levels/LevelTables.h"
 #include "levels/CameraMovementBridge.h"
+#include "levels/LevelRounds.h"
+#include "levels/LevelTables.h"
 #include "levels/MapDetailsSelector.h"
 #include "levels/PawnBridgeMovement.h"
-#include "home/GridManager.h"
 #include "levels/WaterCollider.h"
-#include "levels/LevelRounds.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
 #include "match/RoundTrophyAnimation.h"
@@ -42,7 +42,8 @@ const LevelGeneratorDataManual& ArmyLevelManager::ChooseTable(int index) {
 
 void ArmyLevelManager::ClearLevelParent() {
     if (!LevelParent) LevelParent = scene().Create("LevelParent");
-    for (Transform* c : std::vector<Transform*>(LevelParent->transform().children())) scene().Destroy(&c->gameObject());
+    for (Transform* c : std::vector<Transform*>(LevelParent->transform().children()))
+        scene().Destroy(&c->gameObject());
 }
 
 void ArmyLevelManager::SetUp(int level) {
@@ -103,8 +104,9 @@ void ArmyLevelManager::SetUpCompleteLevel(int currentindex) {
             d.isRandom ? d.levelmap[size_t(Random::Range(0, int(d.levelmap.size())))] : d.levelmap[i];
         const int m = entry.LevelMapIndex;
         const ClassForMapSize& sizeEntry =
-            entry.isRandom ? entry.LevelMapsSizePos[size_t(Random::Range(0, int(entry.LevelMapsSizePos.size())))]
-                           : entry.LevelMapsSizePos[0];
+            entry.isRandom
+                ? entry.LevelMapsSizePos[size_t(Random::Range(0, int(entry.LevelMapsSizePos.size())))]
+                : entry.LevelMapsSizePos[0];
         const int s = sizeEntry.MapSizeIndex;
         const float length = lt.levelSizePosition.at(size_t(m)).levelMapsSizes.at(size_t(s));
         p += Vec3(0, 0, length / 2);
@@ -145,11 +147,14 @@ void ArmyLevelManager::SetUpFirstLevel(int currentindex) {
 
 void ArmyLevelManager::EmitLevel() const {
     nlohmann::json map = nlohmann::json::array();
-    for (int k = 0; k < islands(); ++k) map.push_back({{"item", LevelMapItemIndex[size_t(k)]}, {"size", LevelMapSizeIndex[size_t(k)]}});
-    MatchEvents::Emit("level", {{"n", Globals.CurrentLevel},
-                                {"islands", islands()},
-                                {"rounds_to_win", LevelRounds::Target(LevelTables::Get().RoundDetailsG4, Globals.CurrentLevel)},
-                                {"map", map}});
+    for (int k = 0; k < islands(); ++k)
+        map.push_back({{"item", LevelMapItemIndex[size_t(k)]}, {"size", LevelMapSizeIndex[size_t(k)]}});
+    MatchEvents::Emit(
+        "level",
+        {{"n", Globals.CurrentLevel},
+         {"islands", islands()},
+         {"rounds_to_win", LevelRounds::Target(LevelTables::Get().RoundDetailsG4, Globals.CurrentLevel)},
+         {"map", map}});
 }
 
 void ArmyLevelManager::SetUpDirectRound(int mapSize) {
@@ -210,7 +215,8 @@ void ArmyLevelManager::LowerBarriers(int k) {
 Vec3 ArmyLevelManager::FormationCentre(int k) const {
     const size_t w = size_t(3 * k + 2);
     if (k >= 0 && w < playerpositionVectors.size()) return playerpositionVectors[w];
-    return k >= 0 && size_t(k) < MapPositions.size() ? MapPositions[size_t(k)] : LevelTables::Get().level1Center;
+    return k >= 0 && size_t(k) < MapPositions.size() ? MapPositions[size_t(k)]
+                                                     : LevelTables::Get().level1Center;
 }
 
 float ArmyLevelManager::SpeedLeaving(int k) const {
@@ -250,7 +256,10 @@ void ArmyLevelManager::RaiseBridge(int k) {
     p.y = LevelTables::Get().bridgeYStartPosition;
     bridge.transform().SetPosition(p);
     bridge.SetActive(true);
-    scene().tweens().MoveAxis(bridge, Axis::Y, bridgeYDestinationPosition, BridgeGoUpTime).SetEase(Ease::InOutQuad);
+    scene()
+        .tweens()
+        .MoveAxis(bridge, Axis::Y, bridgeYDestinationPosition, BridgeGoUpTime)
+        .SetEase(Ease::InOutQuad);
 }
 
 bool ArmyLevelManager::WalkersStopped() const {
@@ -279,10 +288,12 @@ Sequence ArmyLevelManager::MovePawns() {
             }
         if (i + 1 < pieces.size()) co_await Wait(0.2f);
     }
-    if (CameraMovementBridge* cam = CameraMovementBridge::Instance) cam->StartSequence(cam->ChangePosition(0));
+    if (CameraMovementBridge* cam = CameraMovementBridge::Instance)
+        cam->StartSequence(cam->ChangePosition(0));
     SaveIslandKeys(k);
     co_await Wait(BridgeTurnOffDelay);
-    if (size_t(k) < BridgeLevelObject.size() && BridgeLevelObject[size_t(k)]) BridgeLevelObject[size_t(k)]->SetActive(false);
+    if (size_t(k) < BridgeLevelObject.size() && BridgeLevelObject[size_t(k)])
+        BridgeLevelObject[size_t(k)]->SetActive(false);
     co_await Wait(BridgeBarrierUpDelay);
     RaiseBarriers(k);
     BridgeCurrentIndex += 1;
@@ -308,10 +319,12 @@ Sequence ArmyLevelManager::MovePawnsRound() {
         }
         if (i + 1 < pieces.size()) co_await Wait(0.2f);
     }
-    if (CameraMovementBridge* cam = CameraMovementBridge::Instance) cam->StartSequence(cam->ChangePosition(1));
+    if (CameraMovementBridge* cam = CameraMovementBridge::Instance)
+        cam->StartSequence(cam->ChangePosition(1));
     SaveIslandKeys(k);
     co_await Wait(BridgeTurnOffDelay);
-    if (size_t(k) < BridgeLevelObject.size() && BridgeLevelObject[size_t(k)]) BridgeLevelObject[size_t(k)]->SetActive(false);
+    if (size_t(k) < BridgeLevelObject.size() && BridgeLevelObject[size_t(k)])
+        BridgeLevelObject[size_t(k)]->SetActive(false);
     co_await Wait(BridgeBarrierUpDelay);
     RaiseBarriers(k);
     BridgeCurrentIndex += 1;

@@ -24,7 +24,9 @@ Sequence CameraMovementBridge::ChangePosition(int delayIndex) {
     // Stop 0 is home; the chain's stops follow.
     const int stop = positionIndex - 1;
     if (CameraParent && army && stop >= 0 && size_t(stop) < army->CameraPositions.size())
-        scene().tweens().MoveAxis(*CameraParent.Get(), Axis::Z, army->CameraPositions[size_t(stop)].z, travel)
+        scene()
+            .tweens()
+            .MoveAxis(*CameraParent.Get(), Axis::Z, army->CameraPositions[size_t(stop)].z, travel)
             .SetEase(Ease::InOutQuad);
     if (cameraStateIndex == 0) {
         co_await Wait(StartGamingDelay);

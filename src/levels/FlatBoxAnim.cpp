@@ -8,7 +8,9 @@
 
 namespace pf {
 
-void FlatBoxAnim::Start() { startspeed_ = speed; }
+void FlatBoxAnim::Start() {
+    startspeed_ = speed;
+}
 
 void FlatBoxAnim::Update() {
     Transform& t = transform();

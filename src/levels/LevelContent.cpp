@@ -26,7 +26,9 @@ std::string Number(float v) {
 }
 
 // Half extents of an island's footprint along x and z.
-Vec2 HalfExtents(const IslandTemplate& t, const IslandSize& s) { return {s.radius * t.scaleX, s.radius * t.scaleZ}; }
+Vec2 HalfExtents(const IslandTemplate& t, const IslandSize& s) {
+    return {s.radius * t.scaleX, s.radius * t.scaleZ};
+}
 
 bool OnFootprint(const IslandTemplate& t, const IslandSize& s, Vec3 p) {
     const Vec2 h = HalfExtents(t, s);
@@ -35,11 +37,12 @@ bool OnFootprint(const IslandTemplate& t, const IslandSize& s, Vec3 p) {
 }
 
 BarrierPart ReadPart(const JsonView& v) {
-    v.AllowMembers({"position", "size", "yaw", "mass", "destroyer", "mover", "speed", "isx", "minpos", "maxpos",
-                    "spin"});
+    v.AllowMembers({"position", "size", "yaw", "mass", "destroyer", "mover", "speed", "isx", "minpos",
+                    "maxpos", "spin"});
     BarrierPart p;
     p.position = v["position"].Vec3(-kMaxCoordinate, kMaxCoordinate);
-    if (p.position.y < 0 || p.position.y > 2) v["position"].Fail("height must be 0 to 2 above the island's top");
+    if (p.position.y < 0 || p.position.y > 2)
+        v["position"].Fail("height must be 0 to 2 above the island's top");
     p.size = v["size"].Vec3(0.05f, 8);
     p.yaw = v.Get("yaw", 0.f, -360, 360);
     p.mass = v.Get("mass", 2.f, 0.1f, 100);
@@ -57,7 +60,8 @@ BarrierPart ReadPart(const JsonView& v) {
 }
 
 LevelGeneratorDataManual ReadLevel(const JsonView& v, const LevelTables& t, const ArenaTables& arena) {
-    v.AllowMembers({"About", "isRandom", "levelmap", "levelmapbarrier", "levelmapFixedbarrier", "isFixedBarrierIndex"});
+    v.AllowMembers(
+        {"About", "isRandom", "levelmap", "levelmapbarrier", "levelmapFixedbarrier", "isFixedBarrierIndex"});
     LevelGeneratorDataManual l;
     l.About = v.Get("About", "");
     l.isRandom = v.Get("isRandom", false);
@@ -82,13 +86,14 @@ LevelGeneratorDataManual ReadLevel(const JsonView& v, const LevelTables& t, cons
     if (l.isFixedBarrierIndex) {
         JsonView fixed = v["levelmapFixedbarrier"].NonEmptyList();
         if (fixed.size() < map.size())
-            fixed.Fail("must have a barrier type for each of the " + std::to_string(map.size()) + " islands, got " +
-                       std::to_string(fixed.size()));
+            fixed.Fail("must have a barrier type for each of the " + std::to_string(map.size()) +
+                       " islands, got " + std::to_string(fixed.size()));
         for (JsonView b : fixed) l.levelmapFixedbarrier.push_back(b.Int(0, kBarrierTypes - 1));
         if (std::optional<JsonView> pool = v.Opt("levelmapbarrier"))
             for (JsonView b : pool->List()) l.levelmapbarrier.push_back(b.Int(0, kBarrierTypes - 1));
     } else {
-        for (JsonView b : v["levelmapbarrier"].NonEmptyList()) l.levelmapbarrier.push_back(b.Int(0, kBarrierTypes - 1));
+        for (JsonView b : v["levelmapbarrier"].NonEmptyList())
+            l.levelmapbarrier.push_back(b.Int(0, kBarrierTypes - 1));
         if (std::optional<JsonView> fixed = v.Opt("levelmapFixedbarrier"))
             for (JsonView b : fixed->List()) l.levelmapFixedbarrier.push_back(b.Int(0, kBarrierTypes - 1));
     }
@@ -115,12 +120,13 @@ void CheckRoundsFit(const JsonView& group, const std::vector<LevelGeneratorDataM
         }
         if (wins > islands)
             group[size_t(i)]["levelmap"].Fail(which + " needs " + std::to_string(wins) +
-                                                  " round wins but the chain has " + std::to_string(islands) +
-                                                  " islands");
+                                              " round wins but the chain has " + std::to_string(islands) +
+                                              " islands");
     }
 }
 
-std::vector<LevelGeneratorDataManual> ReadGroup(const JsonView& group, const LevelTables& t, const ArenaTables& arena) {
+std::vector<LevelGeneratorDataManual> ReadGroup(const JsonView& group, const LevelTables& t,
+                                                const ArenaTables& arena) {
     group.List();
     if (group.size() < size_t(kMinTablesPerGroup))
         group.Fail("must have at least " + std::to_string(kMinTablesPerGroup) + " level tables, got " +
@@ -168,15 +174,16 @@ void LoadLevelTables(ContentDir& dir) {
     root.AllowMembers({"about", "RoundDetailsG4", "MapLevelObject", "levelSizePosition", "barrierObjects",
                        "kingSpawnPositionsOffsetForMapSize", "kingSpawnPositionsOffsetForRectangle",
                        "SpwanPositionoffset", "bridgeScale", "bridgeYStartPosition", "levelStartPosition",
-                       "cameraPositionoffset", "level1Center", "CharacterDaimondWinPointsG1", "ManualLevelsGroup",
-                       "ManualLevelsGroupG1"});
+                       "cameraPositionoffset", "level1Center", "CharacterDaimondWinPointsG1",
+                       "ManualLevelsGroup", "ManualLevelsGroupG1"});
     LevelTables t;
 
     JsonView rounds = root["RoundDetailsG4"].NonEmptyList();
     rounds.RequireRising("startIndex", 0, 500);
     for (JsonView r : rounds) {
         r.AllowMembers({"About", "startIndex", "continousRound"});
-        t.RoundDetailsG4.push_back({r.Get("About", ""), r["startIndex"].Int(0, 500), r["continousRound"].Int(1, 20)});
+        t.RoundDetailsG4.push_back(
+            {r.Get("About", ""), r["startIndex"].Int(0, 500), r["continousRound"].Int(1, 20)});
     }
 
     for (JsonView b : root["barrierObjects"].NonEmptyList()) {
@@ -203,7 +210,8 @@ void LoadLevelTables(ContentDir& dir) {
         it.offset = m.Get("offset", Vec3(0.f), -kMaxCoordinate, kMaxCoordinate);
         JsonView sizes = m["barriers"].List();
         if (sizes.size() != kMapSizes)
-            sizes.Fail("must list the barriers of the four sizes S, M, L and XL, got " + std::to_string(sizes.size()));
+            sizes.Fail("must list the barriers of the four sizes S, M, L and XL, got " +
+                       std::to_string(sizes.size()));
         for (int s = 0; s < kMapSizes; ++s) {
             JsonView bySize = sizes[size_t(s)];
             bySize.AllowMembers({"box", "moving", "static", "destroyer"});
@@ -240,7 +248,8 @@ void LoadLevelTables(ContentDir& dir) {
             const float len = lengths[size_t(s)].Float(2, 60);
             const float need = 2 * HalfExtents(t.MapLevelObject[item], arena.islandSizes[size_t(s)]).y;
             if (len < need)
-                lengths[size_t(s)].Fail("must be at least the island's length along z (" + Number(need) + ")");
+                lengths[size_t(s)].Fail("must be at least the island's length along z (" + Number(need) +
+                                        ")");
             a.levelMapsSizes.push_back(len);
             a.levelMapsSpeed.push_back(speeds[size_t(s)].Float(0.2f, 20));
         }
@@ -252,7 +261,8 @@ void LoadLevelTables(ContentDir& dir) {
     if (kings.size() != kMapSizes)
         kings.Fail("must have one offset per map size (4), got " + std::to_string(kings.size()));
     for (JsonView k : kings) t.kingSpawnPositionsOffsetForMapSize.push_back(k.Vec3(-5, 5));
-    t.kingSpawnPositionsOffsetForRectangle = root.Get("kingSpawnPositionsOffsetForRectangle", Vec3(0.f), -5, 5);
+    t.kingSpawnPositionsOffsetForRectangle =
+        root.Get("kingSpawnPositionsOffsetForRectangle", Vec3(0.f), -5, 5);
     t.SpwanPositionoffset = root.Get("SpwanPositionoffset", Vec3(0.f), -5, 5);
     t.bridgeScale = root["bridgeScale"].Vec3(0.1f, 30);
     t.bridgeYStartPosition = root.Get("bridgeYStartPosition", -1.f, -10, 0);

@@ -18,8 +18,8 @@ struct LevelRoundClass {
 };
 
 struct ClassForMapSize {
-    int MapSizeIndex = 0;               // 0 S, 1 M, 2 L, 3 XL
-    bool isRandom = false;              // not read
+    int MapSizeIndex = 0;                // 0 S, 1 M, 2 L, 3 XL
+    bool isRandom = false;               // not read
     std::vector<int> LevelMapPositions;  // computer spawn layouts; element 0 is used
 };
 
@@ -31,7 +31,7 @@ struct ClassForMapItem {
 
 struct LevelGeneratorDataManual {
     std::string About;
-    bool isRandom = false;  // each island draws its map entry from levelmap
+    bool isRandom = false;                  // each island draws its map entry from levelmap
     std::vector<ClassForMapItem> levelmap;  // one per island (round)
     std::vector<int> levelmapbarrier;       // pool of barrier types
     std::vector<int> levelmapFixedbarrier;  // barrier type by island
@@ -76,17 +76,17 @@ inline constexpr int kMapSizes = 4;
 // which is drawn when the island is entered.
 struct IslandTemplate {
     std::string name;
-    bool box = false;          // a rectangle; otherwise a disc
+    bool box = false;              // a rectangle; otherwise a disc
     float scaleX = 1, scaleZ = 1;  // footprint over the size's radius (never below 1)
-    Vec3 offset{0.f};          // added to the island centre when placed
+    Vec3 offset{0.f};              // added to the island centre when placed
     // barriers[size][type]: indices into barrierObjects
     std::vector<std::vector<std::vector<int>>> barriers;
 };
 
 struct LevelTables {
     std::vector<LevelRoundClass> RoundDetailsG4;
-    std::vector<IslandTemplate> MapLevelObject;     // by map item
-    std::vector<levelArmyMap> levelSizePosition;     // by map item
+    std::vector<IslandTemplate> MapLevelObject;   // by map item
+    std::vector<levelArmyMap> levelSizePosition;  // by map item
     std::vector<BarrierObject> barrierObjects;
     std::vector<Vec3> kingSpawnPositionsOffsetForMapSize;  // player's formation, by map size
     Vec3 kingSpawnPositionsOffsetForRectangle{0.f};

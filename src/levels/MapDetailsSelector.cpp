@@ -128,7 +128,9 @@ MapDetailsSelector* MapDetailsSelector::Create(Scene& scene, int mapItem, Vec3 p
     return map;
 }
 
-void MapDetailsSelector::OnEnable() { SelectLevel(); }
+void MapDetailsSelector::OnEnable() {
+    SelectLevel();
+}
 
 void MapDetailsSelector::SelectLevel() {
     if (Levels.size() < size_t(kMapSizes)) return;
@@ -139,8 +141,12 @@ void MapDetailsSelector::SelectLevel() {
     if (Levels[size_t(s)]) Levels[size_t(s)]->SetActive(true);
 }
 
-int MapDetailsSelector::BarrierSize(int saved) { return saved >= 1 && saved <= 3 ? saved : 0; }
-int MapDetailsSelector::BarrierList(int type) { return type >= 1 && type <= 3 ? type : 0; }
+int MapDetailsSelector::BarrierSize(int saved) {
+    return saved >= 1 && saved <= 3 ? saved : 0;
+}
+int MapDetailsSelector::BarrierList(int type) {
+    return type >= 1 && type <= 3 ? type : 0;
+}
 
 void MapDetailsSelector::StartMap() {
     const int s = BarrierSize(save::LastSelectedMapSize.Get());
@@ -176,7 +182,10 @@ void MapDetailsSelector::MoveUpBarriers(GameObject& go, int barrierType) {
 
 void MapDetailsSelector::MoveDownBarriers(GameObject& go) {
     ChangeRB(go);
-    scene().tweens().MoveAxis(go, Axis::Y, go.transform().position().y - 2, barrierMoveUpTime).SetEase(Ease::InOutQuad);
+    scene()
+        .tweens()
+        .MoveAxis(go, Axis::Y, go.transform().position().y - 2, barrierMoveUpTime)
+        .SetEase(Ease::InOutQuad);
 }
 
 void MapDetailsSelector::TurnOffAllBarrier() {

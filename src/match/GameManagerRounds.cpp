@@ -46,13 +46,17 @@ int GameManager::GiveMeRoundDetailIndex(int clevel) const {
 // [SECTION] Round-end steps -------------------------------------------------------
 
 namespace {
-Transform* ParentOf(const Ref<GameObject>& g) { return g ? &g->transform() : nullptr; }
+Transform* ParentOf(const Ref<GameObject>& g) {
+    return g ? &g->transform() : nullptr;
+}
 }  // namespace
 
 void GameManager::ClearOtherPlayer2() {
     for (auto* p : AllPieces()) {
-        if (!p->isAI || !p->gameObject().CompareTag("Player1") || !p->gameObject().activeInHierarchy()) continue;
-        scene().Instantiate(AIDestroyEffect, p->transform().position(), QuatIdentity(), ParentOf(CloneParent));
+        if (!p->isAI || !p->gameObject().CompareTag("Player1") || !p->gameObject().activeInHierarchy())
+            continue;
+        scene().Instantiate(AIDestroyEffect, p->transform().position(), QuatIdentity(),
+                            ParentOf(CloneParent));
         p->gameObject().SetActive(false);
     }
 }
@@ -60,7 +64,8 @@ void GameManager::ClearOtherPlayer2() {
 void GameManager::ClearOtherPlayer1() {
     for (auto* p : PlayerPieces()) {
         if (!p->gameObject().CompareTag("Player2") || !p->gameObject().activeInHierarchy()) continue;
-        scene().Instantiate(PlayerDestroyEffect, p->transform().position(), QuatIdentity(), ParentOf(CloneParent));
+        scene().Instantiate(PlayerDestroyEffect, p->transform().position(), QuatIdentity(),
+                            ParentOf(CloneParent));
         p->gameObject().SetActive(false);
         DeactivatedObject.push_back(&p->gameObject());
     }
@@ -88,8 +93,9 @@ void GameManager::LevelWinDiamondbasedonRemainPlayer() {
         const int amount = PieceTables::At(coins, p->CurrentLevel);
         Globals.CurrentRoundDiamond += amount;
         if (p->CurrentLevel == 0) continue;  // the king is paid without a number
-        if (GameObject* fx = scene().Instantiate(PoitsUpEffect, p->transform().position() + PoitsUpEffectoffset,
-                                                 QuatIdentity(), ParentOf(CloneParent)))
+        if (GameObject* fx =
+                scene().Instantiate(PoitsUpEffect, p->transform().position() + PoitsUpEffectoffset,
+                                    QuatIdentity(), ParentOf(CloneParent)))
             if (auto* label = fx->GetComponent<NumberLabel>()) label->text = "+" + std::to_string(amount);
     }
     if (ScoreManager* score = ScoreManager::Instance) score->coinValueDirectForAdding();
@@ -97,7 +103,8 @@ void GameManager::LevelWinDiamondbasedonRemainPlayer() {
 
 Sequence GameManager::WinCongratesPlayerEffect() {
     std::vector<PlayerController*> sorted = PlayerPieces();
-    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->CurrentLevel < b->CurrentLevel; });
+    std::sort(sorted.begin(), sorted.end(),
+              [](auto* a, auto* b) { return a->CurrentLevel < b->CurrentLevel; });
     if (!levelComplete_) co_return;
     co_await Wait(CongratesEffectstartDelay);
     std::vector<Ref<GameObject>> pawns;
@@ -105,8 +112,8 @@ Sequence GameManager::WinCongratesPlayerEffect() {
         if (p->gameObject().CompareTag("Player2")) pawns.push_back(&p->gameObject());
     for (auto& g : pawns) {
         if (!g) continue;
-        scene().Instantiate(CongratesEffect, g->transform().position() + CongratesEffectOffset, QuatIdentity(),
-                            ParentOf(CloneParent));
+        scene().Instantiate(CongratesEffect, g->transform().position() + CongratesEffectOffset,
+                            QuatIdentity(), ParentOf(CloneParent));
         MatchHooks::Get().LightHaptic();
         co_await Wait(sequenceDelay);
     }
@@ -121,8 +128,8 @@ Sequence GameManager::WinCongratesAIEffect() {
         if (p->isAI && p->gameObject().CompareTag("Player1")) pawns.push_back(&p->gameObject());
     for (auto& g : pawns) {
         if (!g) continue;
-        scene().Instantiate(CongratesEffect, g->transform().position() + CongratesEffectOffset, QuatIdentity(),
-                            ParentOf(CloneParent));
+        scene().Instantiate(CongratesEffect, g->transform().position() + CongratesEffectOffset,
+                            QuatIdentity(), ParentOf(CloneParent));
         MatchHooks::Get().LightHaptic();
         co_await Wait(sequenceDelayAI);
     }
@@ -136,9 +143,11 @@ void GameManager::RoundChanging() {
     if (isWin) {
         // The level's win count is the match's: the economy is told how many rounds are won.
         ScoreManager* score = ScoreManager::Instance;
-        levelComplete_ = score ? score->WinPoinsCount(Globals.WinRoundCount, target) : Globals.WinRoundCount >= target;
+        levelComplete_ =
+            score ? score->WinPoinsCount(Globals.WinRoundCount, target) : Globals.WinRoundCount >= target;
         if (!score) Globals.LevelContinuouslyWin = levelComplete_ ? 0 : Globals.WinRoundCount;
-        if (levelComplete_ && score) EmitLevelEnd("win", Globals.CurrentTotalDiamonds, Globals.CurrentTotalDiamonds);
+        if (levelComplete_ && score)
+            EmitLevelEnd("win", Globals.CurrentTotalDiamonds, Globals.CurrentTotalDiamonds);
         ShowLevelEnd();
         Globals.LastRoundWinNumber += 1;
         StartSequence(WinCongratesPlayerEffect());
@@ -173,8 +182,9 @@ void GameManager::ShowLevelEnd() {
 }
 
 void GameManager::EmitLevelEnd(const char* result, int tally, int paid) {
-    MatchEvents::Emit("levelend",
-                      {{"result", result}, {"tally", tally}, {"paid", paid}, {"balance", DataHandler::DiamondValue()}});
+    MatchEvents::Emit(
+        "levelend",
+        {{"result", result}, {"tally", tally}, {"paid", paid}, {"balance", DataHandler::DiamondValue()}});
 }
 
 void GameManager::ContinueLevel() {
@@ -253,7 +263,8 @@ Sequence GameManager::NextRoundTransitionSequence() {
             scene().Instantiate(DestroyPrefabRC, c->position(), QuatIdentity(), nullptr);
             scene().Destroy(&c->gameObject());
         }
-    if (OpponentAI* ai = OpponentAI::Instance) ai->GuessMyRankBasedOnPlayerLevel(MatchHooks::Get().ScoreCurrentLevel());
+    if (OpponentAI* ai = OpponentAI::Instance)
+        ai->GuessMyRankBasedOnPlayerLevel(MatchHooks::Get().ScoreCurrentLevel());
     co_await Wait(LastCloneRemoveeffectoverDelay);
     if (WaterObject) WaterObject->SetActive(false);
     Globals.isHome = false;
@@ -280,7 +291,8 @@ Sequence GameManager::StartRoundGameBridge(Vec3 offsets) {
     // A pawn for a video is offered when the army has shrunk to two pieces or fewer.
     GridManager* grid = GridManager::instance;
     LevelOffers& offers = LevelOffers::Get();
-    if (!grid || grid->PlayerObject.size() > 2 || !offers.RewardedVideoAvailable() || grid->RemovedObjectList.empty()) {
+    if (!grid || grid->PlayerObject.size() > 2 || !offers.RewardedVideoAvailable() ||
+        grid->RemovedObjectList.empty()) {
         co_await RoundTransitionPartTwo();
         co_return;
     }
@@ -361,7 +373,8 @@ void GameManager::SetUpRoundArena(Vec3 offsets, bool laterRound) {
     const int layout = save::LastSelectedSpawnPosition.Get();
     const int mapItem = save::LastSelectedMapItem.Get();
     const int mapSize = save::LastSelectedMapSize.Get();
-    if (ArmyLevelManager* army = ArmyLevelManager::Instance; army && army->water()) WaterObject = army->water();
+    if (ArmyLevelManager* army = ArmyLevelManager::Instance; army && army->water())
+        WaterObject = army->water();
 
     // The camera row of the island.
     if (!Levels.empty()) {
@@ -395,7 +408,8 @@ std::vector<BoardPiece> GameManager::BoardFormation() const {
     for (auto& g : grid->PlayerObject) {
         if (!g) continue;
         auto* marge = g->GetComponent<CharecterPropertyMarge>();
-        out.push_back({g->transform().position(), g->transform().rotation(), marge ? marge->CurrentSkill : 0});
+        out.push_back(
+            {g->transform().position(), g->transform().rotation(), marge ? marge->CurrentSkill : 0});
     }
     return out;
 }
@@ -440,9 +454,10 @@ void GameManager::SpawnPlayerSide() {
         PlayerTeam2.push_back(king->rb());
         playerTrace.push_back(MatchEvents::Piece(*king));
     }
-    MatchEvents::Emit("start", {{"player", playerTrace},
-                                {"ai", lastSpawnTrace_},
-                                {"rank", OpponentAI::Instance ? OpponentAI::Instance->CurrentAIRankingLevel : 0}});
+    MatchEvents::Emit("start",
+                      {{"player", playerTrace},
+                       {"ai", lastSpawnTrace_},
+                       {"rank", OpponentAI::Instance ? OpponentAI::Instance->CurrentAIRankingLevel : 0}});
 }
 
 }  // namespace pf

@@ -17,7 +17,8 @@ class RoundTrophyAnimation : public Component {
 
     Ref<GameObject> PlayerStar, PlayerStar1, AIStar, AIStar1;
     Ref<GameObject> PlayerMainParent, AI1MainParent, VSGameobject;
-    float starDelayForPlayer = 0.5f, starDelayForPlayer1 = 0.5f, starDelayForAI = 0.5f, starDelayForAI1 = 0.5f;
+    float starDelayForPlayer = 0.5f, starDelayForPlayer1 = 0.5f, starDelayForAI = 0.5f,
+          starDelayForAI1 = 0.5f;
     int playerWinCount = 0;
     int AIWinCount = 0;
 

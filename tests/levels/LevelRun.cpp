@@ -70,11 +70,14 @@ bool LevelRun::RunUntil(const std::function<bool()>& done, int maxFrames) {
     return done();
 }
 
-GameManager& LevelRun::gm() { return *runner->current()->match.gm; }
+GameManager& LevelRun::gm() {
+    return *runner->current()->match.gm;
+}
 
 bool LevelRun::RunUntilPlaying(int maxFrames) {
-    return RunUntil([&] { return runner->current() && gm().CurrentGamestatus == GameStatus::Playing && gm().steady; },
-                    maxFrames);
+    return RunUntil(
+        [&] { return runner->current() && gm().CurrentGamestatus == GameStatus::Playing && gm().steady; },
+        maxFrames);
 }
 
 namespace {
@@ -108,7 +111,8 @@ void LevelRun::Play(const std::string& script) {
         const Vec3 centre = IslandCentre(*runner);
         for (auto* p : gm().PlayerPieces()) {
             const Vec3 at = p->transform().position();
-            EXPECT_LT(glm::length(Vec2(at.x - centre.x, at.z - centre.z)), 6.f) << "round " << Events("start").size();
+            EXPECT_LT(glm::length(Vec2(at.x - centre.x, at.z - centre.z)), 6.f)
+                << "round " << Events("start").size();
             EXPECT_GT(at.y, -0.2f);
         }
         const size_t rounds = Events("round").size();

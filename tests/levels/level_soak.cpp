@@ -75,8 +75,9 @@ int main(int argc, char** argv) {
     fs::remove_all(work, ec);
     fs::create_directories(work);
     const fs::path trace = work / "trace.jsonl";
-    std::vector<std::string> args{program, "--headless", "--levels", std::to_string(levels), "--bot", "aim",
-                                  "--seed", seed, "--data-dir", (work / "data").string(), "--events", trace.string()};
+    std::vector<std::string> args{
+        program,  "--headless", "--levels",   std::to_string(levels),   "--bot",    "aim",
+        "--seed", seed,         "--data-dir", (work / "data").string(), "--events", trace.string()};
     if (rank != "-1") args.insert(args.end(), {"--rank", rank});
     const Run r = Execute(args);
     if (r.status != 0) return Fail("the program ended with status " + std::to_string(r.status));
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
         if (!e.is_object()) return Fail("a trace line that is not JSON: " + line);
         const std::string ev = e["ev"];
         if (ev == "home") {
-            if (balance >= 0 && e["balance"] != balance) return Fail("a home shows an unaccounted balance: " + line);
+            if (balance >= 0 && e["balance"] != balance)
+                return Fail("a home shows an unaccounted balance: " + line);
             balance = e["balance"];
         } else if (ev == "buy") {
             balance -= e["price"].get<long long>();
@@ -114,12 +116,17 @@ int main(int argc, char** argv) {
             if (reloads == 1000) rss1000 = e["rss_kb"];
         }
     }
-    if (levelEnds != levels) return Fail(std::to_string(levelEnds) + " level ends for " + std::to_string(levels));
-    if (reloads != levels - 1) return Fail(std::to_string(reloads) + " reloads for " + std::to_string(levels));
-    if (summary["balance"] != balance) return Fail("the run ends on an unaccounted balance: " + summary.dump());
+    if (levelEnds != levels)
+        return Fail(std::to_string(levelEnds) + " level ends for " + std::to_string(levels));
+    if (reloads != levels - 1)
+        return Fail(std::to_string(reloads) + " reloads for " + std::to_string(levels));
+    if (summary["balance"] != balance)
+        return Fail("the run ends on an unaccounted balance: " + summary.dump());
     if (rss1000 && rss1000 - rss10 > 5 * 1024)
-        return Fail("resident memory grew by " + std::to_string(rss1000 - rss10) + " kB from reload 10 to 1000");
+        return Fail("resident memory grew by " + std::to_string(rss1000 - rss10) +
+                    " kB from reload 10 to 1000");
     std::printf("%d levels, %d won, level %d reached, balance %lld, rss %ld -> %ld kB\n", levels,
-                summary["levels_won"].get<int>(), summary["level_reached"].get<int>(), balance, rss10, rss1000);
+                summary["levels_won"].get<int>(), summary["level_reached"].get<int>(), balance, rss10,
+                rss1000);
     return 0;
 }

@@ -18,7 +18,9 @@
 namespace pf::levelstest {
 namespace {
 
-std::vector<Rigidbody*> Bodies(GameObject& go) { return go.GetComponentsInChildren<Rigidbody>(true); }
+std::vector<Rigidbody*> Bodies(GameObject& go) {
+    return go.GetComponentsInChildren<Rigidbody>(true);
+}
 
 int Shown(const MapDetailsSelector& m, int size) {
     int n = 0;
@@ -60,8 +62,9 @@ TEST_F(LevelsFixture, EachBarrierTypeRisesSettlesMovesAndDrops) {
             for (Rigidbody* rb : Bodies(*b)) {
                 GameObject& g = rb->gameObject();
                 EXPECT_EQ(g.layer, BarrierLayer());
-                const bool mover = g.GetComponent<FlatBoxAnim>() ||
-                                   (g.transform().parent() && g.transform().parent()->gameObject().GetComponent<RotateMe>());
+                const bool mover =
+                    g.GetComponent<FlatBoxAnim>() ||
+                    (g.transform().parent() && g.transform().parent()->gameObject().GetComponent<RotateMe>());
                 const bool pinned = (c.type == 1 && (mover || g.CompareTag("DestroyerObstacle"))) ||
                                     (c.type == 3 && (g.CompareTag("DestroyerObstacle") || mover));
                 EXPECT_EQ(rb->isKinematic, pinned) << g.name;
@@ -71,8 +74,10 @@ TEST_F(LevelsFixture, EachBarrierTypeRisesSettlesMovesAndDrops) {
             // Movers keep moving and stay between their turning points.
             std::vector<std::pair<Transform*, Vec3>> sliders;
             std::vector<std::pair<Transform*, Quat>> spinners;
-            for (auto* f : b->GetComponentsInChildren<FlatBoxAnim>()) sliders.emplace_back(&f->transform(), f->transform().localPosition);
-            for (auto* r : b->GetComponentsInChildren<RotateMe>()) spinners.emplace_back(&r->transform(), r->transform().localRotation);
+            for (auto* f : b->GetComponentsInChildren<FlatBoxAnim>())
+                sliders.emplace_back(&f->transform(), f->transform().localPosition);
+            for (auto* r : b->GetComponentsInChildren<RotateMe>())
+                spinners.emplace_back(&r->transform(), r->transform().localRotation);
             Frames(240);
             for (auto& [t, was] : sliders) {
                 auto* f = t->gameObject().GetComponent<FlatBoxAnim>();

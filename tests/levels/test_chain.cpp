@@ -32,14 +32,15 @@ TEST_F(LevelsFixture, TheChainRunsAlongZBridgeIslandBridgeIsland) {
         ASSERT_EQ(army->CameraPositions.size(), size_t(n));
         float front = lt.levelStartPosition.z;
         for (int k = 0; k < n; ++k) {
-            const float length =
-                lt.levelSizePosition[size_t(army->LevelMapItemIndex[k])].levelMapsSizes[size_t(army->LevelMapSizeIndex[k])];
+            const float length = lt.levelSizePosition[size_t(army->LevelMapItemIndex[k])]
+                                     .levelMapsSizes[size_t(army->LevelMapSizeIndex[k])];
             EXPECT_FLOAT_EQ(army->playerpositionVectors[size_t(3 * k)].z, front);
             EXPECT_FLOAT_EQ(army->playerpositionVectors[size_t(3 * k + 1)].z, front + lt.bridgeScale.z);
             EXPECT_FLOAT_EQ(army->MapPositions[size_t(k)].z, front + lt.bridgeScale.z + length / 2);
             EXPECT_EQ(army->BridgeLevelObject[size_t(k)]->transform().position().y, lt.bridgeYStartPosition);
             EXPECT_FALSE(army->BridgeLevelObject[size_t(k)]->activeSelf());
-            EXPECT_EQ(army->CameraPositions[size_t(k)], army->MapPositions[size_t(k)] + lt.cameraPositionoffset);
+            EXPECT_EQ(army->CameraPositions[size_t(k)],
+                      army->MapPositions[size_t(k)] + lt.cameraPositionoffset);
             // Each island shows the size variant it was built with, and only that one.
             MapDetailsSelector* island = army->LevelMapObject[size_t(k)].Get();
             ASSERT_NE(island, nullptr);
@@ -68,7 +69,9 @@ TEST_F(LevelsFixture, TheGroupComesFromTheSavedVariant) {
     struct Case {
         int popupType;  // -1: never saved
         const std::vector<LevelGeneratorDataManual>* group;
-    } cases[] = {{-1, &lt.ManualLevelsGroupG1}, {1, &lt.ManualLevelsGroupG1}, {0, &lt.ManualLevelsGroup},
+    } cases[] = {{-1, &lt.ManualLevelsGroupG1},
+                 {1, &lt.ManualLevelsGroupG1},
+                 {0, &lt.ManualLevelsGroup},
                  {2, &lt.ManualLevelsGroup}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.popupType);
@@ -84,7 +87,8 @@ TEST_F(LevelsFixture, LevelsPastTheGroupDrawOneOfTheFourTablesBeforeTheLast) {
     for (int level : {int(n), int(n) + 1, 40, 500}) {
         SCOPED_TRACE(level);
         std::set<size_t> drawn;
-        for (int i = 0; i < 200; ++i) drawn.insert(size_t(&ArmyLevelManager::ChooseTable(level) - group.data()));
+        for (int i = 0; i < 200; ++i)
+            drawn.insert(size_t(&ArmyLevelManager::ChooseTable(level) - group.data()));
         EXPECT_EQ(drawn, (std::set<size_t>{n - 5, n - 4, n - 3, n - 2}));
     }
     // A chain built past the end has the drawn table's islands.

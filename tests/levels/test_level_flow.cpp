@@ -131,7 +131,8 @@ TEST_F(LevelRun, TheExtraPawnTakesTheFormationSpotOfTheFirstPawnLost) {
     Frames(2);
     GridManager& grid = *runner->current()->home.grid;
     ASSERT_EQ(grid.PlayerObject.size(), 3u);  // two pawns and the king
-    const Vec3 home[2] = {grid.PlayerObject[0]->transform().position(), grid.PlayerObject[1]->transform().position()};
+    const Vec3 home[2] = {grid.PlayerObject[0]->transform().position(),
+                          grid.PlayerObject[1]->transform().position()};
     ASSERT_TRUE(RunUntilPlaying());
     // The second pawn falls first, then the first; then the round is won.
     const auto pawns = gm().PlayerPieces();
@@ -175,12 +176,14 @@ TEST_F(LevelRun, LaterMarchesGoAtTheSpeedOfTheIslandLeftBehind) {
     EXPECT_EQ(Events("march")[0]["speed"].get<float>(), grid.MovementSpeed);
     PushComputerKings();
     ASSERT_TRUE(RunUntil([&] { return Events("march").size() == 2; }, 2000));
-    ASSERT_TRUE(RunUntil([&] {
-        for (auto& g : grid.PlayerObject)
-            if (g)
-                if (auto* w = g->GetComponent<PawnBridgeMovement>(); w && w->Moving) return true;
-        return false;
-    }, 600));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (auto& g : grid.PlayerObject)
+                if (g)
+                    if (auto* w = g->GetComponent<PawnBridgeMovement>(); w && w->Moving) return true;
+            return false;
+        },
+        600));
     const float speed = army.SpeedLeaving(0);
     EXPECT_NE(speed, army.SpeedLeaving(1));  // the islands of level 9 differ
     EXPECT_EQ(Events("march")[1]["speed"].get<float>(), speed);
