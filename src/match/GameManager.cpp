@@ -420,6 +420,9 @@ void GameManager::BridgrLevelStart() {
             scene().Destroy(&c->gameObject());
         }
     directRound_ = false;
+    // Growth belongs to its level: the kings and top pawns of a new level start at their size.
+    PieceTables::Get().extraScaleForKing = 0;
+    PieceTables::Get().extraScaleForQueenA = 0;
     Globals.CurrentRoundCount = 0;
     // Every count of the level's round wins starts here together.
     Globals.WinRoundCount = 0;
