@@ -8,6 +8,8 @@
 #include "engine/input/PointerInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "levels/ArenaContent.h"
+#include "levels/ArmyLevelManager.h"
+#include "levels/LevelContent.h"
 #include "match/GameManager.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PiecePrefabs.h"
@@ -19,12 +21,16 @@ GameContent GameContent::Load(ContentDir& dir) {
     LoadAuthoredDefaults(dir);
     LoadPieceTables(dir);
     LoadArenaTables(dir);
+    LoadLevelTables(dir);
     GameContent c;
     c.match = MatchContent::Load(dir);
     c.opponent = OpponentContent::Load(dir);
     c.camera = CameraContent::Load(dir);
     c.economy = EconomyContent::Load(dir);
     c.home = HomeTables::Load(dir);
+    std::vector<Vec3> formation = c.home.grid.AvailableGrids;
+    formation.push_back(c.home.kingPosition);
+    CheckFormationFits(dir, formation);
     return c;
 }
 
@@ -49,6 +55,8 @@ MatchScene BuildMatchScene(Scene& scene, const GameContent& content, std::option
     content.match.ApplyTo(*m.gm);
     m.gm->CloneParent = scene.Create("CloneParent");
     m.gm->LevelsGameScreenleveltransform = scene.Create("LevelsGameScreen");
+    m.army = scene.Create("ArmyLevelManager")->AddComponent<ArmyLevelManager>();
+    m.army->LevelParent = scene.Create("LevelParent");
     return m;
 }
 

@@ -13,6 +13,7 @@
 
 namespace pf {
 
+class ArmyLevelManager;
 class Camera;
 class ContentDir;
 class GameManager;
@@ -39,6 +40,7 @@ struct MatchScene {
     Camera* camera = nullptr;
     GameManager* gm = nullptr;
     OpponentAI* ai = nullptr;
+    ArmyLevelManager* army = nullptr;
 };
 
 // Without a solver, the physics world takes its default (PhysicsSolver.h).

@@ -25,11 +25,14 @@ constexpr Vec3 kCameraAt{0, 7.2f, -9.6f};
 constexpr Vec3 kCameraLooksAt{0, 0, -1.5f};
 }  // namespace
 
-HomeScene BuildHomeScene(Scene& scene, const GameContent& content) {
+HomeScene BuildHomeScene(Scene& scene, const GameContent& content, std::optional<PhysicsSolver> solver) {
     HomeScene h;
     h.scene = &scene;
-    h.physics = &scene.AddSystem<PhysicsWorld>();
-    h.input = &scene.AddSystem<PointerInput>();
+    // A reload of the scene keeps its systems: the objects go, the world and the input stay.
+    h.physics = scene.GetSystem<PhysicsWorld>();
+    if (!h.physics) h.physics = solver ? &scene.AddSystem<PhysicsWorld>(*solver) : &scene.AddSystem<PhysicsWorld>();
+    h.input = scene.GetSystem<PointerInput>();
+    if (!h.input) h.input = &scene.AddSystem<PointerInput>();
     ui::UiSystem::Of(scene);
     RegisterPiecePrefabs(scene.prefabs());
     RegisterHomePrefabs(scene.prefabs());

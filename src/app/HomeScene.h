@@ -29,6 +29,6 @@ struct HomeScene {
 // The build index of the game scene, which opens on the home board.
 inline constexpr int kGameSceneIndex = 1;
 
-HomeScene BuildHomeScene(Scene& scene, const GameContent& content);
+HomeScene BuildHomeScene(Scene& scene, const GameContent& content, std::optional<PhysicsSolver> solver = std::nullopt);
 
 }  // namespace pf

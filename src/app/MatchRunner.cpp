@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "levels/ArenaBuilder.h"
 #include "levels/ArenaTables.h"
+#include "levels/LevelTables.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "pieces/OpponentAI.h"
@@ -22,44 +22,27 @@ namespace pf {
 
 MatchRunner::MatchRunner(MatchScene& scene, RunnerOptions options) : m_(scene), options_(options) {
     MatchHooks::Install(this);
+    LevelOffers::Install(this);
+    arenaCenter = LevelTables::Get().level1Center;
 }
 
-MatchRunner::~MatchRunner() { MatchHooks::Install(nullptr); }
+MatchRunner::~MatchRunner() {
+    MatchHooks::Install(nullptr);
+    LevelOffers::Install(nullptr);
+}
 
 void MatchRunner::Begin() { StartRound(); }
 
 void MatchRunner::StartRound() {
-    GameManager& gm = *m_.gm;
-    OpponentAI& ai = *m_.ai;
-    // Whatever the last round left pending ends with it.
-    gm.StopAllSequences();
-    gm.CancelInvoke();
-    ai.StopAllSequences();
-    ai.shotSequence = {};
-    Time::timeScale = 1;
-
     const int layouts = int(ArenaTables::Get().LevelPrefab.size());
     const int layout = options_.layout >= 0 ? options_.layout : (layouts > 0 ? rounds % layouts : 0);
     save::LastSelectedSpawnPosition.Set(layout);
     save::LastSelectedMapItem.Set(0);
     save::LastSelectedMapSize.Set(options_.mapSize);
-    ai.forcedRank = options_.rank;
+    m_.ai->forcedRank = options_.rank;
     PieceTables::Get().extraScaleForKing = 0;
     PieceTables::Get().extraScaleForQueenA = 0;
-
-    Globals.isFirstLevel = true;
-    Globals.CurrentLevel = 1;
-    gm.CurrentGamestatus = GameStatus::Start;
-    gm.steady = false;
-    gm.isSwitched = true;
-    gm.lastFire = 1;
-    gm.lastShootPlayerController = {};
-    gm.BridgrLevelStart();
-    ArenaParts arena = BuildArena(*m_.scene, arenaCenter, options_.mapSize, &gm.LevelsGameScreenleveltransform->transform());
-    gm.WaterObject = arena.water;
-    // The opponent's line test starts from above the island.
-    ai.transform().SetPosition(arenaCenter + Vec3(0, 5, 0));
-    gm.StartGameBridge(arenaCenter);
+    m_.gm->StartDirectRound(options_.mapSize);
     roundStart_ = Time::time;
     roundOpen_ = true;
 }
@@ -68,23 +51,14 @@ void MatchRunner::ApplyCameraRow(const Levelcamera& row) {
     CameraHooks::ApplyCameraRow(*m_.scene, m_.camera, row, arenaCenter);
 }
 
-void MatchRunner::CameraZoomInOutBasedOnRequirementAdditional(float step) {
-    CameraHooks::CameraZoomInOutBasedOnRequirementAdditional(step);
-}
-void MatchRunner::StartTrack() { CameraHooks::StartTrack(); }
-void MatchRunner::StartCameraMove() { CameraHooks::StartCameraMove(); }
-void MatchRunner::ToggleT1() { CameraHooks::ToggleT1(); }
-void MatchRunner::AnimationCamera() { CameraHooks::AnimationCamera(); }
-void MatchRunner::LevelWinCamera() { CameraHooks::LevelWinCamera(); }
-void MatchRunner::TrackShooter(PlayerController* shooter) { CameraHooks::TrackShooter(shooter); }
-void MatchRunner::ForgetTracked(GameObject* piece) { CameraHooks::ForgetTracked(piece); }
-void MatchRunner::LightHaptic() { CameraHooks::LightHaptic(); }
-void MatchRunner::MediumHaptic() { CameraHooks::MediumHaptic(); }
-void MatchRunner::HardShake() { CameraHooks::HardShake(); }
+void MatchRunner::OfferNextRound() { RoundEnded(true); }
+void MatchRunner::OfferContinue() { RoundEnded(true); }
+void MatchRunner::OfferQuit() { RoundEnded(false); }
 
-void MatchRunner::RoundChanging() {
+void MatchRunner::RoundEnded(bool won) {
+    ++roundChanges;
     if (!roundOpen_) return;
-    if (m_.gm->isWin)
+    if (won)
         ++playerWins;
     else
         ++computerWins;

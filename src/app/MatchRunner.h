@@ -3,7 +3,9 @@
 // another, and keeps the score. It also stands in for the screens and the camera
 // that are not part of a headless match.
 
+#include "app/CameraForwarding.h"
 #include "app/GameScene.h"
+#include "match/LevelOffers.h"
 #include "match/MatchHooks.h"
 
 namespace pf {
@@ -16,7 +18,7 @@ struct RunnerOptions {
     double roundTimeout = 900;  // game seconds before a round counts as stuck
 };
 
-class MatchRunner : public MatchHooks {
+class MatchRunner : public CameraForwarding, public LevelOffers {
 public:
     MatchRunner(MatchScene& scene, RunnerOptions options);
     ~MatchRunner() override;
@@ -30,27 +32,19 @@ public:
     int playerWins = 0;
     int computerWins = 0;
     int undecided = 0;
-    Vec3 arenaCenter{0, 0, -1};
+    Vec3 arenaCenter{0.f};  // where its rounds are played
+    int roundChanges = 0;  // round-end offers made, one per decided round
 
     // Hooks the headless match fills in.
     void ApplyCameraRow(const Levelcamera& row) override;
-    void RoundChanging() override;
-
-    // The gameplay camera, the haptics and the shakes (ui/CameraHooks).
-    void CameraZoomInOutBasedOnRequirementAdditional(float step) override;
-    void StartTrack() override;
-    void StartCameraMove() override;
-    void ToggleT1() override;
-    void AnimationCamera() override;
-    void LevelWinCamera() override;
-    void TrackShooter(PlayerController* shooter) override;
-    void ForgetTracked(GameObject* piece) override;
-    void LightHaptic() override;
-    void MediumHaptic() override;
-    void HardShake() override;
+    // Each round ends with one of the offers; the runner takes it and plays the next.
+    void OfferNextRound() override;
+    void OfferContinue() override;
+    void OfferQuit() override;
 
 private:
     void StartRound();
+    void RoundEnded(bool won);
     void FinishRound(bool decided);
 
     MatchScene& m_;

@@ -76,7 +76,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.failure_message([](const CLI::App*, const CLI::Error& e) { return std::string(e.what()) + "\n"; });
     // Numbers and names arrive as text and are read here, so every refusal names the
     // option and the allowed values in the same words.
-    std::string seed, frames, layout, rank, matches, mapSize, bot, physicsSolver, shotWhen;
+    std::string seed, frames, layout, rank, matches, mapSize, bot, physicsSolver, shotWhen, levels;
     auto* dataDirOpt =
         app.add_option("--data-dir", o.dataDir, "Folder for saved settings and logs")->type_name("DIR");
     auto* contentOpt = app.add_option("--content", o.contentDir,
@@ -88,6 +88,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->type_name("N");
     app.add_flag("--match", o.match, "Start a round on an island at once, as the very first level does");
     app.add_flag("--home", o.home, "Open the home board (windowed runs do unless --match)")->excludes("--match");
+    auto* levelsOpt = app.add_option("--levels", levels,
+                                     "Play N whole levels from the saved progress: home, walk, rounds, pay, reload")
+                          ->type_name("N")
+                          ->excludes("--match")
+                          ->excludes("--home");
     auto* layoutOpt =
         app.add_option("--layout", layout, "Computer spawn layout of every round (default: each in turn)")
             ->type_name("N");
@@ -132,6 +137,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         if (*seedOpt) o.seed = WholeNumber("--seed", seed, 0, std::numeric_limits<uint64_t>::max());
         if (*framesOpt) o.frames = int64_t(WholeNumber("--frames", frames, 1, kInt64Max));
         if (*rankOpt) o.rank = int(WholeNumber("--rank", rank, 0, uint64_t(OpponentAI::MAX_LEVEL)));
+        if (*levelsOpt) o.levels = int(WholeNumber("--levels", levels, 1, kIntMax));
         if (*matchesOpt) o.matches = int(WholeNumber("--matches", matches, 1, kIntMax));
         if (*mapSizeOpt) o.mapSize = int(WholeNumber("--map-size", mapSize, 0, 3));
         if (*botOpt) o.bot = Choice("--bot", bot, {"aim", "random"});

@@ -16,6 +16,8 @@ struct Options {
     float frameTime = 1.f / 60.f;  // headless frame length
     // The home board; what a windowed run opens unless --match.
     bool home = false;
+    // Whole levels from the saved progress, one after another (0: none).
+    int levels = 0;
     // The direct match entry.
     bool match = false;
     int layout = -1;         // set by ReadContentOptions from layoutArg

@@ -13,11 +13,12 @@
 #include "app/HeadlessDemo.h"
 #include "app/HomeBot.h"
 #include "app/HomeScene.h"
-#include "app/LevelStandIn.h"
+#include "app/LevelRunner.h"
 #include "app/MatchRunner.h"
 #include "app/Options.h"
 #include "economy/DataHandler.h"
 #include "economy/GameTrace.h"
+#include "economy/SaveKeys.h"
 #include "engine/content/ContentDir.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/Log.h"
@@ -385,11 +386,19 @@ int main(int argc, char** argv) {
         // The home is the game scene; a visit builds it through the scene manager as play does.
         SceneManager scenes(scene);
         std::unique_ptr<HomeScene> home;
-        std::unique_ptr<HomeBot> homeBot;
-        if (o.home) {
+        std::unique_ptr<LevelRunner> levels;
+        // A home visit with the bot goes on into its level, as pressing play does.
+        if (o.levels > 0 || (o.home && !o.bot.empty())) {
+            LevelRunnerOptions lo;
+            lo.levels = std::max(o.levels, 1);
+            lo.bot = o.bot == "random" ? BotKind::Random : BotKind::Aim;
+            lo.solver = ParsePhysicsSolver(o.physicsSolver);
+            lo.rank = o.rank;
+            levels = std::make_unique<LevelRunner>(scene, tables, lo);
+            levels->Begin();
+        } else if (o.home) {
             scenes.Register(kGameSceneIndex, [&](Scene& s, const std::function<void(float)>&) {
                 home = std::make_unique<HomeScene>(BuildHomeScene(s, tables));
-                if (!o.bot.empty()) homeBot = std::make_unique<HomeBot>(*home);
             });
             scenes.LoadScene(kGameSceneIndex);
             scenes.Update();
@@ -406,26 +415,22 @@ int main(int argc, char** argv) {
         } else {
             BuildDemoScene(scene);
         }
-        // A home visit with the bot ends when it has nothing left to do (or is stuck).
-        constexpr int64_t kHomeVisitFrames = 20000;
-        const int64_t limit = o.frames > 0 ? o.frames : (o.match ? -1 : homeBot ? kHomeVisitFrames : 600);
+        const int64_t limit = o.frames > 0 ? o.frames : (o.match || levels ? -1 : 600);
         int64_t frames = 0;
         while (limit < 0 || frames < limit) {
             if (bot) bot->BeforeFrame();
-            if (homeBot) homeBot->BeforeFrame();
+            if (levels) levels->BeforeFrame();
             scene.Frame(o.frameTime);
             ++frames;
             scenes.Update();
+            if (levels) {
+                levels->AfterFrame();
+                if (levels->done()) break;
+            }
             if (runner) {
                 runner->AfterFrame();
                 if (runner->done()) break;
             }
-            if (homeBot && homeBot->done()) break;
-        }
-        nlohmann::json levelResult;
-        if (homeBot && homeBot->done()) {
-            const LevelResult r = PlayLevelStandIn(*home);
-            levelResult = {{"won", r.won}, {"rounds", r.rounds}, {"coins", r.coins}};
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         summary = {{"frames", frames}, {"game_seconds", Time::time}, {"wall_seconds", wall}, {"seed", seed}};
@@ -435,9 +440,23 @@ int main(int argc, char** argv) {
                             {"computer_wins", runner->computerWins},
                             {"undecided", runner->undecided},
                             {"shots", bot ? bot->shots() : 0}});
+        if (levels && o.home) {
+            // The visit's summary: the home as the level left it, and the level's result.
+            const LevelRunner::LevelResult& r = levels->last;
+            summary.update(HomeSummary(levels->current()->home));
+            summary.update({{"actions", r.homeActions},
+                            {"done", r.visited},
+                            {"level_result", {{"won", r.won}, {"rounds", r.rounds}, {"coins", r.coins}}}});
+        } else if (levels)
+            summary.update({{"levels", levels->levels},
+                            {"levels_won", levels->levelsWon},
+                            {"level_reached", std::clamp(save::CurrentLevel.Get(), 1, 500)},
+                            {"balance", DataHandler::DiamondValue()},
+                            {"reloads", levels->reloads},
+                            {"stuck", levels->stuck},
+                            {"shots", levels->shots()}});
         if (home) {
             summary.update(HomeSummary(*home));
-            if (homeBot) summary.update({{"actions", homeBot->actions()}, {"done", homeBot->done()}, {"level_result", levelResult}});
         }
     }
     const int status = finish(0);

@@ -76,10 +76,12 @@ void ScoreManager::AddWinCount() {
 
 // [Level completion] ----------------------------------------------------------------------
 
-bool ScoreManager::WinPoinsCount(int roundsInLevel) {
+bool ScoreManager::WinPoinsCount(int roundsInLevel) { return WinPoinsCount(tally->LevelContinuouslyWin + 1, roundsInLevel); }
+
+bool ScoreManager::WinPoinsCount(int roundsWon, int roundsInLevel) {
     CoinTally& t = *tally;
     ShowBalance(coinText);
-    t.LevelContinuouslyWin += 1;
+    t.LevelContinuouslyWin = roundsWon;
     if (t.LevelContinuouslyWin < roundsInLevel) {
         t.isContinuousLevelUp = false;
         return false;

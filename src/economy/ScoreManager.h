@@ -75,6 +75,9 @@ class ScoreManager : public Component {
     // are counted. Returns true when that round completed the level: then the level has
     // been raised and the tally paid in; the caller starts the level-win sequence.
     bool WinPoinsCount(int roundsInLevel);
+    // The same with the level's round wins counted by the caller: the level's win count
+    // becomes `roundsWon`, so the two counts cannot drift apart.
+    bool WinPoinsCount(int roundsWon, int roundsInLevel);
 
     // [Tally]
     void AddDiamondToTotalDiamond();

@@ -3,6 +3,9 @@
 
 #include "home/GridManager.h"
 
+#include "engine/physics/Collider.h"
+#include "levels/PawnBridgeMovement.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -545,6 +548,24 @@ void GridManager::RemoveBoardPiece(int index) {
         RemovedObjectList.push_back(g);
     }
     PlayerObject.erase(PlayerObject.begin() + index);
+}
+
+void GridManager::AddExtraPAwnResponse() {
+    if (RemovedObjectList.empty()) return;
+    GameObject* lost = RemovedObjectList.front().Get();
+    RemovedObjectList.erase(RemovedObjectList.begin());
+    if (!lost) return;
+    GameObject* pawn = BuildPawn(1, lost->transform().position(), lost->transform().rotation());
+    if (auto* m = pawn->GetComponent<CharecterPropertyMarge>()) m->CurrentSkill = 1;
+    PlayerObject.insert(PlayerObject.begin(), pawn);
+    PawnBridgeMovement::HandOver(*lost, *pawn);
+    if (auto* w = pawn->GetComponent<PawnBridgeMovement>()) {
+        w->currentMovementIndex = 3 * Globals.currentRoundIndex + 3;
+        const int spot = w->currentMovementIndex - 1;
+        if (spot >= 0 && size_t(spot) < w->movePos.size()) pawn->transform().SetPosition(w->movePos[size_t(spot)]);
+    }
+    for (Collider* c : pawn->GetComponentsInChildren<Collider>(true)) c->isTrigger = true;
+    pawn->SetActive(false);
 }
 
 }  // namespace pf

@@ -143,6 +143,9 @@ class GridManager : public Component {
     void ChangePlayerObject(int index, int skill, Vec3 position, Quat rotation);
     void ChangePlayerObjectScale(int index, int isking);
     void RemoveBoardPiece(int index);
+    // The reward pawn: a level-1 pawn in place of the first pawn lost, at its formation
+    // spot on the island being played, with its walk; nothing when none was lost.
+    void AddExtraPAwnResponse();
 
   private:
     GameObject* BuildPawn(int level, Vec3 position, Quat rotation);

@@ -63,7 +63,7 @@ ArenaTables& ArenaTables::Get() {
 
 void LoadArenaTables(ContentDir& dir) {
     JsonView root = dir.Load("arena.json");
-    root.AllowMembers({"about", "islandSizes", "waterLevel", "roundsPerLevel", "level1PawnPos",
+    root.AllowMembers({"about", "islandSizes", "waterLevel", "level1PawnPos",
                        "level1BossPos", "AIkingSpawnPositionsOffsetForRectangle",
                        "AIkingSpawnPositionsOffsetForMapSize", "LevelPrefab", "playersSpwanPositions"});
     ArenaTables t;
@@ -77,7 +77,6 @@ void LoadArenaTables(ContentDir& dir) {
             {s["name"].NonEmptyString(), s["radius"].Float(1, 20), s["height"].Float(0.1f, 10)});
     }
     t.waterLevel = root["waterLevel"].Float(-10, -0.01f);
-    for (JsonView r : root["roundsPerLevel"].NonEmptyList()) t.roundsPerLevel.push_back(r.Int(1, 20));
 
     for (JsonView p : root["level1PawnPos"].NonEmptyList()) {
         t.level1PawnPos.push_back(p.Vec3(-kMaxCoordinate, kMaxCoordinate));

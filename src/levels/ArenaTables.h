@@ -49,7 +49,6 @@ struct ArenaTables {
     std::vector<Vec3> level1PawnPos;
     Vec3 level1BossPos{0, 0, -2.5f};
     float waterLevel = -0.6f;  // height of the water surface
-    std::vector<int> roundsPerLevel{1};  // rounds to win, by game level (last entry repeats)
 
     static ArenaTables& Get();
 };

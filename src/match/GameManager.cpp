@@ -18,10 +18,12 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "home/GridManager.h"
 #include "levels/ArenaTables.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
 #include "match/MatchHooks.h"
+#include "match/RoundTrophyAnimation.h"
 #include "pieces/ObjectPool.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PieceTables.h"
@@ -47,6 +49,8 @@ void GameManager::Awake() {
     MatchHooks::Get().ProgressionEvent("start", "Game Start");
     Globals.isFirstLevel = false;
 }
+
+void GameManager::Start() { ChooseEntryPath(); }
 
 void GameManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -246,8 +250,13 @@ void GameManager::RemovePlayerFromList(Rigidbody* body, int aiteamindex) {
     }
     auto it = std::find(PlayerTeam2.begin(), PlayerTeam2.end(), Ref<Rigidbody>(body));
     if (it == PlayerTeam2.end()) return;
-    if (!body->gameObject().CompareTag("Player2Boss") && !Globals.isFirstLevel)
-        MatchHooks::Get().RemoveBoardPiece(int(it - PlayerTeam2.begin()));
+    if (!body->gameObject().CompareTag("Player2Boss") && !Globals.isFirstLevel) {
+        const int i = int(it - PlayerTeam2.begin());
+        if (GridManager* grid = GridManager::instance; grid && !grid->PlayerObject.empty())
+            grid->RemoveBoardPiece(i);
+        else
+            MatchHooks::Get().RemoveBoardPiece(i);
+    }
     PlayerTeam2.erase(it);
 }
 
@@ -272,7 +281,7 @@ Sequence GameManager::WinTeamcheckSequence(int side) {
 
 void GameManager::WinTeamcheck(int side) { StartSequence(WinTeamcheckSequence(side)); }
 
-int GameManager::RoundTarget() const { return MatchHooks::Get().GiveMeRoundDetailIndex(Globals.CurrentLevel); }
+int GameManager::RoundTarget() const { return GiveMeRoundDetailIndex(Globals.CurrentLevel); }
 
 void GameManager::WinTeam2() {
     if (CurrentGamestatus == GameStatus::Over) return;
@@ -286,17 +295,17 @@ void GameManager::WinTeam2() {
     Globals.WinRoundCount += 1;
     hooks.AddWinCount();
     if (Globals.WinRoundCount >= RoundTarget()) {
-        Invoke("LevelWinDiamondbasedonRemainPlayer", crownEffectDelayLevelWinDiamonds,
-               [] { MatchHooks::Get().LevelWinDiamondbasedonRemainPlayer(); });
-        Invoke("RoundWinCrownEffectWithDelay", crownEffectDelayforRoundWin,
-               [] { MatchHooks::Get().RoundWinCrownEffectWithDelay(); });
+        if (!directRound_)
+            Invoke("LevelWinDiamondbasedonRemainPlayer", crownEffectDelayLevelWinDiamonds,
+                   [this] { LevelWinDiamondbasedonRemainPlayer(); });
+        Invoke("RoundWinCrownEffectWithDelay", crownEffectDelayforRoundWin, [this] { RoundWinCrownEffectWithDelay(); });
         hooks.LevelWinCamera();
         hooks.ProgressionEvent("complete", "V2Complete " + std::to_string(Globals.CurrentLevel));
     }
     MatchEvents::Emit("round", {{"result", "win"}});
     MatchEvents::Emit("coins", {{"coins", Globals.CurrentRoundDiamond}});
-    Invoke("ClearOtherPlayer2", gameOverPlayereDestroyEffectDelayG4, [] { MatchHooks::Get().ClearOtherPlayer2(); });
-    Invoke("RoundChanging", gameOverRoundChangingDelayG4, [] { MatchHooks::Get().RoundChanging(); });
+    Invoke("ClearOtherPlayer2", gameOverPlayereDestroyEffectDelayG4, [this] { ClearOtherPlayer2(); });
+    Invoke("RoundChanging", gameOverRoundChangingDelayG4, [this] { RoundChanging(); });
 }
 
 void GameManager::LoseSteps(bool withTrophy) {
@@ -304,12 +313,12 @@ void GameManager::LoseSteps(bool withTrophy) {
     WinnerText = "You Lose!";
     MatchHooks::Get().ShowWinnerText(WinnerText);
     Invoke("RoundWinCrownEffectWithDelayAI", crownEffectDelayforFinalRoundWinAI,
-           [] { MatchHooks::Get().RoundWinCrownEffectWithDelayAI(); });
-    Invoke("ClearOtherPlayer1", gameOverPlayereDestroyEffectDelayG4, [] { MatchHooks::Get().ClearOtherPlayer1(); });
-    Invoke("RoundChanging", gameOverRoundChangingDelayG4, [] { MatchHooks::Get().RoundChanging(); });
+           [this] { RoundWinCrownEffectWithDelayAI(); });
+    Invoke("ClearOtherPlayer1", gameOverPlayereDestroyEffectDelayG4, [this] { ClearOtherPlayer1(); });
+    Invoke("RoundChanging", gameOverRoundChangingDelayG4, [this] { RoundChanging(); });
     MatchEvents::Emit("round", {{"result", "loss"}});
     MatchEvents::Emit("coins", {{"coins", Globals.CurrentRoundDiamond}});
-    if (withTrophy) MatchHooks::Get().WinAIRoundMatch();
+    if (withTrophy && RoundTrophyAnimation::Instance) RoundTrophyAnimation::Instance->WinAIRoundMatch();
 }
 
 void GameManager::WinTeam1() {
@@ -330,8 +339,15 @@ void GameManager::WinTeam1Direct() {
         hooks.TurnOffAllIndicator();
         hooks.TurnOffAllPowers();
         LoseSteps(false);
-    } else if (Globals.WinRoundCount < RoundTarget()) {
+    } else if (isWin && Globals.WinRoundCount < RoundTarget()) {
         // The king fell after a round win that did not finish the level: it is a loss.
+        // The win's pending steps go and what it counted is taken back, so the round
+        // ends once, as a loss.
+        for (const char* step : {"ClearOtherPlayer2", "RoundChanging", "LevelWinDiamondbasedonRemainPlayer",
+                                 "RoundWinCrownEffectWithDelay"})
+            CancelInvoke(step);
+        Globals.WinRoundCount -= 1;
+        save::WinCount.Set(std::max(save::WinCount.Get() - 1, 0));
         hooks.RefreshCoinText();
         hooks.TurnOffAllPowers();
         hooks.TurnOffAllIndicator();
@@ -403,8 +419,15 @@ void GameManager::BridgrLevelStart() {
             if (auto* pc = c->gameObject().GetComponent<PlayerController>()) pc->LeavePlay();
             scene().Destroy(&c->gameObject());
         }
+    directRound_ = false;
+    // Growth belongs to its level: the kings and top pawns of a new level start at their size.
+    PieceTables::Get().extraScaleForKing = 0;
+    PieceTables::Get().extraScaleForQueenA = 0;
     Globals.CurrentRoundCount = 0;
+    // Every count of the level's round wins starts here together.
     Globals.WinRoundCount = 0;
+    Globals.LevelContinuouslyWin = 0;
+    Globals.LastRoundWinNumber = 0;
     // A touch left over from the last round (released while pieces still moved) must
     // not carry into this one.
     SelectedPlayerController = {};
@@ -490,59 +513,10 @@ Sequence GameManager::StartGameBridgeSequence(Vec3 offsets) {
     Globals.coinforDisplay = MatchHooks::Get().DiamondValue();
     Globals.currentRoundIndex = 0;
 
-    const int layout = save::LastSelectedSpawnPosition.Get();
-    const int mapItem = save::LastSelectedMapItem.Get();
-    const int mapSize = save::LastSelectedMapSize.Get();
-
-    // The camera row of the island.
-    if (!Levels.empty()) {
-        const CameraSettingclass& set = Globals.isFirstLevel ? Levels[0] : PieceTables::At(Levels, mapItem);
-        if (!set.LevelCameraSetting.empty()) {
-            const Levelcamera& row = Globals.isFirstLevel ? set.LevelCameraSetting[0]
-                                                          : PieceTables::At(set.LevelCameraSetting, mapSize);
-            MatchHooks::Get().ApplyCameraRow(row);
-        }
-    }
-
-    Vec3 placement{0.f};
-    const ArenaTables& arena = ArenaTables::Get();
-    if (mapItem == 2) placement += arena.AIkingSpawnPositionsOffsetForRectangle;
-    if (mapSize >= 0 && mapSize <= 3 && size_t(mapSize) < arena.AIkingSpawnPositionsOffsetForMapSize.size())
-        placement += arena.AIkingSpawnPositionsOffsetForMapSize[size_t(mapSize)];
-
-    if (OpponentAI* ai = OpponentAI::Instance) ai->GuessMyRankBasedOnPlayerLevel(MatchHooks::Get().ScoreCurrentLevel());
-    BuildComputerSides(offsets, layout, placement);
-
-    // The player's pieces: the board formation, or the first level's fixed places.
-    nlohmann::json playerTrace = nlohmann::json::array();
-    std::vector<BoardPiece> board = MatchHooks::Get().BoardPieces();
-    Vec3 kingPos = arena.level1BossPos;
-    Quat kingRot = QuatIdentity();
-    if (Globals.isFirstLevel || board.empty()) {
-        for (Vec3 p : arena.level1PawnPos)
-            if (PlayerController* pc = SpawnPiece(PlayerPrefab, p, QuatIdentity(), 1, false, 0, 0)) {
-                PlayerTeam2.push_back(pc->rb());
-                playerTrace.push_back(MatchEvents::Piece(*pc));
-            }
-    } else {
-        for (size_t i = 0; i + 1 < board.size(); ++i)
-            if (PlayerController* pc = SpawnPiece(PlayerPrefab, board[i].position, board[i].rotation,
-                                                  board[i].level, false, 0, 0)) {
-                PlayerTeam2.push_back(pc->rb());
-                playerTrace.push_back(MatchEvents::Piece(*pc));
-            }
-        kingPos = board.back().position;
-        kingRot = board.back().rotation;
-        MatchHooks::Get().HideBoard();
-    }
-    if (PlayerController* king = SpawnPiece(PlayerPrefabBoss, kingPos, kingRot, 0, false, 0, 0)) {
-        PlayerBoss = &king->gameObject();
-        PlayerTeam2.push_back(king->rb());
-        playerTrace.push_back(MatchEvents::Piece(*king));
-    }
-    MatchEvents::Emit("start", {{"player", playerTrace},
-                                {"ai", lastSpawnTrace_},
-                                {"rank", OpponentAI::Instance ? OpponentAI::Instance->CurrentAIRankingLevel : 0}});
+    levelComplete_ = false;
+    levelLeft_ = false;
+    SetUpRoundArena(offsets, false);
+    SpawnPlayerSide();
 
     MatchHooks::Get().AnimationCamera();
     MatchHooks::Get().RefreshItems();

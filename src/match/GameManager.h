@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "match/MatchHooks.h"
 #include "match/MatchTables.h"
 #include "match/MatchTuning.h"
 
@@ -100,6 +101,20 @@ public:
     bool isWin = false;
     std::string WinnerText;
 
+    // [SECTION] Round end and level flow tuning
+    std::string CongratesEffect = "CongratesEffect";
+    Vec3 CongratesEffectOffset{0, 1, 0};
+    float CongratesEffectstartDelay = 0.5f;
+    float CongratesEffectstartDelayAI = 0.5f;
+    float sequenceDelay = 0.2f;
+    float sequenceDelayAI = 0.2f;
+    std::string WinEffectPrefab = "WinEffect";
+    Vec3 WinEffectoffset{0, 1, 0};
+    std::string PoitsUpEffect = "PointsUpText";
+    Vec3 PoitsUpEffectoffset{0, 1, 0};
+    std::string DestroyPrefabRC = "DestroyPrefabRC";
+    float nextRoundDelay = 0.5f;  // from the next-round answer to the transition
+
     // [SECTION] Constructor defaults of the tuning the other subsystems use
     bool isOrbitCameraOn = true;
     bool isAutoRotationOn = true;
@@ -153,6 +168,7 @@ public:
     GameManager();
     ~GameManager() override;
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -187,6 +203,37 @@ public:
     void SetPlayersDragAmountWhileFire();
     void SetAIDragAmountWhileFire();
 
+    // [SECTION] Round end and level flow (GameManagerRounds.cpp)
+    // Round wins that complete game level `clevel`.
+    int GiveMeRoundDetailIndex(int clevel) const;
+    void ClearOtherPlayer2();
+    void ClearOtherPlayer1();
+    void RoundWinCrownEffectWithDelay();
+    void RoundWinCrownEffectWithDelayAI();
+    void LevelWinDiamondbasedonRemainPlayer();
+    void RoundChanging();
+    Sequence WinCongratesPlayerEffect();
+    Sequence WinCongratesAIEffect();
+    void WinCrownEffect(GameObject* piece);
+    // The answers to the offers: go on to the next island, leave a completed level,
+    // leave a lost one (paying half its tally).
+    void NextRoundTransition();
+    void ContinueLevel();
+    void QuitLevel();
+    Sequence NextRoundTransitionSequence();
+    Sequence StartRoundGameBridge(Vec3 offsets);
+    Sequence RoundTransitionPartTwo();
+    // The extra-pawn offer's answer: the round goes on, with the pawn when it was taken.
+    void AnswerExtraPawn(bool took);
+    // In the game scene, once at its first frame: the very first level starts at once
+    // without the home; any other level builds its island chain behind the home board.
+    void ChooseEntryPath();
+    // The direct entry's round: everything pending ends, and a first-level round starts
+    // on a plain island of the given size.
+    void StartDirectRound(int mapSize);
+    // The level was completed by the last round win.
+    bool levelComplete() const { return levelComplete_; }
+
     // [SECTION] Level start
     void BridgrLevelStart();
     Sequence StartGameBridgeSequence(Vec3 offsets);
@@ -214,6 +261,20 @@ private:
     PlayerController* SpawnPiece(const std::string& prefab, Vec3 position, Quat rotation, int level, bool ai,
                                  int side, int skin);
     void BuildComputerSides(Vec3 offsets, int layout, Vec3 placementOffset);
+    // The round's camera row, the computer placement offset, and the sides.
+    void SetUpRoundArena(Vec3 offsets, bool laterRound);
+    // The player's pieces from the board formation (or the first level's places), and
+    // the round's `start` event.
+    void SpawnPlayerSide();
+    std::vector<BoardPiece> BoardFormation() const;
+    void HideBoardPieces();
+    void ShowLevelEnd();
+    void EmitLevelEnd(const char* result, int tally, int paid);
+    void LeaveLevel();
+
+    bool levelComplete_ = false;
+    bool directRound_ = false;  // a round of the direct entry: no level around it, nothing paid
+    bool levelLeft_ = false;
 
     std::vector<nlohmann::json> lastSpawnTrace_;  // the computer sides as built, for the trace
     int64_t shotStep_ = -1;  // physics step count when the pending shot was first seen

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "economy/SaveKeys.h"
-#include "levels/ArenaTables.h"
 #include "pieces/PieceTables.h"
 
 namespace pf {
@@ -17,12 +16,6 @@ MatchHooks& MatchHooks::Get() { return *g_hooks; }
 void MatchHooks::Install(MatchHooks* hooks) { g_hooks = hooks ? hooks : &g_defaults; }
 
 int MatchHooks::totalShielAmount() const { return save::totalShielAmount.Get(); }
-
-int MatchHooks::GiveMeRoundDetailIndex(int level) const {
-    const auto& rounds = ArenaTables::Get().roundsPerLevel;
-    if (rounds.empty()) return 1;
-    return rounds[size_t(std::clamp(level - 1, 0, int(rounds.size()) - 1))];
-}
 
 int MatchHooks::ScoreCurrentLevel() const { return std::clamp(save::CurrentLevel.Get(), 1, 500); }
 void MatchHooks::AddWinCount() { save::WinCount.Add(1); }

@@ -47,15 +47,7 @@ public:
     // Clears the camera's tracked pair when it holds `piece` or is incomplete.
     virtual void ForgetTracked(GameObject* /*piece*/) {}
 
-    // Round end and level flow
-    virtual int GiveMeRoundDetailIndex(int level) const;  // rounds to win in a level
-    virtual void ClearOtherPlayer2() {}
-    virtual void ClearOtherPlayer1() {}
-    virtual void RoundChanging() {}
-    virtual void LevelWinDiamondbasedonRemainPlayer() {}
-    virtual void RoundWinCrownEffectWithDelay() {}
-    virtual void RoundWinCrownEffectWithDelayAI() {}
-    virtual void WinAIRoundMatch() {}
+    // Level flow
     virtual void SavePlayersData() {}
     virtual void PowerShootDeActivated(PlayerController* /*piece*/) {}
     virtual void TurnOffSwordAfterPlayerTurn() {}

@@ -11,6 +11,8 @@
 #include "engine/physics/Layers.h"
 #include "pieces/PieceLayers.h"
 #include "engine/physics/Rigidbody.h"
+#include "home/GridManager.h"
+#include "levels/PawnBridgeMovement.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
@@ -230,7 +232,10 @@ void PlayerController::ScaleMeUp() {
             levelUp = true;
     } else if (CurrentLevel == 0) {
         BridgeScaling(0, 1);
-        hooks.ChangePlayerObjectScale(TeamIndex(), 1);
+        if (GridManager* grid = GridManager::instance)
+            grid->ChangePlayerObjectScale(TeamIndex(), 1);
+        else
+            hooks.ChangePlayerObjectScale(TeamIndex(), 1);
     } else if (CurrentLevel >= top) {
         // A pawn at the top only grows in size.
         BridgeScaling(CurrentLevel, 1);
@@ -241,7 +246,17 @@ void PlayerController::ScaleMeUp() {
         CurrentLevel += 1;
         CurrentLeveltextCount += 1;
         if (!isAI && !Globals.isFirstLevel) {
-            hooks.ChangePlayerObject(TeamIndex(), CurrentLevel);
+            // The board piece behind this one takes its new level for the rest of the level.
+            GridManager* grid = GridManager::instance;
+            const int i = TeamIndex();
+            if (grid && i >= 0 && size_t(i) < grid->PlayerObject.size() && grid->PlayerObject[size_t(i)]) {
+                GameObject* was = grid->PlayerObject[size_t(i)].Get();
+                grid->ChangePlayerObject(i, CurrentLevel, was->transform().position(), was->transform().rotation());
+                if (GameObject* now = grid->PlayerObject[size_t(i)].Get(); now && now != was)
+                    PawnBridgeMovement::HandOver(*was, *now);
+            } else {
+                hooks.ChangePlayerObject(i, CurrentLevel);
+            }
         }
         BridgeScaling(CurrentLevel, 1);
     }

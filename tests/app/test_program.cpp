@@ -125,6 +125,15 @@ TEST(Program, TheLayoutsOnOfferAreTheContentsOwn) {
     for (const char* table : {"LevelPrefab", "playersSpwanPositions"})
         while (arena[table].size() > 2) arena[table].erase(2);
     std::ofstream(content / "arena.json", std::ios::trunc) << arena.dump(2);
+    // The level tables may only name the layouts that are left.
+    nlohmann::json levels;
+    std::ifstream(content / "levels.json") >> levels;
+    for (const char* group : {"ManualLevelsGroup", "ManualLevelsGroupG1"})
+        for (auto& table : levels[group])
+            for (auto& island : table["levelmap"])
+                for (auto& size : island["LevelMapsSizePos"])
+                    for (auto& layout : size["LevelMapPositions"]) layout = int(layout) % 2;
+    std::ofstream(content / "levels.json", std::ios::trunc) << levels.dump(2);
 
     struct Case {
         const char* args;

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "levels/ArenaTables.h"
+#include "levels/LevelTables.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "pieces/OpponentAI.h"
@@ -157,12 +158,13 @@ TEST_F(match_rounds, ThePlayersKingFallingAfterARoundWinUndoesItUnlessTheLevelIs
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Boot(5);
-        ArenaTables::Get().roundsPerLevel = {c.roundsToWin};
+        LevelTables::Get().RoundDetailsG4 = {{"", 0, c.roundsToWin}};
         Start(0);
         ASSERT_TRUE(RunUntilPlayerCanShoot());
         PushOutward(*SideKing(0));
         ASSERT_TRUE(RunUntil([&] { return !Results(*this).empty(); }, 240));
         ASSERT_EQ(Results(*this), std::vector<std::string>{"win"});
+        const int savedBefore = save::WinCount.Get() - 1;
 
         PlayerController* king = PlayerKing();
         ASSERT_NE(king, nullptr);
@@ -172,9 +174,14 @@ TEST_F(match_rounds, ThePlayersKingFallingAfterARoundWinUndoesItUnlessTheLevelIs
         Frames(1);
         EXPECT_EQ(Results(*this), c.results);
         EXPECT_EQ(m.gm->isWin, c.won);
+        // A win that became a loss is no longer counted, here or in the saved total.
+        EXPECT_EQ(Globals.WinRoundCount, c.won ? 1 : 0);
+        EXPECT_EQ(save::WinCount.Get(), savedBefore + (c.won ? 1 : 0));
 
-        // The round-end flow counts the result as it finally stands.
+        // The round-end flow runs once and counts the result as it finally stands.
         ASSERT_TRUE(RunUntil([&] { return runner->rounds == 1; }, 300));
+        RunSeconds(4);
+        EXPECT_EQ(runner->roundChanges, 1);
         EXPECT_EQ(runner->playerWins, c.won ? 1 : 0);
         EXPECT_EQ(runner->computerWins, c.won ? 0 : 1);
     }

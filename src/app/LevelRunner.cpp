@@ -1,0 +1,192 @@
+#include "app/LevelRunner.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "economy/DataHandler.h"
+#include "economy/SaveKeys.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "levels/ArmyLevelManager.h"
+#include "levels/CameraMovementBridge.h"
+#include "levels/LevelTables.h"
+#include "match/GameManager.h"
+#include "match/Globals.h"
+#include "match/MatchEvents.h"
+#include "pieces/OpponentAI.h"
+#include "pieces/PlayerController.h"
+#include "ui/CameraHooks.h"
+#include "ui/CameraMovement.h"
+
+namespace pf {
+
+namespace {
+// Resident memory now, for the reload event: a reload must give back what the level took.
+long ResidentKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+}  // namespace
+
+LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOptions options)
+    : scene_(scene), content_(content), options_(options), scenes_(scene) {
+    MatchHooks::Install(this);
+    LevelOffers::Install(this);
+    // The start-up loader: the first-run tutorial (scene 2) comes later, so every start
+    // goes on to the game.
+    scenes_.Register(kLoaderSceneIndex, [this](Scene&, const std::function<void(float)>&) {
+        (void)save::TComplete.Get();
+        scenes_.LoadScene(kGameSceneIndex);
+    });
+    scenes_.Register(kGameSceneIndex, [this](Scene& s, const std::function<void(float)>&) {
+        homeBot_.reset();
+        bot_.reset();
+        level_ = std::make_unique<LevelScene>(BuildLevelScene(s, content_, options_.solver));
+        Attach();
+    });
+}
+
+LevelRunner::~LevelRunner() {
+    MatchHooks::Install(nullptr);
+    LevelOffers::Install(nullptr);
+}
+
+void LevelRunner::Begin() {
+    scenes_.LoadScene(kLoaderSceneIndex);
+    scenes_.Update();
+    scenes_.Update();
+}
+
+void LevelRunner::Attach() {
+    if (options_.homeBot) homeBot_ = std::make_unique<HomeBot>(level_->home);
+    bot_ = std::make_unique<Bot>(level_->match, options_.bot);
+    level_->match.ai->forcedRank = options_.rank;
+    levelStart_ = Time::time;
+    levelOpen_ = true;
+    wonThisLevel_ = false;
+    entered_ = false;
+    last.visited = false;
+}
+
+void LevelRunner::BeforeFrame() {
+    // The scene's first frame chooses its entry path; the bots wait for it.
+    if (!level_ || !levelOpen_ || !entered_) return;
+    ArmyLevelManager* army = level_->match.army;
+    if (!Globals.isFirstLevel && !army->playPressed()) {
+        // At home: the board bot plays the board, then presses play.
+        if (homeBot_ && !homeBot_->done()) {
+            homeBot_->BeforeFrame();
+            return;
+        }
+        Played();
+        army->OnPlayPressed();
+        return;
+    }
+    if (!last.visited) Played();
+    bot_->BeforeFrame();
+}
+
+void LevelRunner::AfterFrame() {
+    entered_ = level_ != nullptr;
+    GameManager* gm = level_ ? level_->match.gm : nullptr;
+    if (gm && pendingAnswer_) {
+        const int answer = pendingAnswer_;
+        pendingAnswer_ = 0;
+        if (answer == 1) gm->NextRoundTransition();
+        if (answer == 2) gm->ContinueLevel();
+        if (answer == 3) gm->QuitLevel();
+    }
+    if (levelOpen_ && Time::time - levelStart_ > options_.levelTimeout) {
+        Log::Warning(
+            Str("level ", levels + 1, " did not end within ", options_.levelTimeout, " game seconds"));
+        // Say what held it up: the status, the turn and every piece still in play.
+        if (gm) {
+            Log::Warning(Str("  status ", int(gm->CurrentGamestatus), " turn ", gm->currentPlayerTurn,
+                             " steady ", gm->steady, " switched ", gm->isSwitched));
+            for (PlayerController* p : gm->AllPieces()) {
+                const Vec3 at = p->transform().position();
+                Log::Warning(Str("  piece ", p->pieceId, " ai ", p->isAI, " level ", p->CurrentLevel, " at (",
+                                 at.x, ", ", at.y, ", ", at.z, ") speed ", glm::length(p->rb()->velocity())));
+            }
+        }
+        ++stuck;
+        EndLevel(false);
+        if (!done()) {
+            scenes_.LoadScene(kGameSceneIndex);
+            ++reloads;
+            MatchEvents::Emit("reload", {{"scene", kGameSceneIndex}, {"rss_kb", ResidentKb()}});
+        }
+    }
+    scenes_.Update();
+}
+
+void LevelRunner::ApplyCameraRow(const Levelcamera& row) {
+    if (!level_) return;
+    if (!CameraMovement::Instance) {
+        // The home's camera becomes the gameplay rig's: it sits on the rig as built, and
+        // the dolly carries the rig from here on.
+        Camera& cam = *level_->match.camera;
+        cam.transform().localPosition = Vec3(0.f);
+        cam.transform().localRotation = QuatIdentity();
+        CameraHooks::Install(scene_, cam, content_.camera);
+        Transform* root = &cam.transform();
+        while (root->parent()) root = root->parent();
+        if (level_->bridgeCamera) level_->bridgeCamera->CameraParent = &root->gameObject();
+    }
+    Vec3 centre = LevelTables::Get().level1Center;
+    ArmyLevelManager* army = level_->match.army;
+    if (army && army->MapIndex >= 0 && size_t(army->MapIndex) < army->MapPositions.size())
+        centre = army->MapPositions[size_t(army->MapIndex)];
+    CameraHooks::ApplyCameraRow(scene_, level_->match.camera, row, centre);
+}
+
+// The answers wait for the end of the frame: the offer comes from inside the round flow.
+void LevelRunner::OfferNextRound() {
+    ++last.rounds;
+    pendingAnswer_ = 1;
+}
+void LevelRunner::OfferContinue() {
+    ++last.rounds;
+    wonThisLevel_ = true;
+    pendingAnswer_ = 2;
+}
+void LevelRunner::OfferQuit() {
+    ++last.rounds;
+    pendingAnswer_ = 3;
+}
+
+void LevelRunner::Played() {
+    last = {};
+    last.visited = true;
+    last.homeActions = homeBot_ ? homeBot_->actions() : 0;
+    balanceAtPlay_ = DataHandler::DiamondValue();
+}
+
+void LevelRunner::EndLevel(bool won) {
+    if (!levelOpen_) return;
+    last.won = won;
+    last.coins = DataHandler::DiamondValue() - balanceAtPlay_;
+    levelOpen_ = false;
+    ++levels;
+    if (won) ++levelsWon;
+    if (bot_) shots_ += bot_->shots();
+}
+
+void LevelRunner::ReloadGameScene() {
+    EndLevel(wonThisLevel_);
+    if (done()) return;
+    scenes_.LoadScene(kGameSceneIndex);
+    ++reloads;
+    MatchEvents::Emit("reload", {{"scene", kGameSceneIndex}, {"rss_kb", ResidentKb()}});
+}
+
+}  // namespace pf

@@ -1,0 +1,90 @@
+#pragma once
+// Plays whole levels from the saved progress, as a player goes through them: the
+// start-up loader, the game scene, the home board (the board bot buys and merges),
+// play, the walk, the rounds (the aim bot flicks), the level's end and the reload of
+// the game scene, then the next level. Until the screens exist it answers their
+// offers: the next round, continue after a completed level, quit after a loss.
+//
+// Bots re-attach to each freshly loaded scene; the trace reports `reload` when the
+// game scene is loaded again.
+
+#include <memory>
+#include <optional>
+
+#include "app/Bot.h"
+#include "app/CameraForwarding.h"
+#include "app/GameScene.h"
+#include "app/HomeBot.h"
+#include "app/LevelScene.h"
+#include "engine/core/SceneManager.h"
+#include "match/LevelOffers.h"
+
+namespace pf {
+
+struct LevelRunnerOptions {
+    int levels = 1;              // levels to play
+    BotKind bot = BotKind::Aim;  // the player's turns
+    bool homeBot = true;         // the board bot at home before play
+    int rank = -1;               // >= 0: every round's opponent rank
+    double levelTimeout = 3000;  // game seconds before a level counts as stuck
+    std::optional<PhysicsSolver> solver;
+};
+
+class LevelRunner : public CameraForwarding, public LevelOffers {
+  public:
+    LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOptions options);
+    ~LevelRunner() override;
+
+    // Loads the start-up scene.
+    void Begin();
+    // Before and after each frame.
+    void BeforeFrame();
+    void AfterFrame();
+    bool done() const { return levels >= options_.levels; }
+
+    int levels = 0;  // levels ended
+    int levelsWon = 0;
+    int stuck = 0;  // levels that did not end in time
+    int reloads = 0;
+    // The last level: the home visit before it and what it came to.
+    struct LevelResult {
+        bool visited = false;  // play was pressed (at once on the very first level)
+        int homeActions = 0;   // what the board bot did before
+        bool won = false;
+        int rounds = 0;
+        int coins = 0;  // paid into the balance by the level
+    } last;
+    int shots() const { return shots_ + (levelOpen_ && bot_ ? bot_->shots() : 0); }
+    LevelScene* current() { return level_.get(); }
+    SceneManager& scenes() { return scenes_; }
+
+    // Hooks
+    void ApplyCameraRow(const Levelcamera& row) override;
+    // Offers
+    void OfferNextRound() override;
+    void OfferContinue() override;
+    void OfferQuit() override;
+    void ReloadGameScene() override;
+
+  private:
+    void Attach();
+    void EndLevel(bool won);
+    void Played();
+
+    Scene& scene_;
+    const GameContent& content_;
+    LevelRunnerOptions options_;
+    SceneManager scenes_;
+    std::unique_ptr<LevelScene> level_;
+    std::unique_ptr<HomeBot> homeBot_;
+    std::unique_ptr<Bot> bot_;
+    int shots_ = 0;
+    double levelStart_ = 0;
+    bool levelOpen_ = false;
+    bool wonThisLevel_ = false;
+    bool entered_ = false;  // the scene has run its first frame
+    int balanceAtPlay_ = 0;
+    int pendingAnswer_ = 0;  // 1 next round, 2 continue, 3 quit; answered after the frame
+};
+
+}  // namespace pf

@@ -1,0 +1,52 @@
+#include "app/LevelScene.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/PointerInput.h"
+#include "levels/ArmyLevelManager.h"
+#include "levels/CameraMovementBridge.h"
+#include "match/GameManager.h"
+#include "match/RoundTrophyAnimation.h"
+#include "pieces/OpponentAI.h"
+#include "pieces/PieceLayers.h"
+
+namespace pf {
+
+LevelScene BuildLevelScene(Scene& scene, const GameContent& content, std::optional<PhysicsSolver> solver) {
+    LevelScene l;
+    l.home = BuildHomeScene(scene, content, solver);
+    MatchScene& m = l.match;
+    m.scene = &scene;
+    m.physics = l.home.physics;
+    m.input = l.home.input;
+    m.camera = l.home.camera;
+    // A finger reaches a piece behind or on a barrier: barriers are not picked.
+    m.input->pickLayerMask &= ~LayerMask::Bit(BarrierLayer());
+
+    GameObject* ai = scene.Create("OpponentAI");
+    m.ai = ai->AddComponent<OpponentAI>();
+    content.opponent.ApplyTo(*m.ai);
+    m.ai->targetTrans = scene.Create("AiTargetMarker");
+
+    m.army = scene.Create("ArmyLevelManager")->AddComponent<ArmyLevelManager>();
+    m.army->LevelParent = scene.Create("LevelParent");
+    m.army->MapStartObject = l.home.island;
+
+    GameObject* dolly = scene.Create("CameraMovementBridge");
+    auto* bridge = dolly->AddComponent<CameraMovementBridge>();
+    bridge->CameraParent = &m.camera->gameObject();
+    l.bridgeCamera = bridge;
+
+    scene.Create("RoundTrophyAnimation")->AddComponent<RoundTrophyAnimation>();
+
+    // Last, so its first frame comes after the home board's.
+    GameObject* gm = scene.Create("GameManager");
+    m.gm = gm->AddComponent<GameManager>();
+    content.match.ApplyTo(*m.gm);
+    m.gm->CloneParent = scene.Create("CloneParent");
+    m.gm->LevelsGameScreenleveltransform = scene.Create("LevelsGameScreen");
+    return l;
+}
+
+}  // namespace pf

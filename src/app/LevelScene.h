@@ -1,0 +1,28 @@
+#pragma once
+// Assembles the game scene (build index 1) as play has it: the home board and its
+// economy, the match controller and the opponent, the island chain and the camera's
+// dolly. Its first frame chooses the entry path (the first level at once, else the
+// home board with the level's chain built behind it).
+
+#include <optional>
+
+#include "app/GameScene.h"
+#include "app/HomeScene.h"
+
+namespace pf {
+
+class CameraMovementBridge;
+
+struct LevelScene {
+    HomeScene home;
+    MatchScene match;
+    CameraMovementBridge* bridgeCamera = nullptr;
+};
+
+// The start-up loader's build index, before the game scene.
+inline constexpr int kLoaderSceneIndex = 0;
+
+LevelScene BuildLevelScene(Scene& scene, const GameContent& content,
+                           std::optional<PhysicsSolver> solver = std::nullopt);
+
+}  // namespace pf

@@ -1,0 +1,135 @@
+#include "LevelRun.h"
+
+#include <stdlib.h>
+
+#include "economy/GameTrace.h"
+#include "economy/SaveKeys.h"
+#include "engine/content/ContentDir.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "levels/ArmyLevelManager.h"
+#include "match/GameManager.h"
+#include "match/Globals.h"
+#include "match/MatchEvents.h"
+#include "pieces/PlayerController.h"
+
+namespace pf::levelstest {
+
+void LevelRun::SetUp() {
+    char tmpl[] = "/tmp/pawnfall-levelrun-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    events.clear();
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    Time::Reset();
+    ResetGlobals();
+    Random::InitState(21);
+    ContentDir data(PAWNFALL_CONTENT_DIR);
+    content = GameContent::Load(data);
+    MatchEvents::SetSink([this](const Json& e) { events.push_back(e); });
+    GameTrace::SetSink([this](const Json& e) { events.push_back(e); });
+}
+
+void LevelRun::TearDown() {
+    runner.reset();
+    scene.reset();
+    MatchEvents::SetSink(nullptr);
+    GameTrace::SetSink(nullptr);
+    PlayerPrefs::Close();
+    std::filesystem::remove_all(dir);
+}
+
+void LevelRun::Start(int level, int levels) {
+    save::CurrentLevel.Set(level);
+    save::isHomeTuteOne.Set(2);
+    scene = std::make_unique<Scene>();
+    LevelRunnerOptions o;
+    o.levels = levels;
+    o.bot = BotKind::None;
+    o.homeBot = false;
+    runner = std::make_unique<LevelRunner>(*scene, content, o);
+    runner->Begin();
+}
+
+void LevelRun::Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        runner->BeforeFrame();
+        scene->Frame(kFrame);
+        runner->AfterFrame();
+    }
+}
+
+bool LevelRun::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Frames(1);
+    }
+    return done();
+}
+
+GameManager& LevelRun::gm() {
+    return *runner->current()->match.gm;
+}
+
+bool LevelRun::RunUntilPlaying(int maxFrames) {
+    return RunUntil(
+        [&] { return runner->current() && gm().CurrentGamestatus == GameStatus::Playing && gm().steady; },
+        maxFrames);
+}
+
+namespace {
+void Shove(PlayerController& piece, Vec3 centre) {
+    Vec3 out = piece.transform().position() - centre;
+    out.y = 0;
+    if (glm::length(out) < 1e-3f) out = {1, 0, 0};
+    piece.rb()->SetVelocity(glm::normalize(out) * 6.f + Vec3(0, 3, 0));
+}
+
+Vec3 IslandCentre(LevelRunner& r) {
+    ArmyLevelManager& army = *r.current()->match.army;
+    return army.MapPositions.at(size_t(army.MapIndex));
+}
+}  // namespace
+
+void LevelRun::PushComputerKings() {
+    for (auto* p : gm().AllPieces())
+        if (p->isAI && p->CurrentLevel == 0) Shove(*p, IslandCentre(*runner));
+}
+
+void LevelRun::PushPlayerKing() {
+    for (auto* p : gm().PlayerPieces())
+        if (p->CurrentLevel == 0) Shove(*p, IslandCentre(*runner));
+}
+
+void LevelRun::Play(const std::string& script) {
+    for (char c : script) {
+        ASSERT_TRUE(RunUntilPlaying()) << "no round in play for '" << c << "'";
+        // Every round's pieces stand on its island, never over the water or a bridge.
+        const Vec3 centre = IslandCentre(*runner);
+        for (auto* p : gm().PlayerPieces()) {
+            const Vec3 at = p->transform().position();
+            EXPECT_LT(glm::length(Vec2(at.x - centre.x, at.z - centre.z)), 6.f)
+                << "round " << Events("start").size();
+            EXPECT_GT(at.y, -0.2f);
+        }
+        const size_t rounds = Events("round").size();
+        if (c == 'w')
+            PushComputerKings();
+        else
+            PushPlayerKing();
+        ASSERT_TRUE(RunUntil([&] { return Events("round").size() > rounds; }, 600));
+    }
+    ASSERT_TRUE(RunUntil([&] { return runner->done(); }, 3000)) << "the level did not end";
+}
+
+std::vector<Json> LevelRun::Events(const std::string& ev) const {
+    std::vector<Json> out;
+    for (const Json& e : events)
+        if (e["ev"] == ev) out.push_back(e);
+    return out;
+}
+
+}  // namespace pf::levelstest

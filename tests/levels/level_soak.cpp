@@ -1,0 +1,132 @@
+// Whole levels one after another on one data folder, in one run of the program: home,
+// walk, rounds, payout, reload, and on.
+//   level_soak PROGRAM LEVELS SEED RANK WORKDIR   (RANK -1: drawn from the level)
+// Checks: the program ends cleanly; every level ends (none stuck) and each but the last
+// reloads the game scene; every change of the balance is a buy or a pay of the trace, and
+// every home and level-end event shows the balance those account for; after 1,000
+// reloads the resident memory is within 5 MB of what it was after 10.
+// Exit status 0 when all hold; the first failure is printed.
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string out;
+};
+
+Run Execute(const std::vector<std::string>& args) {
+    Run r;
+    int fds[2];
+    if (pipe(fds) != 0) return r;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return r;
+    }
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) r.out.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "level_soak: %s\n", why.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 6) return Fail("usage: level_soak PROGRAM LEVELS SEED RANK WORKDIR");
+    const std::string program = argv[1];
+    const int levels = std::stoi(argv[2]);
+    const std::string seed = argv[3], rank = argv[4];
+    const fs::path work = argv[5];
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    fs::create_directories(work);
+    const fs::path trace = work / "trace.jsonl";
+    std::vector<std::string> args{
+        program,  "--headless", "--levels",   std::to_string(levels),   "--bot",    "aim",
+        "--seed", seed,         "--data-dir", (work / "data").string(), "--events", trace.string()};
+    if (rank != "-1") args.insert(args.end(), {"--rank", rank});
+    const Run r = Execute(args);
+    if (r.status != 0) return Fail("the program ended with status " + std::to_string(r.status));
+    const auto end = r.out.find_last_not_of('\n');
+    const auto start = end == std::string::npos ? std::string::npos : r.out.rfind('\n', end);
+    const json summary =
+        json::parse(r.out.substr(start == std::string::npos ? 0 : start + 1), nullptr, false);
+    if (!summary.is_object()) return Fail("no summary line");
+    if (summary["levels"] != levels) return Fail("levels played: " + summary["levels"].dump());
+    if (summary["stuck"] != 0) return Fail("levels that did not end: " + summary["stuck"].dump());
+
+    std::ifstream in(trace);
+    long long balance = -1;
+    int levelEnds = 0, reloads = 0;
+    long rss10 = 0, rss1000 = 0;
+    for (std::string line; std::getline(in, line);) {
+        const json e = json::parse(line, nullptr, false);
+        if (!e.is_object()) return Fail("a trace line that is not JSON: " + line);
+        const std::string ev = e["ev"];
+        if (ev == "home") {
+            if (balance >= 0 && e["balance"] != balance)
+                return Fail("a home shows an unaccounted balance: " + line);
+            balance = e["balance"];
+        } else if (ev == "buy") {
+            balance -= e["price"].get<long long>();
+            if (e["balance"] != balance) return Fail("a buy leaves another balance: " + line);
+        } else if (ev == "pay") {
+            balance += e["amount"].get<long long>();
+            if (e["balance"] != balance) return Fail("a pay leaves another balance: " + line);
+        } else if (ev == "levelend") {
+            ++levelEnds;
+            if (e["balance"] != balance) return Fail("a level ends on an unaccounted balance: " + line);
+        } else if (ev == "reload") {
+            ++reloads;
+            if (reloads == 10) rss10 = e["rss_kb"];
+            if (reloads == 1000) rss1000 = e["rss_kb"];
+        }
+    }
+    if (levelEnds != levels)
+        return Fail(std::to_string(levelEnds) + " level ends for " + std::to_string(levels));
+    if (reloads != levels - 1)
+        return Fail(std::to_string(reloads) + " reloads for " + std::to_string(levels));
+    if (summary["balance"] != balance)
+        return Fail("the run ends on an unaccounted balance: " + summary.dump());
+    if (rss1000 && rss1000 - rss10 > 5 * 1024)
+        return Fail("resident memory grew by " + std::to_string(rss1000 - rss10) +
+                    " kB from reload 10 to 1000");
+    std::printf("%d levels, %d won, level %d reached, balance %lld, rss %ld -> %ld kB\n", levels,
+                summary["levels_won"].get<int>(), summary["level_reached"].get<int>(), balance, rss10,
+                rss1000);
+    return 0;
+}
