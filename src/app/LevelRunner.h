@@ -22,11 +22,12 @@
 namespace pf {
 
 struct LevelRunnerOptions {
-    int levels = 1;              // levels to play
-    BotKind bot = BotKind::Aim;  // the player's turns
-    bool homeBot = true;         // the board bot at home before play
-    int rank = -1;               // >= 0: every round's opponent rank
-    double levelTimeout = 3000;  // game seconds before a level counts as stuck
+    int levels = 1;                             // levels to play
+    BotKind bot = BotKind::Aim;                 // the player's turns
+    PlayerModel model = PlayerModel::Chosen();  // the aim bot's kind of player
+    bool homeBot = true;                        // the board bot at home before play
+    int rank = -1;                              // >= 0: every round's opponent rank
+    double levelTimeout = 3000;                 // game seconds before a level counts as stuck
     std::optional<PhysicsSolver> solver;
 };
 
