@@ -16,6 +16,7 @@
 #                last level, the levels their goals name [1000]
 #   MODEL_PLAYS  plays per level for novice and expert elsewhere [250]
 #   CAMPAIGNS    campaigns per player that make the levels' starting progress [6]
+#   MODELS       the kinds of player [novice average expert]
 #   BEFORE       a results folder of an earlier run (OUT/results), shown beside this one
 #
 # Each level play starts from the saved progress (board, coins, level) that a campaign of
@@ -34,7 +35,7 @@ last=${LEVELS:-30}
 levelPlays=${LEVEL_PLAYS:-1000}
 modelPlays=${MODEL_PLAYS:-250}
 campaigns=${CAMPAIGNS:-6}
-models="novice average expert"
+models=${MODELS:-"novice average expert"}
 bin="$build/pawnfall_balance"
 chunk=250
 

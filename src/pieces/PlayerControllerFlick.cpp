@@ -10,13 +10,13 @@
 #include "engine/core/Time.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/physics/Layers.h"
-#include "pieces/PieceLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
 #include "match/MatchHooks.h"
 #include "pieces/OpponentAI.h"
+#include "pieces/PieceLayers.h"
 #include "pieces/PieceQueries.h"
 #include "pieces/PlayerController.h"
 
@@ -213,7 +213,9 @@ Sequence PlayerController::ShowAIAimAnimation(Vec3 endpos, Vec3 cross) {
     }
 }
 
-void PlayerController::TurnOffAIAim() { aimVisible = false; }
+void PlayerController::TurnOffAIAim() {
+    aimVisible = false;
+}
 
 void PlayerController::SetIgnoreLayer() {
     IsSelected = false;

@@ -157,8 +157,8 @@ std::vector<Goal> CheckGoals(const Results& r) {
                 const double drop = prev->computerWins.value() - s.computerWins.value();
                 const double noise = std::hypot(prev->computerWins.noise(), s.computerWins.noise());
                 if (drop > noise)
-                    falls += (falls.empty() ? "" : ", ") + std::to_string(prevRank) + "->" + std::to_string(rank) +
-                             " by " + Pct(drop);
+                    falls += (falls.empty() ? "" : ", ") + std::to_string(prevRank) + "->" +
+                             std::to_string(rank) + " by " + Pct(drop);
             }
             prev = &s;
             prevRank = rank;
@@ -203,16 +203,20 @@ std::vector<Goal> CheckGoals(const Results& r) {
                 worst = s.won.value();
                 worstLevel = level;
             }
-        goals.push_back({"no level below 35% for average", Pct(worst) + " at level " + std::to_string(worstLevel),
-                         worst >= 0.35});
+        goals.push_back({"no level below 35% for average",
+                         Pct(worst) + " at level " + std::to_string(worstLevel), worst >= 0.35});
     }
-    if (FindIn(r.byLevel, "novice")) levelGoal("novice wins level 1 at least 75% of the time", "novice", 1, 0.75, 1.0);
-    if (FindIn(r.byLevel, "expert")) levelGoal("expert wins level 30 at least 70% of the time", "expert", 30, 0.70, 1.0);
+    if (FindIn(r.byLevel, "novice"))
+        levelGoal("novice wins level 1 at least 75% of the time", "novice", 1, 0.75, 1.0);
+    if (FindIn(r.byLevel, "expert"))
+        levelGoal("expert wins level 30 at least 70% of the time", "expert", 30, 0.70, 1.0);
 
     RoundSums all;
     for (const auto& [model, ranksOf] : r.byRank)
-        for (const auto& [rank, s] : ranksOf) all.seconds.insert(all.seconds.end(), s.seconds.begin(), s.seconds.end());
-    for (const auto& [model, s] : r.levelRounds) all.seconds.insert(all.seconds.end(), s.seconds.begin(), s.seconds.end());
+        for (const auto& [rank, s] : ranksOf)
+            all.seconds.insert(all.seconds.end(), s.seconds.begin(), s.seconds.end());
+    for (const auto& [model, s] : r.levelRounds)
+        all.seconds.insert(all.seconds.end(), s.seconds.begin(), s.seconds.end());
     if (!all.seconds.empty()) {
         goals.push_back({"median round at most 60 game seconds (every round played)",
                          Num(all.MedianSeconds()) + " s", all.MedianSeconds() <= 60});
@@ -255,7 +259,8 @@ std::string RankTable(const Results& r, const Results* b) {
             const RoundSums* a = Find(FindIn(r.byRank, m), rank);
             const RoundSums* bb = b ? Find(FindIn(b->byRank, m), rank) : nullptr;
             if (a) n = std::max(n, a->rounds);
-            o << " " << Pair(RateCell(bb ? &bb->computerWins : nullptr), RateCell(a ? &a->computerWins : nullptr), b)
+            o << " "
+              << Pair(RateCell(bb ? &bb->computerWins : nullptr), RateCell(a ? &a->computerWins : nullptr), b)
               << " |";
         }
         o << " " << n << " |\n";
@@ -265,15 +270,17 @@ std::string RankTable(const Results& r, const Results* b) {
 
 std::string KingTable(const Results& r, const Results* b) {
     std::ostringstream o;
-    o << "| rank | king's share of shots while pawns stand | king knocked itself out, per king shot | shots per "
+    o << "| rank | king's share of shots while pawns stand | king knocked itself out, per king shot | shots "
+         "per "
          "round | median round (s) | longest round (s) | undecided |\n|---:|---:|---:|---:|---:|---:|---:|\n";
     const auto* avg = FindIn(r.byRank, "average");
     if (!avg) return o.str();
     for (const auto& [rank, a] : *avg) {
         const RoundSums* bb = b ? Find(FindIn(b->byRank, "average"), rank) : nullptr;
         auto cell = [&](auto get) { return Pair(bb ? get(*bb) : "-", get(a), b); };
-        o << "| " << rank << " | " << cell([](const RoundSums& s) { return Pct(s.kingShareWhilePawns.value()); })
-          << " | " << cell([](const RoundSums& s) { return Pct(s.kingSelfOut.value()); }) << " | "
+        o << "| " << rank << " | "
+          << cell([](const RoundSums& s) { return Pct(s.kingShareWhilePawns.value()); }) << " | "
+          << cell([](const RoundSums& s) { return Pct(s.kingSelfOut.value()); }) << " | "
           << cell([](const RoundSums& s) { return Num(s.rounds ? double(s.shots) / s.rounds : 0, "%.2f"); })
           << " | " << cell([](const RoundSums& s) { return Num(s.MedianSeconds()); }) << " | "
           << cell([](const RoundSums& s) { return Num(s.MaxSeconds()); }) << " | "
@@ -315,7 +322,8 @@ std::string LevelTable(const Results& r, const Results* b) {
 
 std::string LevelRoundTable(const Results& r, const Results* b) {
     std::ostringstream o;
-    o << "| player | rounds | shots per round | median round (s) | longest round (s) | king's share while pawns "
+    o << "| player | rounds | shots per round | median round (s) | longest round (s) | king's share while "
+         "pawns "
          "stand | king knocked itself out |\n|---|---:|---:|---:|---:|---:|---:|\n";
     for (const auto& m : kModels) {
         const RoundSums* a = FindIn(r.levelRounds, m);
@@ -395,9 +403,9 @@ void WriteChart(const Results& r, const Results* b, const fs::path& dir) {
         for (const auto& [file, title] : series) {
             for (const Set& s : sets) {
                 const bool before = std::string(s.tag) == "before";
-                g << (first ? "" : ", \\\n     ") << "d.'" << s.tag << "-" << file << ".dat' with linespoints lc "
-                  << colour << " dt " << (before ? 2 : 1) << " pt 7 ps 0.6 title '" << title
-                  << (before ? " (before)" : "") << "'";
+                g << (first ? "" : ", \\\n     ") << "d.'" << s.tag << "-" << file
+                  << ".dat' with linespoints lc " << colour << " dt " << (before ? 2 : 1)
+                  << " pt 7 ps 0.6 title '" << title << (before ? " (before)" : "") << "'";
                 first = false;
             }
             ++colour;
@@ -414,7 +422,8 @@ void WriteChart(const Results& r, const Results* b, const fs::path& dir) {
     plot({{"level-novice", "novice"}, {"level-average", "average"}, {"level-expert", "expert"}});
     g << "set title \"The computer's king against average (%)\"\nset xlabel 'rank'\nset logscale x 2\n"
          "set xrange [0.8:600]\nset xtics (1,2,5,10,20,30,50,100,200,500)\n";
-    plot({{"king-share", "king share of shots while pawns stand"}, {"king-self", "king shots that knock it out"}});
+    plot({{"king-share", "king share of shots while pawns stand"},
+          {"king-self", "king shots that knock it out"}});
     g << "set title 'Rounds against average'\nset ylabel 'shots / seconds'\nset autoscale y\n";
     plot({{"shots", "shots per round"}, {"seconds", "median game seconds per round"}});
     g << "unset multiplot\n";
@@ -430,19 +439,22 @@ int WriteReport(const std::string& results, const std::string& before, const std
     fs::create_directories(outDir);
     std::ostringstream md;
     md << "## Goals\n\n| goal | measured | met |\n|---|---|---|\n";
-    for (const Goal& g : CheckGoals(r)) md << "| " << g.what << " | " << g.measured << " | " << (g.met ? "yes" : "**no**") << " |\n";
+    for (const Goal& g : CheckGoals(r))
+        md << "| " << g.what << " | " << g.measured << " | " << (g.met ? "yes" : "**no**") << " |\n";
     if (bp) {
         md << "\nBefore the tuning:\n\n| goal | measured | met |\n|---|---|---|\n";
         for (const Goal& g : CheckGoals(b))
             md << "| " << g.what << " | " << g.measured << " | " << (g.met ? "yes" : "**no**") << " |\n";
     }
     const char* arrow = bp ? " Cells read before → now." : "";
-    md << "\n## Computer win rate by rank\n\nSingle rounds of the direct match entry (the first level's formation, "
+    md << "\n## Computer win rate by rank\n\nSingle rounds of the direct match entry (the first level's "
+          "formation, "
           "three pawns and a king a side), with the 95% noise band."
        << arrow << "\n\n"
        << RankTable(r, bp) << "\n## The computer's king and the rounds, by rank, against average\n\n"
        << KingTable(r, bp) << "\n## Level win rate by level\n\n"
-       << "Each play starts from the saved progress a campaign of the same kind of player had on entering the "
+       << "Each play starts from the saved progress a campaign of the same kind of player had on entering "
+          "the "
           "level (its board, coins and level)."
        << arrow << "\n\n"
        << LevelTable(r, bp) << "\n## The rounds of the levels\n\n"

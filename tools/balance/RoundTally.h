@@ -11,12 +11,12 @@ namespace pf::balance {
 
 struct RoundStats {
     bool decided = false;
-    bool won = false;  // by the player
+    bool won = false;    // by the player
     double seconds = 0;  // game seconds from the round's start to its result
     int shots = 0;       // launches of both sides
     int aiShots = 0;
-    int kingShots = 0;  // of them, by a computer king
-    int kingSelfOuts = 0;  // computer kings that left play during their own shot
+    int kingShots = 0;          // of them, by a computer king
+    int kingSelfOuts = 0;       // computer kings that left play during their own shot
     int aiShotsWhilePawns = 0;  // computer shots while the shooting side still had a pawn
     int kingShotsWhilePawns = 0;
 };

@@ -151,6 +151,9 @@ LevelPlay PlayLevel(const GameContent& content, const PlayerModel& model) {
     lo.levels = 1;
     lo.bot = BotKind::Aim;
     lo.model = model;
+    // Five rounds of at most three minutes each: a play that takes longer has hung, and
+    // is counted as stuck (and lost) rather than left to burn the run's time.
+    lo.levelTimeout = 1200;
     LevelRunner runner(scene, content, lo);
     runner.Begin();
     while (!runner.done()) {
@@ -219,7 +222,8 @@ int RunLevels(const GameContent& content, const PlayerModel& model, int level, i
     if (fs::is_directory(armies))
         for (const auto& entry : fs::directory_iterator(armies)) {
             const std::string name = entry.path().filename().string();
-            if (name.rfind(prefix, 0) == 0 && entry.path().extension() == ".db") starts.push_back(entry.path());
+            if (name.rfind(prefix, 0) == 0 && entry.path().extension() == ".db")
+                starts.push_back(entry.path());
         }
     std::sort(starts.begin(), starts.end());
     Output out(outPath);
