@@ -22,6 +22,8 @@
 #include "pieces/PlayerController.h"
 #include "ui/CameraHooks.h"
 #include "ui/CameraMovement.h"
+#include "ui/ScreenManager.h"
+#include "ui/UIManager.h"
 
 namespace pf {
 
@@ -40,7 +42,6 @@ long ResidentKb() {
 LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOptions options)
     : scene_(scene), content_(content), options_(options), scenes_(scene) {
     MatchHooks::Install(this);
-    LevelOffers::Install(this);
     // The start-up loader: the first-run tutorial (scene 2) comes later, so every start
     // goes on to the game.
     scenes_.Register(kLoaderSceneIndex, [this](Scene&, const std::function<void(float)>&) {
@@ -50,14 +51,15 @@ LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOp
     scenes_.Register(kGameSceneIndex, [this](Scene& s, const std::function<void(float)>&) {
         homeBot_.reset();
         bot_.reset();
+        screenBot_.reset();
         level_ = std::make_unique<LevelScene>(BuildLevelScene(s, content_, options_.solver));
+        if (ScreenManager* sm = level_->home.screens) sm->loadGameScene = [this] { ReloadGameScene(); };
         Attach();
     });
 }
 
 LevelRunner::~LevelRunner() {
     MatchHooks::Install(nullptr);
-    LevelOffers::Install(nullptr);
 }
 
 void LevelRunner::Begin() {
@@ -69,10 +71,10 @@ void LevelRunner::Begin() {
 void LevelRunner::Attach() {
     if (options_.homeBot) homeBot_ = std::make_unique<HomeBot>(level_->home);
     bot_ = std::make_unique<Bot>(level_->match, options_.bot);
+    if (options_.screenBot) screenBot_ = std::make_unique<ScreenBot>(level_->home);
     level_->match.ai->forcedRank = options_.rank;
     levelStart_ = Time::time;
     levelOpen_ = true;
-    wonThisLevel_ = false;
     entered_ = false;
     last.visited = false;
 }
@@ -82,29 +84,22 @@ void LevelRunner::BeforeFrame() {
     if (!level_ || !levelOpen_ || !entered_) return;
     ArmyLevelManager* army = level_->match.army;
     if (!Globals.isFirstLevel && !army->playPressed()) {
-        // At home: the board bot plays the board, then presses play.
+        // At home: the board bot plays the board, then the play button is pressed.
         if (homeBot_ && !homeBot_->done()) {
             homeBot_->BeforeFrame();
             return;
         }
-        Played();
-        army->OnPlayPressed();
+        if (screenBot_) screenBot_->BeforeFrame(true);
         return;
     }
     if (!last.visited) Played();
     bot_->BeforeFrame();
+    if (screenBot_) screenBot_->BeforeFrame(false);
 }
 
 void LevelRunner::AfterFrame() {
     entered_ = level_ != nullptr;
     GameManager* gm = level_ ? level_->match.gm : nullptr;
-    if (gm && pendingAnswer_) {
-        const int answer = pendingAnswer_;
-        pendingAnswer_ = 0;
-        if (answer == 1) gm->NextRoundTransition();
-        if (answer == 2) gm->ContinueLevel();
-        if (answer == 3) gm->QuitLevel();
-    }
     if (levelOpen_ && Time::time - levelStart_ > options_.levelTimeout) {
         Log::Warning(
             Str("level ", levels + 1, " did not end within ", options_.levelTimeout, " game seconds"));
@@ -149,19 +144,23 @@ void LevelRunner::ApplyCameraRow(const Levelcamera& row) {
     CameraHooks::ApplyCameraRow(scene_, level_->match.camera, row, centre);
 }
 
-// The answers wait for the end of the frame: the offer comes from inside the round flow.
-void LevelRunner::OfferNextRound() {
-    ++last.rounds;
-    pendingAnswer_ = 1;
+void LevelRunner::TurnOnPowers(int index) {
+    if (UIManager* ui = UIManager::Instance) ui->TurnOnPowers(index);
 }
-void LevelRunner::OfferContinue() {
-    ++last.rounds;
-    wonThisLevel_ = true;
-    pendingAnswer_ = 2;
+void LevelRunner::TurnOffPowers(int index) {
+    if (UIManager* ui = UIManager::Instance) ui->TurnOffPowers(index);
 }
-void LevelRunner::OfferQuit() {
-    ++last.rounds;
-    pendingAnswer_ = 3;
+void LevelRunner::TurnOffAllPowers() {
+    if (UIManager* ui = UIManager::Instance) ui->TurnOffAllPowers();
+}
+// A power works for the one turn it was started in.
+void LevelRunner::TurnOffSwordAfterPlayerTurn() {
+    Globals.isSwordPower = false;
+    TurnOffPowers(1);
+}
+void LevelRunner::TurnoffShieldAfterAITurn() {
+    Globals.isShieldPower = false;
+    TurnOffPowers(0);
 }
 
 void LevelRunner::Played() {
@@ -182,7 +181,9 @@ void LevelRunner::EndLevel(bool won) {
 }
 
 void LevelRunner::ReloadGameScene() {
-    EndLevel(wonThisLevel_);
+    const GameManager* gm = level_ ? level_->match.gm : nullptr;
+    if (levelOpen_) last.rounds = Globals.WinRoundCount + (gm && gm->levelComplete() ? 0 : 1);
+    EndLevel(gm && gm->levelComplete());
     if (done()) return;
     scenes_.LoadScene(kGameSceneIndex);
     ++reloads;

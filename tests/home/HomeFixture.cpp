@@ -17,7 +17,7 @@
 #include "home/GridManager.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
-#include "ui/HomeHud.h"
+#include "ui/UIManager.h"
 
 namespace pf::hometest {
 
@@ -127,14 +127,14 @@ void HomeFixture::DragPawn(int fromCell, int toCell) {
 }
 
 void HomeFixture::TapPawnButton() {
-    auto r = ui::UiSystem::Of(*scene).ScreenRectOf(home.hud->pawnButton->gameObject());
+    auto r = ui::UiSystem::Of(*scene).ScreenRectOf(home.ui->pawnButton->gameObject());
     ASSERT_TRUE(r);
     home.input->Drag(r->center(), r->center(), 1);
     Frames(4);
 }
 
 void HomeFixture::TapCellButton() {
-    auto r = ui::UiSystem::Of(*scene).ScreenRectOf(home.hud->cellButton->gameObject());
+    auto r = ui::UiSystem::Of(*scene).ScreenRectOf(home.ui->cellButton->gameObject());
     ASSERT_TRUE(r);
     home.input->Drag(r->center(), r->center(), 1);
     Frames(4);
