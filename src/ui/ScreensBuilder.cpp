@@ -265,11 +265,11 @@ void Gameplay(Screens& s, const ScreensContent& c) {
         score->coinAnimator = pulse;
     }
     ui::Text* level = kit::Label(play, "LevelText", "Level 1", 60);
-    kit::Place(level->gameObject(), ui::kTopCenter, {0, -46}, {360, 80});
+    kit::Place(level->gameObject(), ui::kTopCenter, {0, -40}, {360, 72});
     ui.LevelTextGPG4 = level;
     ui::RectTransform* strip = Widgets::AddWidget(play, "GameplayStrip");
-    kit::Place(strip->gameObject(), ui::kTopCenter, {0, -130}, {520, 80});
-    MarkerStrip(strip->gameObject(), {0, 0}, 440, ui.LevelIndexobjGPG4, ui.LevelIndexImgGPG4);
+    kit::Place(strip->gameObject(), ui::kTopCenter, {0, -118}, {480, 80});
+    MarkerStrip(strip->gameObject(), {0, 0}, 400, ui.LevelIndexobjGPG4, ui.LevelIndexImgGPG4);
     ui.UIGamePlayLevelG4 = &strip->gameObject();
 
     // The opponent's rank badge.

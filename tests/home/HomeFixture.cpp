@@ -17,6 +17,8 @@
 #include "home/GridManager.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
+#include "ui/Fade.h"
+#include "ui/MatchHud.h"
 #include "ui/UIManager.h"
 
 namespace pf::hometest {
@@ -54,7 +56,13 @@ void HomeFixture::Build() {
 
 void HomeFixture::Show() {
     Build();
+    Settle();
+}
+
+void HomeFixture::Settle() {
     Frames(2);
+    // The scene fades in as it starts; while mostly dark it keeps presses off the board.
+    for (int i = 0; i < 120 && home.hud && home.hud->fade && home.hud->fade->alpha >= 0.5f; ++i) Frames(1);
 }
 
 void HomeFixture::Restart() {
