@@ -54,6 +54,7 @@ LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOp
         screenBot_.reset();
         level_ = std::make_unique<LevelScene>(BuildLevelScene(s, content_, options_.solver));
         if (ScreenManager* sm = level_->home.screens) sm->loadGameScene = [this] { ReloadGameScene(); };
+        if (options_.onSceneBuilt) options_.onSceneBuilt(*level_, s);
         Attach();
     });
 }
@@ -71,7 +72,10 @@ void LevelRunner::Begin() {
 void LevelRunner::Attach() {
     if (options_.homeBot) homeBot_ = std::make_unique<HomeBot>(level_->home);
     bot_ = std::make_unique<Bot>(level_->match, options_.bot);
-    if (options_.screenBot) screenBot_ = std::make_unique<ScreenBot>(level_->home);
+    if (options_.screenBot) {
+        screenBot_ = std::make_unique<ScreenBot>(level_->home);
+        screenBot_->lookSeconds = std::max(0.2, options_.answerDelay);
+    }
     level_->match.ai->forcedRank = options_.rank;
     levelStart_ = Time::time;
     levelOpen_ = true;
@@ -89,7 +93,7 @@ void LevelRunner::BeforeFrame() {
             homeBot_->BeforeFrame();
             return;
         }
-        if (screenBot_) screenBot_->BeforeFrame(true);
+        if (screenBot_) screenBot_->BeforeFrame(options_.pressPlay);
         return;
     }
     if (!last.visited) Played();

@@ -8,6 +8,7 @@
 // Bots re-attach to each freshly loaded scene; the trace reports `reload` when the
 // game scene is loaded again.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,7 +26,11 @@ struct LevelRunnerOptions {
     int levels = 1;              // levels to play
     BotKind bot = BotKind::Aim;  // the player's turns
     bool homeBot = true;         // the board bot at home before play
-    bool screenBot = true;       // presses the screens' buttons (off: a test presses them)
+    bool screenBot = true;       // presses the screens' buttons (off: a test or a player does)
+    bool pressPlay = true;       // the screen bot presses play too; off: it waits for the player's press
+    double answerDelay = 0;      // game seconds the screen bot looks at a button first (at least 0.2)
+    // After each load of the game scene, before its first frame: views and HUDs attach here.
+    std::function<void(LevelScene&, Scene&)> onSceneBuilt;
     int rank = -1;               // >= 0: every round's opponent rank
     double levelTimeout = 3000;  // game seconds before a level counts as stuck
     std::optional<PhysicsSolver> solver;

@@ -1,6 +1,7 @@
 #include "app/ScreenBot.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
@@ -10,8 +11,6 @@
 namespace pf {
 
 namespace {
-// About a fifth of a second: long enough for a popup's pop-in to settle.
-constexpr int kLookFrames = 12;
 // A button once pressed is left alone while its screen goes on (a player does not press twice).
 constexpr int kPressAgainFrames = 240;
 }  // namespace
@@ -69,9 +68,9 @@ void ScreenBot::BeforeFrame(bool mayPlay) {
     if (b && b == pressed_.Get() && sincePress_ < kPressAgainFrames) b = nullptr;
     if (b != seen_.Get()) {
         seen_ = b;
-        look_ = 0;
+        lookSince_ = Time::time;
     }
-    if (!b || ++look_ < kLookFrames) return;
+    if (!b || Time::time - lookSince_ < lookSeconds) return;
     auto rect = ui::UiSystem::Of(*h_.scene).ScreenRectOf(b->gameObject());
     if (!rect) return;
     input->Drag(rect->center(), rect->center(), 1);
@@ -79,7 +78,6 @@ void ScreenBot::BeforeFrame(bool mayPlay) {
     pressed_ = b;
     sincePress_ = 0;
     seen_.Reset();
-    look_ = 0;
 }
 
 }  // namespace pf

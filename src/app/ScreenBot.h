@@ -22,6 +22,9 @@ class ScreenBot {
   public:
     explicit ScreenBot(HomeScene& scene);
 
+    // How long it looks at a button before it presses it (game seconds).
+    double lookSeconds = 0.2;
+
     // Before each frame. `mayPlay`: the home's own bot is done with the board.
     void BeforeFrame(bool mayPlay);
     int presses() const { return presses_; }
@@ -36,7 +39,7 @@ class ScreenBot {
     HomeScene& h_;
     std::unordered_map<std::string, Ref<ui::Button>> buttons_;
     Ref<ui::Button> seen_;
-    int look_ = 0;  // frames the chosen button has been on screen
+    double lookSince_ = -1;  // game time the chosen button came on screen
     Ref<ui::Button> pressed_;
     int sincePress_ = 0;
     int presses_ = 0;
