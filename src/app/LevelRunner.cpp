@@ -22,6 +22,7 @@
 #include "pieces/PlayerController.h"
 #include "ui/CameraHooks.h"
 #include "ui/CameraMovement.h"
+#include "ui/CustomeLoader.h"
 #include "ui/ScreenManager.h"
 #include "ui/UIManager.h"
 
@@ -42,21 +43,35 @@ long ResidentKb() {
 LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOptions options)
     : scene_(scene), content_(content), options_(options), scenes_(scene) {
     MatchHooks::Install(this);
-    // The start-up loader: the first-run tutorial (scene 2) comes later, so every start
-    // goes on to the game.
-    scenes_.Register(kLoaderSceneIndex, [this](Scene&, const std::function<void(float)>&) {
-        (void)save::TComplete.Get();
-        scenes_.LoadScene(kGameSceneIndex);
+    // The start-up loader shows the game scene's load, step by step.
+    scenes_.Register(kLoaderSceneIndex, [this](Scene& s, const std::function<void(float)>&) {
+        CustomeLoader* loader = CustomeLoader::Create(s);
+        loader->loadScene = [this](int index, std::function<void(float)> progress) {
+            scenes_.LoadScene(index, std::move(progress));
+        };
+        loader_ = loader;
+        loader->Begin();
     });
-    scenes_.Register(kGameSceneIndex, [this](Scene& s, const std::function<void(float)>&) {
-        homeBot_.reset();
-        bot_.reset();
-        screenBot_.reset();
-        level_ = std::make_unique<LevelScene>(BuildLevelScene(s, content_, options_.solver));
-        if (ScreenManager* sm = level_->home.screens) sm->loadGameScene = [this] { ReloadGameScene(); };
-        if (options_.onSceneBuilt) options_.onSceneBuilt(*level_, s);
-        Attach();
-    });
+    scenes_.RegisterSteps(kGameSceneIndex, {[this](Scene& s, const std::function<void(float)>&) {
+                                                homeBot_.reset();
+                                                bot_.reset();
+                                                screenBot_.reset();
+                                                levelOpen_ = false;
+                                                level_ = std::make_unique<LevelScene>();
+                                                level_->home = BuildHomeScene(s, content_, options_.solver);
+                                                if (ScreenManager* sm = level_->home.screens)
+                                                    sm->loadGameScene = [this] { ReloadGameScene(); };
+                                            },
+                                            [this](Scene& s, const std::function<void(float)>&) {
+                                                AddLevelMatch(*level_, s, content_);
+                                            },
+                                            [this](Scene& s, const std::function<void(float)>&) {
+                                                if (options_.onSceneBuilt) options_.onSceneBuilt(*level_, s);
+                                            },
+                                            [this](Scene& s, const std::function<void(float)>&) {
+                                                AddGameManager(*level_, s, content_);
+                                                Attach();
+                                            }});
 }
 
 LevelRunner::~LevelRunner() {
@@ -66,6 +81,7 @@ LevelRunner::~LevelRunner() {
 void LevelRunner::Begin() {
     scenes_.LoadScene(kLoaderSceneIndex);
     scenes_.Update();
+    // The loader has asked for the game scene; its first step runs now, the others frame by frame.
     scenes_.Update();
 }
 

@@ -22,6 +22,8 @@
 
 namespace pf {
 
+class CustomeLoader;
+
 struct LevelRunnerOptions {
     int levels = 1;              // levels to play
     BotKind bot = BotKind::Aim;  // the player's turns
@@ -89,6 +91,7 @@ class LevelRunner : public CameraForwarding {
     std::unique_ptr<HomeBot> homeBot_;
     std::unique_ptr<Bot> bot_;
     std::unique_ptr<ScreenBot> screenBot_;
+    Ref<CustomeLoader> loader_;
     int shots_ = 0;
     double levelStart_ = 0;
     bool levelOpen_ = false;

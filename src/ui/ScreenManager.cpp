@@ -69,7 +69,7 @@ int ScreenManager::SavedLevel() {
 void ScreenManager::LateUpdate() {
     // By the end of the scene's first frame the match controller has chosen its entry:
     // the very first level plays at once, any other opens on the home screen.
-    if (entered_) return;
+    if (entered_ || (waitForMatch && !GameManager::instance)) return;
     entered_ = true;
     if (GameManager::instance && Globals.isFirstLevel)
         GamePlayScreenOnAnimation();

@@ -79,6 +79,8 @@ class ScreenManager : public Component, public LevelOffers, public ScreenTimings
     Ref<ui::Text> FillerText;
     std::vector<Ref<GameObject>> Reward2Object;
 
+    // The scene has a match: the first screen waits for the match controller's entry.
+    bool waitForMatch = false;
     // Loads the game scene again (the program's scene manager); the reload's last step.
     std::function<void()> loadGameScene;
 

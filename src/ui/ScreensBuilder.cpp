@@ -166,8 +166,8 @@ void Home(Screens& s, const ScreensContent&) {
         score->StartScreencoinText = balance;
         score->coinExtraHomeAnimator = pulse;
     }
-    ui.SwordsAmountText = PowerChip(home, "Swords", {36, -156}, true);
-    ui.ShieldAmountText = PowerChip(home, "Shields", {212, -156}, false);
+    ui.SwordsAmountText = PowerChip(home, "Swords", {392, -52}, true);
+    ui.ShieldAmountText = PowerChip(home, "Shields", {568, -52}, false);
 
     ui::Button* gear = kit::RoundButton(home, "SettingsButton", icons::kGear, kit::kPurple, [] {
         if (UIManager* u = UIManager::Instance) u->OnSettingPressed();
@@ -177,19 +177,19 @@ void Home(Screens& s, const ScreensContent&) {
 
     // The level and its round markers.
     ui::Image* level = kit::Panel(home, "Level", kit::kPanel, 52);
-    kit::Place(level->gameObject(), ui::kTopCenter, {0, -190}, {460, 112});
+    kit::Place(level->gameObject(), ui::kTopCenter, {0, -180}, {460, 112});
     level->borderWidth = 4;
     level->borderColor = {1, 1, 1, 0.25f};
     ui.LevelTextG4 = kit::Label(level->gameObject(), "LevelText", "Level 1", 66);
     ui.UILevelG4 = &level->gameObject();
     GameObject& strip = Widgets::AddWidget(home, "HomeStrip")->gameObject();
-    kit::Place(strip, ui::kTopCenter, {0, -320}, {760, 100});
+    kit::Place(strip, ui::kTopCenter, {0, -300}, {760, 100});
     MarkerStrip(strip, {0, 0}, 700, ui.LevelIndexobj, ui.LevelIndexImg);
     // "World N" and "Best Stage : W/R" replace the plain line once rounds of the level are won.
     ui::Text* plain = kit::Label(home, "Level1UI", "Win the rounds to climb", 40, {1, 1, 1, 0.9f});
-    kit::Place(plain->gameObject(), ui::kTopCenter, {0, -390}, {700, 56});
+    kit::Place(plain->gameObject(), ui::kTopCenter, {0, -400}, {700, 56});
     ui::RectTransform* best = Widgets::AddWidget(home, "Level2UI");
-    kit::Place(best->gameObject(), ui::kTopCenter, {0, -390}, {700, 56});
+    kit::Place(best->gameObject(), ui::kTopCenter, {0, -400}, {700, 56});
     ui::Text* world = kit::Label(best->gameObject(), "WorldText", "World 1", 40);
     world->gameObject().GetComponent<ui::RectTransform>()->Stretch(0, 0, 380, 0);
     ui::Text* stage = kit::Label(best->gameObject(), "CurrentRoundText", "Best Stage : 0/3", 40, kit::kGold);

@@ -3,11 +3,13 @@
 // level-end buttons.
 
 #include <algorithm>
+#include <cmath>
 
 #include "economy/SaveKeys.h"
 #include "economy/ScoreManager.h"
 #include "economy/pointsManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "levels/LevelRounds.h"
 #include "levels/LevelTables.h"
@@ -43,7 +45,20 @@ int UIManager::ShownCount(const std::vector<Ref<GameObject>>& frames) {
 }
 
 void UIManager::ShowFrames(std::vector<Ref<GameObject>>& frames, int count) {
-    for (size_t i = 0; i < frames.size(); ++i) SetActive(frames[i], int(i) < count);
+    // The shown frames stand centred on the strip, a marker's width apart.
+    const int n = int(frames.size());
+    float cell = 0;
+    if (n > 1 && frames[0] && frames[1])
+        if (auto* a = frames[0]->GetComponent<ui::RectTransform>())
+            if (auto* b = frames[1]->GetComponent<ui::RectTransform>())
+                cell = std::abs(b->anchoredPosition.x - a->anchoredPosition.x);
+    const int shown = std::clamp(count, 0, n);
+    for (int i = 0; i < n; ++i) {
+        SetActive(frames[size_t(i)], i < count);
+        if (cell > 0 && frames[size_t(i)])
+            if (auto* rt = frames[size_t(i)]->GetComponent<ui::RectTransform>())
+                rt->anchoredPosition.x = cell * (float(i) - float(shown - 1) * 0.5f);
+    }
 }
 
 void UIManager::ShowFills(std::vector<Ref<GameObject>>& fills, int count) {
