@@ -61,7 +61,8 @@ class WindowLoop {
         try {
             window = std::make_unique<Window>(ws);
         } catch (const RenderError& e) {
-            std::fprintf(stderr, "pawnfall: cannot open the window: %s (--headless runs without one)\n", e.what());
+            std::fprintf(stderr, "pawnfall: cannot open the window: %s (--headless runs without one)\n",
+                         e.what());
             return false;
         }
         return true;
@@ -75,14 +76,16 @@ class WindowLoop {
     // The next frame's length: the clock's, or the fixed step when asked for.
     float NextDt() {
         const Clock::time_point now = Clock::now();
-        const float dt = run_.options.fixedStep ? run_.options.frameTime : std::chrono::duration<float>(now - last_).count();
+        const float dt = run_.options.fixedStep ? run_.options.frameTime
+                                                : std::chrono::duration<float>(now - last_).count();
         last_ = now;
         return dt;
     }
     void Presented() {
         ++frames;
         if (firstFrameMs_ < 0)
-            firstFrameMs_ = std::chrono::duration<double, std::milli>(Clock::now() - run_.processStart).count();
+            firstFrameMs_ =
+                std::chrono::duration<double, std::milli>(Clock::now() - run_.processStart).count();
     }
     // The run's common figures.
     nlohmann::json Summary() const {
@@ -246,8 +249,8 @@ int RunWindowedHome(const WindowedRun& run, nlohmann::json& summary) {
 // The whole game in its window, as a player has it: the start-up loader, the home board
 // (drag and buy with the mouse or a finger), play, the walk over the bridge, the rounds
 // (the player flicks, or --bot does), the level's end and the reload, level after level
-// until the window closes or --levels have ended. Until the screens arrive the offers
-// between rounds and at a level's end are taken after a pause that shows the result.
+// until the window closes or --levels have ended. With --bot the bot also presses the
+// screens' buttons after a pause that shows them, all but play.
 int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
     const Options& o = run.options;
     WindowLoop loop(run);
@@ -262,32 +265,31 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
         lo.levels = o.levels > 0 ? o.levels : std::numeric_limits<int>::max();
         lo.bot = BotOf(o.bot);
         lo.homeBot = false;
+        // The bot, when there is one, also answers the screens (a script or the player
+        // presses play); without one every press is the player's.
+        lo.screenBot = !o.bot.empty();
         lo.pressPlay = false;
         lo.answerDelay = 1.5;
         lo.rank = o.rank;
         lo.solver = ParsePhysicsSolver(o.physicsSolver);
-        // Every load of the game scene is dressed afresh; the renderer, a system of the
-        // scene, stays through the reloads.
-        lo.onSceneBuilt = [&](LevelScene& l, Scene& s) {
-            if (!renderer && drawError.empty()) {
-                try {
-                    renderer = &s.AddSystem<Renderer>(s, window);
-                } catch (const std::exception& e) {
-                    drawError = e.what();
-                }
-            }
-            if (renderer) DressGameScene(l, s, *renderer);
-        };
+        // The renderer, a system of the scene, draws the loader and stays through the
+        // reloads; every load of the game scene is dressed afresh.
+        try {
+            renderer = &scene.AddSystem<Renderer>(scene, window);
+        } catch (const std::exception& e) {
+            drawError = e.what();
+        }
+        if (!renderer) {
+            std::fprintf(stderr, "pawnfall: cannot draw: %s\n", drawError.c_str());
+            return 1;
+        }
+        lo.onSceneBuilt = [&](LevelScene& l, Scene& s) { DressGameScene(l, s, *renderer); };
         LevelRunner runner(scene, run.content, lo);
         // The pointer input is a system of the scene too: one listener serves every load.
         window.AddEventListener([&runner](const SDL_Event& e) {
             if (LevelScene* l = runner.current()) l->home.input->FeedSdlEvent(e);
         });
         runner.Begin();
-        if (!renderer) {
-            std::fprintf(stderr, "pawnfall: cannot draw: %s\n", drawError.c_str());
-            return 1;
-        }
 
         std::unique_ptr<LevelShots> shots;
         if (!o.shotsDir.empty()) shots = std::make_unique<LevelShots>(o.shotsDir);
