@@ -97,7 +97,7 @@ void MarkerStrip(GameObject& parent, Vec2 at, float width, std::vector<Ref<GameO
         ui::Image* frame =
             kit::Panel(strip->gameObject(), "Frame" + std::to_string(i), kit::kMarkerFrame, size * 0.5f);
         frame->gameObject().GetComponent<ui::RectTransform>()->Place(
-            ui::kMiddleLeft, {cell * float(i) + (cell - size) / 2, 0}, {size, size});
+            ui::kMiddleCenter, {cell * (float(i) - float(n - 1) * 0.5f), 0}, {size, size});
         frame->borderWidth = size * 0.08f;
         frame->borderColor = {1, 1, 1, 0.75f};
         ui::Text* hollow =

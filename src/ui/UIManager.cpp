@@ -165,7 +165,11 @@ void UIManager::UpdatePrice() {
 }
 
 void UIManager::updateDiamondText() {
-    if (ui::Text* t = CoinTxt.Get()) t->text = std::to_string(DataHandler::DiamondValue());
+    const std::string balance = std::to_string(DataHandler::DiamondValue());
+    if (ui::Text* t = CoinTxt.Get()) t->text = balance;
+    // The gameplay screen's counter starts from the balance too; the economy moves it later.
+    if (ScoreManager* s = scoremanager.Get(); s && !playPressed_)
+        if (ui::Text* t = s->coinText.Get(); t && t->text != balance) t->text = balance;
 }
 
 void UIManager::refreshPowerCount() {
