@@ -15,6 +15,7 @@ namespace pf::screenstest {
 
 void ScreensRun::SetUp() {
     LevelRun::SetUp();
+    ads = TestAds{};
     AdsService::Install(&ads);
 }
 
@@ -23,17 +24,26 @@ void ScreensRun::TearDown() {
     AdsService::Install(nullptr);
 }
 
-void ScreensRun::Begin(int level, bool video) {
+void ScreensRun::Begin(int level, bool video, bool aim) {
     ads.available = video;
-    Start(level, 1, [](LevelRunnerOptions& o) { o.screenBot = false; });
+    Start(level, 1, [aim](LevelRunnerOptions& o) {
+        o.screenBot = false;
+        if (aim) o.bot = BotKind::Aim;
+    });
     // The loader's steps, the entry, and the scene's fade-in that keeps presses off the screens.
     RunUntil([&] { return runner->current() && runner->current()->match.gm; }, 10);
     Frames(70);
 }
 
-ScreenManager& ScreensRun::screens() { return *runner->current()->home.screens; }
-UIManager& ScreensRun::ui() { return *runner->current()->home.ui; }
-ScreenStack& ScreensRun::stack() { return *screens().stack; }
+ScreenManager& ScreensRun::screens() {
+    return *runner->current()->home.screens;
+}
+UIManager& ScreensRun::ui() {
+    return *runner->current()->home.ui;
+}
+ScreenStack& ScreensRun::stack() {
+    return *screens().stack;
+}
 
 ui::Button* ScreensRun::Pressable(const std::string& name) {
     ScreenBot probe(runner->current()->home);

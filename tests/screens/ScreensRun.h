@@ -39,7 +39,8 @@ class ScreensRun : public levelstest::LevelRun {
     void SetUp() override;
     void TearDown() override;
     // Saved progress at `level`, the loader, and frames until the scene has chosen its entry.
-    void Begin(int level, bool video = false);
+    // With `aim`, the aim bot takes the player's turns (the screens stay the test's).
+    void Begin(int level, bool video = false, bool aim = false);
 
     ScreenManager& screens();
     UIManager& ui();

@@ -5,9 +5,9 @@
 
 #include "ScreensRun.h"
 #include "economy/SaveKeys.h"
+#include "economy/pointsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "economy/pointsManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -93,10 +93,10 @@ TEST_F(ScreensRun, SettingsTogglesSaveAndShowTheirState) {
 // The player's turn offers the sword, the computer's the shield with its countdown.
 class Powers : public ScreensRun {
   public:
-    void Play(int level) {
+    void Play(int level, bool aim = false) {
         save::totalSwordAmount.Set(2);
         save::totalShielAmount.Set(2);
-        Begin(level);
+        Begin(level, false, aim);
         ASSERT_TRUE(Tap("PlayButton"));
         ASSERT_TRUE(RunUntilPlaying());
     }
@@ -126,7 +126,7 @@ TEST_F(Powers, TheSwordIsOfferedOnThePlayersTurnAndUsedOnce) {
 }
 
 TEST_F(Powers, TheShieldsOfferClosesWhenItsCountdownRunsOut) {
-    Play(5);
+    Play(5, true);  // the player's shot hands the turn to the computer
     ASSERT_TRUE(RunUntil([&] { return gm().currentPlayerTurn > 1 && Offered(0); }, 6000));
     const double offered = Time::time;
     EXPECT_GT(ui().SliderDillerTimerShield->fillAmount, 0.5f);

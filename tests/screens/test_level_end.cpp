@@ -25,7 +25,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-int RoundsOf(int level) { return LevelRounds::Target(LevelTables::Get().RoundDetailsG4, level); }
+int RoundsOf(int level) {
+    return LevelRounds::Target(LevelTables::Get().RoundDetailsG4, level);
+}
 
 // Plays `level` to its win screen: the rounds won with the next-round popup between them.
 void WinLevel(ScreensRun& r, int level) {
@@ -56,7 +58,8 @@ TEST_F(ScreensRun, TheWinScreenOffersTheDoubleOnlyWithAVideoPastLevelTwoAndAsksF
         {3, false, {"continueNoDoublebtn"}, {"continueNoDoublebtn"}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "level " << c.level << (c.video ? " with" : " without") << " a video");
+        SCOPED_TRACE(testing::Message()
+                     << "level " << c.level << (c.video ? " with" : " without") << " a video");
         TearDown();
         SetUp();
         Begin(c.level, c.video);
@@ -136,6 +139,7 @@ TEST_F(ScreensRun, EveryLevelEndButtonActsOncePerLoad) {
     // Quit: a second press during its wait must not pay the half tally again.
     Begin(3);
     ASSERT_TRUE(Tap("PlayButton"));
+    ASSERT_TRUE(RunUntilPlaying());
     Globals.CurrentRoundDiamond = 30;
     DecideRound(false);
     ASSERT_TRUE(RunUntilShown(ScreenManager::kGameOver));
@@ -149,21 +153,19 @@ TEST_F(ScreensRun, EveryLevelEndButtonActsOncePerLoad) {
         Tap("continueNoSkipbtn");
         screens().OnPressedQuit();
     }
-    ASSERT_TRUE(RunUntil([&] { return runner->reloads == 1; }, 600));
+    // The level's end: the reload that ends it.
+    ASSERT_TRUE(RunUntil([&] { return runner->levels == 1; }, 600));
     EXPECT_EQ(Count("pay", "why", "quit"), 1);
     EXPECT_EQ(Events("levelend").size(), 1u);
     EXPECT_EQ(DataHandler::DiamondValue(), balance + half);
     // The half tally waits DelayAtGOContinue before the interstitial and the reload.
     EXPECT_EQ(Count("press", "button", "continueNoSkipbtn"), 4);
 
-    // Continue: one reload, however often it is pressed.
+    // Continue: one reload, however often it is pressed (level 1 has no fill bar after it).
     TearDown();
     SetUp();
-    Begin(2);
-    ASSERT_TRUE(Tap("PlayButton"));
-    WinLevel(*this, 2);
-    Frames(10);
-    ASSERT_TRUE(Tap("RateLater"));
+    Begin(1);
+    WinLevel(*this, 1);
     Frames(10);
     ASSERT_TRUE(Tap("continueNoDoublebtn"));
     for (int i = 0; i < 3; ++i) {
@@ -171,9 +173,9 @@ TEST_F(ScreensRun, EveryLevelEndButtonActsOncePerLoad) {
         Tap("continueNoDoublebtn");
         screens().OnPressedClaimeReward();
     }
-    ASSERT_TRUE(RunUntil([&] { return runner->reloads == 1; }, 600));
+    ASSERT_TRUE(RunUntil([&] { return runner->levels == 1; }, 600));
     Frames(120);
-    EXPECT_EQ(runner->reloads, 1);
+    EXPECT_EQ(runner->levels, 1);
     EXPECT_EQ(ads.requests, Strings{"interstitial:Regular_Win"});
 
     // Next round: one transition for two presses.
@@ -190,7 +192,8 @@ TEST_F(ScreensRun, EveryLevelEndButtonActsOncePerLoad) {
     ASSERT_TRUE(RunUntil([&] { return Events("start").size() == 2; }, 3000));
     EXPECT_EQ(Events("march").size(), 2u);
     EXPECT_EQ(Count("interstitial"), 0);
-    EXPECT_EQ(std::count(ads.requests.begin(), ads.requests.end(), "interstitial:Round_interstitial_Shown"), 1);
+    EXPECT_EQ(std::count(ads.requests.begin(), ads.requests.end(), "interstitial:Round_interstitial_Shown"),
+              1);
 }
 
 TEST_F(ScreensRun, QuittingWithoutATallyAsksForTheInterstitialAtOnce) {
@@ -260,7 +263,7 @@ TEST_F(FillBar, GrowsByTheModelsShareAndGrantsAtMostTwoExtraFills) {
     EXPECT_EQ(std::count(ads.requests.begin(), ads.requests.end(), "rewarded:20First_Time"), 1);
     EXPECT_EQ(std::count(ads.requests.begin(), ads.requests.end(), "rewarded:20Second_Time"), 1);
     ASSERT_TRUE(Tap("okBtn"));
-    ASSERT_TRUE(RunUntil([&] { return runner->reloads == 1; }, 300));
+    ASSERT_TRUE(RunUntil([&] { return runner->levels == 1; }, 300));
     EXPECT_EQ(save::CurrentRewardIndex.Get(), 0);
 }
 
@@ -303,7 +306,8 @@ TEST_F(FillBar, OpensOnlyForASavedIndexInsideTheListAndNeverForTheLastModel) {
         // Planted as a tampered store would have it, past the catalogue's range checks.
         PlayerPrefs::SetInt("CurrentRewardIndex", c.stored);
         Open(0, -1, false);
-        const bool opened = RunUntil([&] { return stack().IsShown(ScreenManager::kReward2) || runner->reloads > 0; }, 900);
+        const bool opened =
+            RunUntil([&] { return stack().IsShown(ScreenManager::kReward2) || runner->levels > 0; }, 900);
         ASSERT_TRUE(opened);
         EXPECT_EQ(stack().IsShown(ScreenManager::kReward2), c.popup);
         if (c.popup) {

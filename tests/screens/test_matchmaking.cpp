@@ -25,7 +25,8 @@ TEST_F(ScreensRun, TheSearchScrollsStopsOnTheOpponentAndStartsTheMatchOnTime) {
     MatchingScreenManager& m = *MatchingScreenManager::Instance;
     const MatchmakingTimings& t = content.screens.matchmaking;
     ASSERT_TRUE(Tap("PlayButton"));
-    const double start = Time::time - 4 * kFrame;
+    // The search starts with the press.
+    const double start = Events("press").back()["t"].get<double>();
     EXPECT_TRUE(stack().IsShown(ScreenManager::kMatchMaking));
     EXPECT_TRUE(m.isMatching);
     EXPECT_TRUE(mm.Player2TextNew->gameObject().activeSelf());
@@ -57,7 +58,8 @@ TEST_F(ScreensRun, RankBadgesClampToTheList) {
     struct Case {
         int level;
         size_t badge;
-    } cases[] = {{-3, 0}, {0, 0}, {2, 2}, {int(badges.size()) - 1, badges.size() - 1}, {9999, badges.size() - 1}};
+    } cases[] = {
+        {-3, 0}, {0, 0}, {2, 2}, {int(badges.size()) - 1, badges.size() - 1}, {9999, badges.size() - 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         ASSERT_NE(ui().BadgeFor(c.level), nullptr);

@@ -25,7 +25,8 @@ TEST_F(ScreensRun, OnePopupShowsAtATimeAndCoversEverythingBeneathIt) {
     EXPECT_EQ(stack().TopModal(), ScreenManager::kSettings);
     EXPECT_EQ(stack().waiting().size(), 1u);
     EXPECT_FALSE(stack().IsShown(ScreenManager::kRating));
-    for (const char* covered : {"BuyPawn", "BuyCell", "PlayButton", "RateLater"}) EXPECT_EQ(Pressable(covered), nullptr) << covered;
+    for (const char* covered : {"BuyPawn", "BuyCell", "PlayButton", "RateLater"})
+        EXPECT_EQ(Pressable(covered), nullptr) << covered;
     ASSERT_TRUE(Tap("SettingsClose"));
     Frames(30);
     // The waiting popup comes next, alone on top.
@@ -36,8 +37,8 @@ TEST_F(ScreensRun, OnePopupShowsAtATimeAndCoversEverythingBeneathIt) {
     std::vector<std::string> shown;
     for (const Json& e : Events("screen"))
         shown.push_back(e["name"].get<std::string>() + (e["shown"].get<bool>() ? " on" : " off"));
-    EXPECT_EQ(shown, (std::vector<std::string>{"StartScreen on", "ExtraSetting on", "ExtraSetting off", "RatingPopUp on",
-                                               "RatingPopUp off"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"StartScreen on", "ExtraSetting on", "ExtraSetting off",
+                                               "RatingPopUp on", "RatingPopUp off"}));
     EXPECT_EQ(Count("press", "button", "SettingsClose"), 1);
 }
 
@@ -80,9 +81,9 @@ TEST(Links, OnlyTheContentsHttpsAddressesOpen) {
         bool opens;
     } cases[] = {
         {store, true},
-        {"http://example.com/plain", false},     // listed, but not https
+        {"http://example.com/plain", false},  // listed, but not https
         {"javascript:alert(1)", false},
-        {"https://evil.example.com/", false},   // https, but not listed
+        {"https://evil.example.com/", false},  // https, but not listed
         {store + " ", false},
         {"https://user@play.example.com/", false},
         {"", false},
