@@ -59,8 +59,12 @@ LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOp
                                                 levelOpen_ = false;
                                                 level_ = std::make_unique<LevelScene>();
                                                 level_->home = BuildHomeScene(s, content_, options_.solver);
-                                                if (ScreenManager* sm = level_->home.screens)
+                                                if (ScreenManager* sm = level_->home.screens) {
                                                     sm->loadGameScene = [this] { ReloadGameScene(); };
+                                                    // The match comes in a later step: the
+                                                    // first screen waits for its entry.
+                                                    sm->waitForMatch = true;
+                                                }
                                             },
                                             [this](Scene& s, const std::function<void(float)>&) {
                                                 AddLevelMatch(*level_, s, content_);

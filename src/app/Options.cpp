@@ -126,6 +126,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         ->group("");
     app.add_flag("--report-pieces", o.reportPieces, "Print the player's pieces' window positions each turn")
         ->group("");
+    std::string screenWhen, windowSize;
+    auto* screenWhenOpt = app.add_option("--screen-shot-when", screenWhen,
+                                         "Take the screenshot when the screens reach this moment")
+                              ->type_name("MOMENT")
+                              ->group("");
+    auto* windowOpt =
+        app.add_option("--window", windowSize, "Window size in pixels, WIDTHxHEIGHT (default 540x960)")
+            ->type_name("WxH");
     auto* shotsDirOpt = app.add_option("--shots-dir", o.shotsDir,
                                        "Pictures of a level's walk, a later island and the home after it; "
                                        "prints where the play button is")
@@ -148,6 +156,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         if (*mapSizeOpt) o.mapSize = int(WholeNumber("--map-size", mapSize, 0, 3));
         if (*botOpt) o.bot = Choice("--bot", bot, {"aim", "random"});
         if (*physicsSolverOpt) o.physicsSolver = Choice("--physics-solver", physicsSolver, {"ours", "bullet"});
+        if (*screenWhenOpt)
+            o.screenWhen = Choice("--screen-shot-when", screenWhen,
+                                  {"loader", "home", "matchmaking", "sword-offer", "shield-offer", "next-round", "win",
+                                   "reward-bar", "loss", "settings"});
+        if (*windowOpt) {
+            const size_t x = windowSize.find('x');
+            if (x == std::string::npos)
+                throw CLI::ValidationError("--window", "must be WIDTHxHEIGHT, got " + windowSize);
+            o.windowWidth = int(WholeNumber("--window", windowSize.substr(0, x), 200, 8192));
+            o.windowHeight = int(WholeNumber("--window", windowSize.substr(x + 1), 200, 8192));
+        }
         if (*shotWhenOpt)
             o.shotWhen = Choice("--shot-when", shotWhen,
                                 {"start", "player-aim", "computer-aim", "moving", "falling", "won", "lost"});

@@ -34,6 +34,8 @@ struct Options {
     bool lowQuality = false;
     bool holdDrag = false;      // hidden: a scripted drag held part way, for pictures of the aim
     std::string shotWhen;       // hidden: take the screenshot at this moment of the match
+    std::string screenWhen;     // hidden: take the screenshot when the screens reach this moment
+    int windowWidth = 540, windowHeight = 960;
     bool fixedStep = false;     // hidden: frames advance by frameTime instead of the clock
     bool reportPieces = false;  // hidden: print where the player's pieces are at each turn
     std::string shotsDir;       // hidden: pictures of a windowed level's moments, and where play is

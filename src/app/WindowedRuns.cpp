@@ -16,6 +16,7 @@
 #include "app/MatchRunner.h"
 #include "app/Options.h"
 #include "app/RunSummary.h"
+#include "app/ScreenCue.h"
 #include "economy/DataHandler.h"
 #include "economy/SaveKeys.h"
 #include "engine/core/Scene.h"
@@ -58,6 +59,8 @@ class WindowLoop {
         // A CPU rasterizer draws without multisampling (see Window.h); pictures keep
         // their smooth edges.
         ws.multisampleOnSoftware = !o.screenshot.empty();
+        ws.width = o.windowWidth;
+        ws.height = o.windowHeight;
         try {
             window = std::make_unique<Window>(ws);
         } catch (const RenderError& e) {
@@ -256,7 +259,7 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
     WindowLoop loop(run);
     if (!loop.Open()) return 1;
     Window& window = *loop.window;
-    bool shotFailed = false;
+    bool shotFailed = false, cueTaken = false, cueMissed = false;
     {
         Scene scene;
         Renderer* renderer = nullptr;
@@ -270,6 +273,15 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
         lo.screenBot = !o.bot.empty();
         lo.pressPlay = false;
         lo.answerDelay = 1.5;
+        std::optional<ScreenCue> cue;
+        if (!o.screenWhen.empty()) {
+            // A picture of a moment: the bot goes through the screens on its own, slowly
+            // enough for every screen to settle before it is answered.
+            cue.emplace(o.screenWhen);
+            lo.screenBot = true;
+            lo.pressPlay = true;
+            lo.answerDelay = 4;
+        }
         lo.rank = o.rank;
         lo.solver = ParsePhysicsSolver(o.physicsSolver);
         // The renderer, a system of the scene, draws the loader and stays through the
@@ -305,8 +317,14 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
             window.Present();
             loop.Presented();
             if (shots) shotFailed |= !shots->AfterFrame(runner, *renderer);
+            if (cue && cue->AfterFrame(runner)) {
+                cueTaken = true;
+                if (!o.screenshot.empty()) shotFailed = !renderer->SaveScreenshot(o.screenshot);
+                break;
+            }
         }
-        if (!o.screenshot.empty()) shotFailed = !renderer->SaveScreenshot(o.screenshot);
+        if (!cueTaken && !o.screenshot.empty()) shotFailed = !renderer->SaveScreenshot(o.screenshot);
+        if (cue && !cueTaken) cueMissed = true;
         summary = loop.Summary();
         summary.update({{"levels", runner.levels},
                         {"levels_won", runner.levelsWon},
@@ -315,7 +333,12 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
                         {"reloads", runner.reloads},
                         {"shots", runner.shots()}});
     }
-    return shotFailed ? 1 : 0;
+    if (shotFailed) return 1;
+    if (cueMissed) {
+        std::fprintf(stderr, "pawnfall: the moment '%s' did not come within the run\n", o.screenWhen.c_str());
+        return 3;
+    }
+    return 0;
 }
 
 }  // namespace pf

@@ -68,6 +68,10 @@ TEST_F(ScreensRun, TheWinScreenOffersTheDoubleOnlyWithAVideoPastLevelTwoAndAsksF
         }
         WinLevel(*this, c.level);
         EXPECT_EQ(save::CurrentLevel.Get(), c.level + 1);
+        // The very first level plays at once: its scene never shows the home.
+        if (c.level == 1) {
+            EXPECT_EQ(Count("screen", "name", "StartScreen"), 0);
+        }
         Frames(2);
         EXPECT_EQ(LevelEndButtons(), c.first);
         EXPECT_EQ(stack().IsShown(ScreenManager::kRating), c.rating);
