@@ -65,12 +65,12 @@ LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOp
                                                     // first screen waits for its entry.
                                                     sm->waitForMatch = true;
                                                 }
+                                                // The looks replace templates: before the
+                                                // scene's first frame builds the board.
+                                                if (options_.onSceneBuilt) options_.onSceneBuilt(*level_, s);
                                             },
                                             [this](Scene& s, const std::function<void(float)>&) {
                                                 AddLevelMatch(*level_, s, content_);
-                                            },
-                                            [this](Scene& s, const std::function<void(float)>&) {
-                                                if (options_.onSceneBuilt) options_.onSceneBuilt(*level_, s);
                                             },
                                             [this](Scene& s, const std::function<void(float)>&) {
                                                 AddGameManager(*level_, s, content_);

@@ -59,8 +59,11 @@ TEST_F(ScreensRun, TheLoadersBarFollowsTheGameScenesLoadStepByStep) {
         Frames(1);
         bar.push_back(loader->progress);
     }
-    // Four steps: a quarter each, rising to full as the last one ends.
-    EXPECT_EQ(bar, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.f}));
+    // Three steps (the home, the match, its controller): a third each, full as the last ends.
+    ASSERT_EQ(bar.size(), 3u);
+    EXPECT_NEAR(bar[0], 1 / 3.f, 1e-6);
+    EXPECT_NEAR(bar[1], 2 / 3.f, 1e-6);
+    EXPECT_EQ(bar[2], 1.f);
     EXPECT_FLOAT_EQ(loader->LoadingSlider->fillAmount, 1.f);
     // Loaded, it fades out and goes.
     Frames(30);
