@@ -124,6 +124,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                             ->group("");
     app.add_flag("--fixed-step", o.fixedStep, "Advance every windowed frame by 1/60 s of game time")
         ->group("");
+    app.add_flag("--report-buttons", o.reportButtons,
+                 "Print where the pressable buttons and the board's pawns are when they change")
+        ->group("");
+    app.add_flag("--no-screen-bot", o.noScreenBot, "With --bot, leave the screens' buttons to the player")
+        ->group("");
     app.add_flag("--report-pieces", o.reportPieces, "Print the player's pieces' window positions each turn")
         ->group("");
     std::string screenWhen, windowSize;

@@ -38,6 +38,8 @@ struct Options {
     int windowWidth = 540, windowHeight = 960;
     bool fixedStep = false;     // hidden: frames advance by frameTime instead of the clock
     bool reportPieces = false;  // hidden: print where the player's pieces are at each turn
+    bool reportButtons = false; // hidden: print where the pressable buttons and the board's pawns are
+    bool noScreenBot = false;   // hidden: with --bot, the screens are still the player's (a script's)
     std::string shotsDir;       // hidden: pictures of a windowed level's moments, and where play is
 };
 

@@ -1,5 +1,7 @@
 #include "app/ScreenBot.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
@@ -19,6 +21,13 @@ ScreenBot::ScreenBot(HomeScene& scene) : h_(scene) {
     if (!h_.screens || !h_.screens->stack) return;
     for (ui::Button* b : h_.screens->stack->gameObject().GetComponentsInChildren<ui::Button>(true))
         buttons_[b->gameObject().name] = b;
+}
+
+std::vector<std::string> ScreenBot::Names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, b] : buttons_) out.push_back(name);
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 ui::Button* ScreenBot::Find(const std::string& name) const {

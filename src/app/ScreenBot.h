@@ -34,6 +34,8 @@ class ScreenBot {
     // A live, uncovered button by name, or null.
     ui::Button* Pressable(const std::string& name) const;
     ui::Button* Find(const std::string& name) const;
+    // Every button's name, in a fixed order.
+    std::vector<std::string> Names() const;
 
   private:
     HomeScene& h_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Bot.h"
+#include "app/ButtonReport.h"
 #include "app/GameLooks.h"
 #include "app/GameScene.h"
 #include "app/HomeScene.h"
@@ -270,7 +271,7 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
         lo.homeBot = false;
         // The bot, when there is one, also answers the screens (a script or the player
         // presses play); without one every press is the player's.
-        lo.screenBot = !o.bot.empty();
+        lo.screenBot = !o.bot.empty() && !o.noScreenBot;
         lo.pressPlay = false;
         lo.answerDelay = 1.5;
         std::optional<ScreenCue> cue;
@@ -303,6 +304,7 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
         });
         runner.Begin();
 
+        ButtonReport buttons;
         std::unique_ptr<LevelShots> shots;
         if (!o.shotsDir.empty()) shots = std::make_unique<LevelShots>(o.shotsDir);
 
@@ -317,6 +319,10 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
             window.Present();
             loop.Presented();
             if (shots) shotFailed |= !shots->AfterFrame(runner, *renderer);
+            if (std::string line; o.reportButtons && buttons.AfterFrame(runner, window, line)) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            }
             if (cue && cue->AfterFrame(runner)) {
                 cueTaken = true;
                 if (!o.screenshot.empty()) shotFailed = !renderer->SaveScreenshot(o.screenshot);
