@@ -18,6 +18,8 @@
 #include "app/Options.h"
 #include "app/RunSummary.h"
 #include "app/ScreenCue.h"
+#include "ui/ScreenManager.h"
+#include "ui/ScreenStack.h"
 #include "economy/DataHandler.h"
 #include "economy/SaveKeys.h"
 #include "engine/core/Scene.h"
@@ -261,6 +263,7 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
     if (!loop.Open()) return 1;
     Window& window = *loop.window;
     bool shotFailed = false, cueTaken = false, cueMissed = false;
+    double homeFrameMs = -1;  // process start to the first frame showing the home screen
     {
         Scene scene;
         Renderer* renderer = nullptr;
@@ -318,6 +321,10 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
             renderer->Render();
             window.Present();
             loop.Presented();
+            if (homeFrameMs < 0)
+                if (LevelScene* l = runner.current(); l && l->home.screens && l->home.screens->stack &&
+                                                      l->home.screens->stack->IsShown(ScreenManager::kStart))
+                    homeFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - run.processStart).count();
             if (shots) shotFailed |= !shots->AfterFrame(runner, *renderer);
             if (std::string line; o.reportButtons && buttons.AfterFrame(runner, window, line)) {
                 std::printf("%s\n", line.c_str());
@@ -337,7 +344,8 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
                         {"level_reached", save::CurrentLevel.Get()},
                         {"balance", DataHandler::DiamondValue()},
                         {"reloads", runner.reloads},
-                        {"shots", runner.shots()}});
+                        {"shots", runner.shots()},
+                        {"home_frame_ms", homeFrameMs}});
     }
     if (shotFailed) return 1;
     if (cueMissed) {

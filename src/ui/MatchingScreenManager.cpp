@@ -115,6 +115,9 @@ void MatchingScreenManager::Update() {
 void MatchingScreenManager::Stop(bool settle) {
     isMatching = false;
     CancelInvoke();
+    // The search is over: only the chosen one stays in the window.
+    for (auto& p : imagesforMatching)
+        if (ui::RectTransform* r = p.Get()) r->gameObject().SetActive(false);
     if (settle && onStopped)
         Invoke("Stopped", 0.5f, [this] {
             ismatched = false;
@@ -127,7 +130,8 @@ void MatchingScreenManager::FadeByDistance() {
         if (!p) return;
         auto* g = p->gameObject().GetComponent<ui::CanvasGroup>();
         if (!g) g = p->gameObject().AddComponent<ui::CanvasGroup>();
-        g->alpha = Clamp01(1.f - (std::abs(p->anchoredPosition.y) - 120.f) / 420.f);
+        // Fully shown near the window's middle, gone before its edge.
+        g->alpha = Clamp01(1.f - (std::abs(p->anchoredPosition.y) - 120.f) / 200.f);
     };
     for (auto& p : imagesforMatching) fade(p.Get());
     fade(mainOpponentImage.Get());
