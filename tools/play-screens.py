@@ -4,9 +4,10 @@ prints where its pressable buttons and the board's pawns are (--report-buttons),
 this presses them as a player does. The aim bot (or the random one) takes the flicks;
 every screen button, the purchase and the merge drag are real clicks and drags.
 
-  play-screens.py PAWNFALL OUT win    a fresh data folder: the first level, then the home
-                                      (buy a pawn, merge two, play), the next-round popup,
-                                      the win screens, continue, the reward bar, home again
+  play-screens.py PAWNFALL OUT win    a fresh data folder: the loader, the first level won
+                                      (the first seed whose aim bot wins it), its win screen and
+                                      continue, the home with level 2 (buy a pawn, merge two,
+                                      play), the matchmaking search and the next level to its end
   play-screens.py PAWNFALL OUT loss   a level lost and quit: the half tally, the level kept
 
 Exit status: 0 checked, 1 a check failed, 77 skipped (no display or no xdotool)."""
@@ -18,11 +19,16 @@ def main():
         print("play-screens.py: no display or no xdotool; skipped")
         return 77
     os.makedirs(out, exist_ok=True)
-    data = tempfile.mkdtemp(prefix="play-screens.")
-    try:
-        return run(game, out, mode, data)
-    finally:
-        shutil.rmtree(data, ignore_errors=True)
+    for seed in (5, 1, 2, 3):
+        data = tempfile.mkdtemp(prefix="play-screens.")
+        try:
+            status = run(game, out, mode, data, seed)
+        finally:
+            shutil.rmtree(data, ignore_errors=True)
+        if status != 2:
+            return status
+    print("play-screens.py: no seed played the level the run needs", file=sys.stderr)
+    return 1
 
 def xdo(*args):
     subprocess.run(["xdotool", *map(str, args)], check=False)
@@ -47,9 +53,10 @@ def drag(win, a, b):
     time.sleep(0.2)
     xdo("mouseup", 1)
 
-def run(game, out, mode, data):
-    levels = 4 if mode == "win" else 1
-    args = [game, "--fixed-step", "--uncapped", "--seed", "5", "--levels", str(levels), "--report-buttons",
+def run(game, out, mode, data, seed):
+    """0 checked, 1 a check failed, 2 the bot's level went the other way: another seed."""
+    levels = 2 if mode == "win" else 1
+    args = [game, "--fixed-step", "--uncapped", "--seed", str(seed), "--levels", str(levels), "--report-buttons",
             "--no-screen-bot", "--data-dir", os.path.join(data, "prefs"), "--events", os.path.join(out, "events.jsonl")]
     if mode == "win":
         args += ["--bot", "aim", "--rank", "0"]
@@ -124,16 +131,22 @@ def run(game, out, mode, data):
             print("play-screens.py: pressed " + " ".join(presses), file=sys.stderr)
             sys.exit(1)
     check(len(ends) == levels, f"{len(ends)} of {levels} levels ended")
+    if ends[0]["result"] != ("win" if mode == "win" else "loss"):
+        print(f"play-screens.py: seed {seed}: the first level ended in a {ends[0]['result']}; another seed")
+        return 2
     check(all(p in presses for p in pressed), "a click did not reach its button")
     if mode == "win":
         check(any(e["ev"] == "buy" and e["what"] == "pawn" for e in events), "no pawn was bought")
         check(any(e["ev"] == "merge" for e in events), "no two pawns were merged")
-        for b in ["PlayButton", "continueNoDoublebtn", "NextRoundButton", "okBtn"]:
+        for b in ["continueNoDoublebtn", "BuyPawn", "PlayButton"]:
             check(b in presses, f"{b} was never pressed")
-        check(ends[0]["result"] == "win", "the first level was not won")
+        check(presses.index("continueNoDoublebtn") < presses.index("PlayButton"), "play came before the first level's end")
         shown = [e["name"] for e in events if e["ev"] == "screen" and e["shown"]]
-        for s in ["StartScreen", "NextRoundPopUp", "GameOverScreen", "Reward2Popup", "MatchMaking"]:
+        for s in ["GamePlayScreen", "GameOverScreen", "StartScreen", "MatchMaking"]:
             check(s in shown, f"{s} never showed")
+        homes = [e for e in events if e["ev"] == "home"]
+        check(any(h["level"] == 2 for h in homes), "the first level's win did not bring the home with level 2")
+        check(len([e for e in events if e["ev"] == "reload"]) >= 1, "the first level's end did not reload the scene")
     else:
         check(ends[0]["result"] == "loss", "the level was not lost")
         check("continueNoSkipbtn" in presses, "the loss screen's way on was never pressed")
