@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/LevelRunner.h"
+#include "economy/SaveKeys.h"
 #include "engine/content/ContentDir.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -31,7 +32,6 @@
 #include "engine/render/Font.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
-#include "economy/SaveKeys.h"
 #include "match/Globals.h"
 #include "ui/Icons.h"
 #include "ui/ScreenManager.h"
@@ -60,7 +60,8 @@ std::string HomeFolder() {
     char tmpl[] = "/tmp/pawnfall-bench-screens-XXXXXX";
     if (!mkdtemp(tmpl)) return {};
     std::string dir = tmpl;
-    std::system(("sqlite3 '" + dir + "/prefs.db' \"CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
+    std::system(("sqlite3 '" + dir +
+                 "/prefs.db' \"CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
                  "NULL, value); INSERT INTO prefs VALUES ('CurrentLevel', 1, 2); INSERT INTO prefs VALUES "
                  "('isHomeTuteOne', 1, 2);\"")
                     .c_str());
@@ -89,7 +90,8 @@ void BM_HomeFirstFrame(benchmark::State& state) {
     double sum = 0;
     for (auto _ : state) {
         const std::string dir = HomeFolder();
-        nlohmann::json s = Run(std::string("'") + PAWNFALL_BINARY + "' --frames 30 --uncapped --data-dir '" + dir + "'");
+        nlohmann::json s =
+            Run(std::string("'") + PAWNFALL_BINARY + "' --frames 30 --uncapped --data-dir '" + dir + "'");
         std::filesystem::remove_all(dir);
         if (!s.contains("home_frame_ms") || s["home_frame_ms"].get<double>() < 0) {
             state.SkipWithError("the game did not show its home");
@@ -109,7 +111,8 @@ void Fps(benchmark::State& state, const std::string& args, bool home) {
     nlohmann::json s;
     for (auto _ : state) {
         const std::string dir = HomeFolder();
-        s = Run(std::string("'") + PAWNFALL_BINARY + "' --uncapped --fixed-step --seed 3 --data-dir '" + dir + "' " + args);
+        s = Run(std::string("'") + PAWNFALL_BINARY + "' --uncapped --fixed-step --seed 3 --data-dir '" + dir +
+                "' " + args);
         std::filesystem::remove_all(dir);
     }
     if (!s.contains("fps")) {
@@ -120,11 +123,17 @@ void Fps(benchmark::State& state, const std::string& args, bool home) {
     state.counters["fps"] = s["fps"].get<double>();
 }
 
-void BM_HomeFrameRate(benchmark::State& state) { Fps(state, "--frames 900", true); }
+void BM_HomeFrameRate(benchmark::State& state) {
+    Fps(state, "--frames 900", true);
+}
 BENCHMARK(BM_HomeFrameRate)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_LevelFrameRate(benchmark::State& state) { Fps(state, "--bot aim --levels 2 --screen-shot-when loss --frames 6000", false); }
+void BM_LevelFrameRate(benchmark::State& state) {
+    Fps(state, "--bot aim --levels 2 --screen-shot-when loss --frames 6000", false);
+}
 BENCHMARK(BM_LevelFrameRate)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_MatchFrameRate(benchmark::State& state) { Fps(state, "--match --bot aim --matches 1000 --frames 3000", false); }
+void BM_MatchFrameRate(benchmark::State& state) {
+    Fps(state, "--match --bot aim --matches 1000 --frames 3000", false);
+}
 BENCHMARK(BM_MatchFrameRate)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // In process, headless: the whole screens tree laid out and turned into geometry, and one

@@ -8,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
+#include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
 #include "pieces/PlayerController.h"
 
@@ -62,6 +63,15 @@ bool Bot::Plan(PlayerController*& piece, Vec3& drag) {
     std::vector<PlayerController*> mine;
     for (auto* p : gm.PlayerPieces())
         if (p->enabled() && p->turnMarkerShown()) mine.push_back(p);
+    // A finger cannot reach a piece under a button of the HUD: the button takes the press.
+    if (const ui::UiSystem* ui = m_.scene->GetSystem<ui::UiSystem>(); ui && Camera::main()) {
+        std::vector<PlayerController*> reachable;
+        for (auto* p : mine) {
+            const Vec3 s = Camera::main()->WorldToScreenPoint(p->transform().position());
+            if (!ui->TakesPressAt({s.x, s.y})) reachable.push_back(p);
+        }
+        if (!reachable.empty()) mine = std::move(reachable);
+    }
     std::vector<PlayerController*> theirs;
     for (auto* p : gm.AllPieces())
         if (p->isAI) theirs.push_back(p);
@@ -103,7 +113,8 @@ bool Bot::Plan(PlayerController*& piece, Vec3& drag) {
     if (glm::length(dir) < 1e-4f) dir = kForward;
     dir = glm::normalize(dir);
     const float noise = glm::radians(Random::Range(-7.f, 7.f));
-    dir = Vec3(dir.x * std::cos(noise) - dir.z * std::sin(noise), 0, dir.x * std::sin(noise) + dir.z * std::cos(noise));
+    dir = Vec3(dir.x * std::cos(noise) - dir.z * std::sin(noise), 0,
+               dir.x * std::sin(noise) + dir.z * std::cos(noise));
     drag = dir * maxDrag * Random::Range(0.6f, 1.0f);
     return true;
 }

@@ -53,7 +53,9 @@ bool ButtonReport::AfterFrame(LevelRunner& runner, const Window& window, std::st
         for (size_t i = 0; i < board.size() && i < grid->PlayerObject.size(); ++i)
             if (GameObject* g = grid->PlayerObject[i].Get()) {
                 const Vec3 s = level->home.camera->WorldToScreenPoint(g->transform().position());
-                pawns.push_back({{"cell", board[i].cell}, {"level", board[i].level}, {"at", WindowPoint(window, {s.x, s.y})}});
+                pawns.push_back({{"cell", board[i].cell},
+                                 {"level", board[i].level},
+                                 {"at", WindowPoint(window, {s.x, s.y})}});
             }
         report["pawns"] = pawns;
     }

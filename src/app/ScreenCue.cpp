@@ -25,8 +25,8 @@ double ScreenCue::HoldSeconds() const {
 
 bool ScreenCue::Holds(LevelRunner& runner) {
     if (moment_ == "loader") {
-        const CustomeLoader* l = runner.current() ? runner.current()->home.scene->FindObjectOfType<CustomeLoader>()
-                                                  : nullptr;
+        const CustomeLoader* l =
+            runner.current() ? runner.current()->home.scene->FindObjectOfType<CustomeLoader>() : nullptr;
         return l && l->progress > 0 && l->progress < 1;
     }
     LevelScene* level = runner.current();
@@ -49,7 +49,8 @@ bool ScreenCue::Holds(LevelRunner& runner) {
     if (moment_ == "sword-offer") return gm->currentPlayerTurn == 1 && ui->PowerOffered(1);
     if (moment_ == "shield-offer") return gm->currentPlayerTurn > 1 && ui->PowerOffered(0);
     if (moment_ == "next-round") return stack->TopModal() == ScreenManager::kNextRound;
-    if (moment_ == "win") return stack->IsShown(ScreenManager::kGameOver) && gm->levelComplete() && stack->TopModal().empty();
+    if (moment_ == "win")
+        return stack->IsShown(ScreenManager::kGameOver) && gm->levelComplete() && stack->TopModal().empty();
     if (moment_ == "loss") return stack->IsShown(ScreenManager::kGameOver) && !gm->levelComplete();
     if (moment_ == "reward-bar") return stack->TopModal() == ScreenManager::kReward2;
     return false;

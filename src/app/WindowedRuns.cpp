@@ -18,8 +18,6 @@
 #include "app/Options.h"
 #include "app/RunSummary.h"
 #include "app/ScreenCue.h"
-#include "ui/ScreenManager.h"
-#include "ui/ScreenStack.h"
 #include "economy/DataHandler.h"
 #include "economy/SaveKeys.h"
 #include "engine/core/Scene.h"
@@ -32,6 +30,8 @@
 #include "engine/render/Window.h"
 #include "match/Globals.h"
 #include "ui/MatchHud.h"
+#include "ui/ScreenManager.h"
+#include "ui/ScreenStack.h"
 #include "view/HoldDrag.h"
 #include "view/HomeHoldDrag.h"
 #include "view/HomeView.h"
@@ -324,7 +324,8 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
             if (homeFrameMs < 0)
                 if (LevelScene* l = runner.current(); l && l->home.screens && l->home.screens->stack &&
                                                       l->home.screens->stack->IsShown(ScreenManager::kStart))
-                    homeFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - run.processStart).count();
+                    homeFrameMs =
+                        std::chrono::duration<double, std::milli>(Clock::now() - run.processStart).count();
             if (shots) shotFailed |= !shots->AfterFrame(runner, *renderer);
             if (std::string line; o.reportButtons && buttons.AfterFrame(runner, window, line)) {
                 std::printf("%s\n", line.c_str());

@@ -221,6 +221,8 @@ TEST_F(LevelRun, ALayoutWithAnInactiveFirstSideBuildsTheSecondAsSideZeroWithItsO
 // Nobody walks over the water: each bridge stays up until its last walker has stopped.
 TEST_F(LevelRun, ABridgeStaysUpWhileAnyoneWalksOnIt) {
     Start(9);
+    // The game scene is built in steps; the match comes in the last.
+    ASSERT_TRUE(RunUntil([&] { return runner->current()->match.gm != nullptr; }, 10));
     LevelScene& l = *runner->current();
     ArmyLevelManager& army = *l.match.army;
     GridManager& grid = *l.home.grid;
