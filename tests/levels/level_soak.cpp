@@ -4,7 +4,8 @@
 // Checks: the program ends cleanly; every level ends (none stuck) and each but the last
 // reloads the game scene; every change of the balance is a buy or a pay of the trace, and
 // every home and level-end event shows the balance those account for; after 1,000
-// reloads the resident memory is within 5 MB of what it was after 10.
+// reloads the resident memory is within 5 MB of what it was after 10 (not under the
+// sanitizers: PAWNFALL_SOAK_SANITIZED set).
 // Exit status 0 when all hold; the first failure is printed.
 
 #include <spawn.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -122,7 +124,10 @@ int main(int argc, char** argv) {
         return Fail(std::to_string(reloads) + " reloads for " + std::to_string(levels));
     if (summary["balance"] != balance)
         return Fail("the run ends on an unaccounted balance: " + summary.dump());
-    if (rss1000 && rss1000 - rss10 > 5 * 1024)
+    // A sanitizer build keeps freed memory aside on purpose (to catch uses after free),
+    // so its resident memory grows by design: the memory check is for a release build.
+    const bool sanitized = std::getenv("PAWNFALL_SOAK_SANITIZED") != nullptr;
+    if (!sanitized && rss1000 && rss1000 - rss10 > 5 * 1024)
         return Fail("resident memory grew by " + std::to_string(rss1000 - rss10) +
                     " kB from reload 10 to 1000");
     std::printf("%d levels, %d won, level %d reached, balance %lld, rss %ld -> %ld kB\n", levels,
