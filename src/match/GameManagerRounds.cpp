@@ -166,6 +166,8 @@ void GameManager::ShowLevelEnd() {
     const bool complete = levelComplete_;
     Invoke("LevelEndScreen", complete || !won ? gameOverDelay : gameOverRoundDelay, [this, won, complete] {
         LevelOffers& offers = LevelOffers::Get();
+        // The screen that shows now (its popup sound, tooling).
+        MatchEvents::Emit("offer", {{"what", won && complete ? "continue" : won ? "next" : "quit"}});
         if (won && complete) {
             offers.OfferContinue();
         } else if (won) {
@@ -297,6 +299,7 @@ Sequence GameManager::StartRoundGameBridge(Vec3 offsets) {
         co_return;
     }
     co_await Wait(ExtranPawnPopUpDelay);
+    MatchEvents::Emit("offer", {{"what", "pawn"}});
     offers.OfferExtraPawn();
 }
 

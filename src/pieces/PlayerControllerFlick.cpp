@@ -1,6 +1,7 @@
 // The flick: press, drag and release of the player's pieces, the launch, the aim
 // line of the computer's shooter, and the rest-watch sequences after a launch.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Camera.h"
@@ -10,13 +11,13 @@
 #include "engine/core/Time.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/physics/Layers.h"
-#include "pieces/PieceLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
 #include "match/MatchHooks.h"
 #include "pieces/OpponentAI.h"
+#include "pieces/PieceLayers.h"
 #include "pieces/PieceQueries.h"
 #include "pieces/PlayerController.h"
 
@@ -60,6 +61,8 @@ void PlayerController::OnPointerDown(const PointerEventData& e) {
     g->isplayertouchDown = true;
     g->DeactivatedObject.clear();
     MatchHooks::Get().SavePlayersData();
+    pullStep = 0;
+    MatchEvents::Emit("pull", {{"piece", pieceId}, {"amount", 0}});
     if (Globals.isSwordPower) {
         swordActivate = true;
         isSwordPowerdhot = true;
@@ -96,11 +99,25 @@ void PlayerController::OnPointerDrag(const PointerEventData& e) {
     aimStart = here;
     aimEnd = L > g->MinimumForceMagnitude ? aim : here;
     aimVisible = true;
+
+    // The tension, as the launch will take it, in tenths: one event per tenth crossed.
+    const float tension =
+        g->MaxForceMagnitude > 0 ? std::min(L, g->MaxForceMagnitude) / g->MaxForceMagnitude : 0.f;
+    const int step = std::clamp(int(tension * 10.f), 0, 10);
+    if (pullStep >= 0 && step != pullStep) {
+        pullStep = step;
+        MatchEvents::Emit("pull", {{"piece", pieceId}, {"amount", step / 10.0}});
+    }
 }
 
 void PlayerController::OnPointerUp(const PointerEventData&) {
     aimVisible = false;
-    if (!AcceptsInput()) return;
+    const bool pulled = pullStep >= 0;
+    pullStep = -1;
+    if (!AcceptsInput()) {
+        if (pulled) MatchEvents::Emit("pullend", {{"piece", pieceId}, {"launched", false}});
+        return;
+    }
     GameManager* g = gm();
     impactsDuringTurn = 0;
     g->isplayertouchDown = false;
@@ -111,6 +128,8 @@ void PlayerController::OnPointerUp(const PointerEventData&) {
 
     Direction = StartPosition - EndPosition;
     const float L = glm::length(Direction);
+    if (pulled)
+        MatchEvents::Emit("pullend", {{"piece", pieceId}, {"launched", L > g->MinimumForceMagnitude}});
     if (L > g->MinimumForceMagnitude) {
         Launch(L);
     } else {
@@ -200,7 +219,9 @@ Sequence PlayerController::ShowAIAimAnimation(Vec3 endpos, Vec3 cross) {
     }
 }
 
-void PlayerController::TurnOffAIAim() { aimVisible = false; }
+void PlayerController::TurnOffAIAim() {
+    aimVisible = false;
+}
 
 void PlayerController::SetIgnoreLayer() {
     IsSelected = false;
