@@ -31,6 +31,7 @@
 #include "home/GridManager.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
+#include "ui/SoundManager.h"
 
 #ifdef PAWNFALL_WINDOWED
 #include <sys/resource.h>
@@ -50,6 +51,7 @@
 #include "view/MatchView.h"
 #include "view/PieceScreenReport.h"
 #include "view/ShotCue.h"
+#include "view/WindowAudio.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -123,6 +125,7 @@ int RunWindowed(const Options& o, const GameContent& tables, uint64_t seed, Cloc
     uint64_t presentsAtLoopStart = 0;
     {
         Scene scene;
+        WindowAudio audio(scene);
         MatchScene match = BuildMatchScene(scene, tables, ParsePhysicsSolver(o.physicsSolver));
         Renderer* renderer = nullptr;
         try {
@@ -225,6 +228,7 @@ int RunWindowedHome(const Options& o, const GameContent& tables, uint64_t seed, 
     uint64_t presentsAtLoopStart = 0;
     {
         Scene scene;
+        WindowAudio audio(scene);
         SceneManager scenes(scene);
         std::unique_ptr<HomeScene> home;
         Renderer* renderer = nullptr;
@@ -380,6 +384,8 @@ int main(int argc, char** argv) {
 #endif
     {
         Scene scene;
+        // Headless: no device, but the trace names the sounds that would play.
+        if (trace) SoundManager::Attach(scene, nullptr);
         std::unique_ptr<MatchRunner> runner;
         std::unique_ptr<Bot> bot;
         MatchScene match;

@@ -41,11 +41,12 @@ void WaterCollider::OnTriggerEnter(Collider& c) {
         const auto* pc = other.GetComponent<PlayerController>();
         const Vec3 at = other.transform().position();
         MatchEvents::Emit(
-            "splash",
-            {{"what", what},
-             {"piece", pc ? pc->pieceId : 0},
-             {"size", std::round(double(other.transform().localScale.x) * 100.0) / 100.0},
-             {"at", {std::round(double(at.x) * 100.0) / 100.0, std::round(double(at.z) * 100.0) / 100.0}}});
+            "splash", {{"what", what},
+                       {"piece", pc ? pc->pieceId : 0},
+                       {"size", std::round(double(other.transform().localScale.x) * 100.0) / 100.0},
+                       {"at",
+                        {std::round(double(at.x) * 100.0) / 100.0, std::round(double(at.y) * 100.0) / 100.0,
+                         std::round(double(at.z) * 100.0) / 100.0}}});
     };
     if (StartsWith(other.tag, "Player1")) {
         if (!FirstCredit(other)) return;

@@ -6,7 +6,6 @@
 namespace pf::audio {
 
 namespace {
-constexpr float kTwoPi = 6.28318530718f;
 constexpr float kPi = 3.14159265359f;
 // exp(-6.9) is 60 dB down: a fall of `seconds` to that level.
 constexpr float kLn1000 = 6.9077553f;
@@ -27,6 +26,17 @@ float PolyBlep(float t, float dt) {
 float Wrap01(float p) {
     return p - std::floor(p);
 }
+
+// sin(2 pi p) for p in [0, 1): folded onto a quarter wave and a ninth-order series, within
+// 4e-6 of the library's and several times cheaper, which start-up synthesis needs.
+float Sin01(float p) {
+    float q = p - 0.5f;  // sin(2 pi p) = -sin(2 pi q)
+    if (q > 0.25f) q = 0.5f - q;
+    if (q < -0.25f) q = -0.5f - q;
+    const float x = q * 6.28318530718f;
+    const float x2 = x * x;
+    return -x * (1.f + x2 * (-1.f / 6 + x2 * (1.f / 120 + x2 * (-1.f / 5040 + x2 * (1.f / 362880)))));
+}
 }  // namespace
 
 float Oscillator::Next(float hz, int rate) {
@@ -34,7 +44,7 @@ float Oscillator::Next(float hz, int rate) {
     float v = 0;
     switch (wave_) {
         case Wave::Sine:
-            v = std::sin(kTwoPi * phase_);
+            v = Sin01(phase_);
             break;
         case Wave::Triangle:
             v = 4.f * std::fabs(phase_ - 0.5f) - 1.f;
@@ -109,7 +119,11 @@ float Noise::Next() {
 
 float Filter::Next(float x, float cutoffHz, int rate) {
     const float fc = std::clamp(cutoffHz, 10.f, float(rate) * 0.45f);
-    const float g = std::tan(kPi * fc / float(rate));
+    if (fc != fc_) {
+        fc_ = fc;
+        g_ = std::tan(kPi * fc / float(rate));
+    }
+    const float g = g_;
     const float k = 1.f / std::max(q_, 0.05f);
     const float a1 = 1.f / (1.f + g * (g + k));
     const float v3 = x - s2_;
@@ -129,41 +143,57 @@ float Filter::Next(float x, float cutoffHz, int rate) {
 }
 
 namespace {
-// Calls `sample(t)` for every frame the envelope covers and adds the result into the clip.
-template <class F>
-void Render(AudioClip& clip, double start, float length, bool wrap, F&& sample) {
+// Envelopes and glides change slowly next to the wave: they are worked out every kControl
+// frames and drawn straight between, which keeps start-up synthesis cheap.
+constexpr int kControl = 32;
+
+// Calls `sample(i, control(t))` for every frame the envelope covers and adds the result
+// into the clip; `control` gives the slowly changing values at a time.
+template <class C, class F>
+void Render(AudioClip& clip, double start, float length, bool wrap, C&& control, F&& sample) {
     const int rate = clip.sampleRate();
     const size_t n = clip.frames();
     if (n == 0 || rate <= 0) return;
     const long first = long(std::lround(start * rate));
     const long count = long(std::ceil(double(length) * rate));
-    for (long i = 0; i < count; ++i) {
-        long at = first + i;
-        if (wrap) {
-            at %= long(n);
-            if (at < 0) at += long(n);
-        } else if (at < 0 || at >= long(n)) {
-            if (at >= long(n)) break;
-            continue;
+    auto a = control(0.f);
+    for (long block = 0; block < count; block += kControl) {
+        const auto b = control(float(block + kControl) / float(rate));
+        const long end = std::min(count, block + kControl);
+        for (long i = block; i < end; ++i) {
+            long at = first + i;
+            if (wrap) {
+                at %= long(n);
+                if (at < 0) at += long(n);
+            } else if (at >= long(n)) {
+                return;
+            } else if (at < 0) {
+                continue;
+            }
+            const float k = float(i - block) / float(kControl);
+            clip[size_t(at)] += sample(a, b, k);
         }
-        clip[size_t(at)] += sample(float(i) / float(rate));
+        a = b;
     }
 }
+
+struct ToneControl {
+    float hz, env;
+};
 }  // namespace
 
 void AddTone(AudioClip& clip, double start, const ToneSpec& s, bool wrap) {
     const int rate = clip.sampleRate();
     Oscillator osc(s.wave);
     Oscillator mod(Wave::Sine);
+    Oscillator vib(Wave::Sine);
     Filter lp(FilterMode::LowPass, 0.707f);
-    float vibPhase = 0;
-    Render(clip, start, s.env.Length(), wrap, [&](float t) {
-        float hz = s.pitch.At(t);
-        if (s.vibratoHz > 0) {
-            vibPhase = Wrap01(vibPhase + s.vibratoHz / float(rate));
-            hz *= std::exp2(s.vibratoCents / 1200.f * std::sin(kTwoPi * vibPhase));
-        }
-        const float e = s.env.At(t);
+    auto control = [&s](float t) { return ToneControl{s.pitch.At(t), s.env.At(t)}; };
+    const float vibDepth = s.vibratoCents / 1200.f * 0.6931472f;  // as a natural log of the ratio
+    Render(clip, start, s.env.Length(), wrap, control, [&](ToneControl a, ToneControl b, float k) {
+        float hz = a.hz + (b.hz - a.hz) * k;
+        const float e = a.env + (b.env - a.env) * k;
+        if (s.vibratoHz > 0) hz *= 1.f + vibDepth * vib.Next(s.vibratoHz, rate);
         if (s.fmRatio > 0) hz *= 1.f + s.fmIndex * e * mod.Next(hz * s.fmRatio, rate) * 0.5f;
         float v = osc.Next(hz, rate);
         if (s.lowPassHz > 0) v = lp.Next(v, s.lowPassHz, rate);
@@ -175,14 +205,34 @@ void AddNoise(AudioClip& clip, double start, const NoiseSpec& s, bool wrap) {
     const int rate = clip.sampleRate();
     Noise noise(s.seed, s.color);
     Filter f(s.mode, s.q);
-    Render(clip, start, s.env.Length(), wrap,
-           [&](float t) { return f.Next(noise.Next(), s.cutoff.At(t), rate) * s.env.At(t) * s.gain; });
+    auto control = [&s](float t) { return ToneControl{s.cutoff.At(t), s.env.At(t)}; };
+    Render(clip, start, s.env.Length(), wrap, control, [&](ToneControl a, ToneControl b, float k) {
+        const float e = a.env + (b.env - a.env) * k;
+        return f.Next(noise.Next(), a.hz + (b.hz - a.hz) * k, rate) * e * s.gain;
+    });
 }
 
 void Saturate(AudioClip& clip, float drive) {
     if (drive <= 0) return;
     const float norm = 1.f / std::tanh(drive);
     for (size_t i = 0; i < clip.frames(); ++i) clip[i] = std::tanh(clip[i] * drive) * norm;
+}
+
+AudioClip MakeLoop(const AudioClip& source, double loopSeconds, double crossfadeSeconds) {
+    const int rate = source.sampleRate();
+    const size_t L = std::min(source.frames(), size_t(std::lround(loopSeconds * rate)));
+    const size_t X = std::min(source.frames() - L, size_t(std::lround(crossfadeSeconds * rate)));
+    AudioClip out(rate, double(L) / rate);
+    for (size_t i = 0; i < L; ++i) out[i] = source[i];
+    // The head fades in over the tail that ran past the loop's end: the last frame then
+    // runs on into the first as it did in the source.
+    for (size_t i = 0; i < X; ++i) {
+        const float k = float(i) / float(X);
+        out[i] = source[i] * std::sqrt(k) + source[L + i] * std::sqrt(1.f - k);
+    }
+    out.loopable = true;
+    out.Finish();
+    return out;
 }
 
 void FadeEnds(AudioClip& clip, float seconds) {

@@ -86,6 +86,7 @@ class Filter {
     FilterMode mode_;
     float q_;
     float s1_ = 0, s2_ = 0;
+    float fc_ = -1, g_ = 0;
 };
 
 // A tone: an oscillator along a pitch glide, optionally frequency-modulated by a sine at
@@ -120,6 +121,9 @@ void AddTone(AudioClip& clip, double start, const ToneSpec& spec, bool wrap = fa
 void AddNoise(AudioClip& clip, double start, const NoiseSpec& spec, bool wrap = false);
 // Soft saturation of the whole clip (warmth, and peaks kept under 1 before normalising).
 void Saturate(AudioClip& clip, float drive);
+// A seamless loop of `loopSeconds` from a source that runs at least `crossfadeSeconds`
+// longer: the overhang is faded into the loop's start.
+AudioClip MakeLoop(const AudioClip& source, double loopSeconds, double crossfadeSeconds);
 // Short fades at both ends, so a clip never starts or stops on a step.
 void FadeEnds(AudioClip& clip, float seconds = 0.002f);
 
