@@ -15,6 +15,12 @@ constexpr float kQuarterPi = 0.785398163f;
 
 void Mixer::Ramp::To(float t, float seconds, int rate) {
     target = t;
+    if (seconds <= 0) {
+        // At once: a setting applied before anything plays.
+        value = t;
+        step = 0;
+        return;
+    }
     const float samples = std::max(1.f, seconds * float(rate));
     step = (target - value) / samples;
 }
