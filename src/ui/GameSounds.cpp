@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "engine/audio/Synth.h"
 
@@ -291,10 +292,7 @@ std::shared_ptr<const AudioClip> Stinger(int rate, double seconds, std::initiali
                 {.wave = wave,
                  .pitch = Fixed(Midi(n)),
                  .env = Envelope::Note(0.01f, hold, hold * 0.8f, 0.7f),
-                 .gain = 0.3f,
-                 .vibratoHz = 5,
-                 .vibratoCents = 8,
-                 .lowPassHz = 2500});
+                 .gain = 0.3f});
     return Done(std::move(c));
 }
 
@@ -381,9 +379,20 @@ std::shared_ptr<const AudioClip> Step(int rate, int variant) {
 
 GameSounds GameSounds::Make(int rate) {
     GameSounds g;
+    // Tones without sharp attacks or bright tops are made at half the rate: half the work,
+    // nothing lost under 10 kHz; the mixer resamples them.
+    const int tonal = rate / 2;
     auto put = [&g](Sfx s, std::shared_ptr<const AudioClip> c) {
         g.clips_[size_t(s)].push_back(std::move(c));
     };
+    // The stingers are the longest to make: a second thread makes them meanwhile.
+    auto stingers = std::async(std::launch::async, [tonal] {
+        return std::array<std::shared_ptr<const AudioClip>, 4>{
+            Stinger(tonal, 1.3, {72, 76, 79}, 0.09f, {72, 76, 79, 84}, Wave::Triangle, 1.2f),
+            Stinger(tonal, 1.3, {67, 63, 60}, 0.12f, {48, 55, 60, 63}, Wave::Triangle, 0.5f),
+            Stinger(tonal, 2.1, {67, 72, 76, 79, 84}, 0.08f, {60, 67, 72, 76, 79}, Wave::Triangle, 1.6f),
+            LevelLoss(tonal)};
+    });
     put(Sfx::Pull, Pull(rate));
     put(Sfx::PullTick, PullTick(rate));
     put(Sfx::Release, Release(rate));
@@ -391,21 +400,21 @@ GameSounds GameSounds::Make(int rate) {
     put(Sfx::Barrier, Barrier(rate));
     put(Sfx::Rim, Rim(rate));
     put(Sfx::Splash, Splash(rate));
-    put(Sfx::LevelUp, LevelUp(rate));
-    put(Sfx::SizeUp, SizeUp(rate));
+    put(Sfx::LevelUp, LevelUp(tonal));
+    put(Sfx::SizeUp, SizeUp(tonal));
     put(Sfx::Coin, Coin(rate));
     put(Sfx::Sword, Sword(rate));
-    put(Sfx::Shield, Shield(rate));
-    put(Sfx::SlowMo, SlowMo(rate));
-    put(Sfx::RoundWin, Stinger(rate, 1.3, {72, 76, 79}, 0.09f, {72, 76, 79, 84}, Wave::Triangle, 1.2f));
-    put(Sfx::RoundLoss, Stinger(rate, 1.3, {67, 63, 60}, 0.12f, {48, 55, 60, 63}, Wave::Triangle, 0.5f));
-    put(Sfx::LevelWin,
-        Stinger(rate, 2.1, {67, 72, 76, 79, 84}, 0.08f, {60, 67, 72, 76, 79}, Wave::Saw, 1.6f));
-    put(Sfx::LevelLoss, LevelLoss(rate));
+    put(Sfx::Shield, Shield(tonal));
+    put(Sfx::SlowMo, SlowMo(tonal));
     put(Sfx::Tap, Tap(rate));
-    put(Sfx::Popup, Popup(rate));
+    put(Sfx::Popup, Popup(tonal));
     put(Sfx::Tick, Tick(rate));
     for (int v = 0; v < 2; ++v) put(Sfx::Step, Step(rate, v));
+    auto made = stingers.get();
+    put(Sfx::RoundWin, made[0]);
+    put(Sfx::RoundLoss, made[1]);
+    put(Sfx::LevelWin, made[2]);
+    put(Sfx::LevelLoss, made[3]);
     return g;
 }
 

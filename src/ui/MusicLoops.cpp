@@ -1,6 +1,9 @@
 #include "ui/MusicLoops.h"
 
 #include <cmath>
+#include <functional>
+#include <map>
+#include <vector>
 
 #include "engine/audio/Synth.h"
 
@@ -20,12 +23,44 @@ struct Chord {
 };
 
 // A loop of four bars in 4/4; `beat` in seconds.
+// Notes repeat (the bass's root, a pad tone in two chords, every hat): each different one
+// is rendered once and placed wherever it plays, which keeps start-up cheap.
 struct Loop {
     AudioClip clip;
     double beat;
+    std::map<std::vector<float>, AudioClip> notes;
     Loop(double bpm) : clip(MusicLoops::kSampleRate, 16 * 60.0 / bpm), beat(60.0 / bpm) {}
-    void Tone(double beats, const ToneSpec& s) { AddTone(clip, beats * beat, s, true); }
-    void Noise(double beats, const NoiseSpec& s) { AddNoise(clip, beats * beat, s, true); }
+
+    const AudioClip& Note(std::vector<float> key, float seconds,
+                          const std::function<void(AudioClip&)>& render) {
+        auto it = notes.find(key);
+        if (it != notes.end()) return it->second;
+        AudioClip note(clip.sampleRate(), seconds);
+        render(note);
+        return notes.emplace(std::move(key), std::move(note)).first->second;
+    }
+    void Tone(double beats, ToneSpec s) {
+        const float gain = s.gain;
+        s.gain = 1;
+        const Envelope& e = s.env;
+        const std::vector<float> key = {0,          float(s.wave), s.pitch.from, s.pitch.to,  s.pitch.seconds,
+                                        e.attack,   e.hold,        e.decay,      e.sustain,   e.gate,
+                                        e.release,  s.fmRatio,     s.fmIndex,    s.vibratoHz, s.vibratoCents,
+                                        s.lowPassHz};
+        const AudioClip& note = Note(key, e.Length(), [&s](AudioClip& c) { AddTone(c, 0, s); });
+        AddClip(clip, beats * beat, note, gain, true);
+    }
+    void Noise(double beats, NoiseSpec s) {
+        const float gain = s.gain;
+        s.gain = 1;
+        const Envelope& e = s.env;
+        const std::vector<float> key = {1,           float(s.color),   float(s.mode), s.cutoff.from,
+                                        s.cutoff.to, s.cutoff.seconds, s.q,           e.attack,
+                                        e.hold,      e.decay,          e.sustain,     e.gate,
+                                        e.release,   float(s.seed)};
+        const AudioClip& note = Note(key, e.Length(), [&s](AudioClip& c) { AddNoise(c, 0, s); });
+        AddClip(clip, beats * beat, note, gain, true);
+    }
     std::shared_ptr<const AudioClip> Finish(float peak) {
         clip.loopable = true;
         clip.Normalize(peak);
@@ -48,10 +83,7 @@ std::shared_ptr<const AudioClip> MusicLoops::Home() {
             l.Tone(at, {.wave = Wave::Triangle,
                         .pitch = {Midi(n), Midi(n), 0},
                         .env = Envelope::Note(0.35f, float(l.beat * 3.8), 0.6f, 0.85f, 0.8f),
-                        .gain = 0.16f,
-                        .vibratoHz = 4.5f,
-                        .vibratoCents = 6,
-                        .lowPassHz = 1400});
+                        .gain = 0.16f});
         for (double b : {0.0, 2.0})
             l.Tone(at + b, {.wave = Wave::Sine,
                             .pitch = {Midi(c.root), Midi(c.root), 0},
@@ -73,7 +105,7 @@ std::shared_ptr<const AudioClip> MusicLoops::Home() {
                                    .q = 0.7f,
                                    .env = Envelope::Hit(0.005f, 0.05f),
                                    .gain = 0.05f,
-                                   .seed = uint32_t(100 + bar * 4 + e)});
+                                   .seed = uint32_t(100 + e % 2)});
     }
     return l.Finish(0.7f);
 }
@@ -88,11 +120,10 @@ std::shared_ptr<const AudioClip> MusicLoops::Match() {
         const Chord& c = chords[bar];
         const double at = bar * 4.0;
         for (float n : c.tones)
-            l.Tone(at, {.wave = Wave::Saw,
+            l.Tone(at, {.wave = Wave::Triangle,
                         .pitch = {Midi(n), Midi(n), 0},
                         .env = Envelope::Note(0.2f, float(l.beat * 3.8), 0.4f, 0.8f, 0.8f),
-                        .gain = 0.08f,
-                        .lowPassHz = 900});
+                        .gain = 0.1f});
         for (int e = 0; e < 8; ++e) {
             const float n = c.root + (e % 4 == 3 ? 12.f : 0.f);
             l.Tone(at + e * 0.5, {.wave = Wave::Saw,
@@ -112,7 +143,7 @@ std::shared_ptr<const AudioClip> MusicLoops::Match() {
                                           .q = 0.7f,
                                           .env = Envelope::Hit(0.001f, 0.035f),
                                           .gain = e % 2 ? 0.07f : 0.04f,
-                                          .seed = uint32_t(200 + bar * 8 + e)});
+                                          .seed = uint32_t(200 + e % 2)});
         l.Tone(at + 3.0, {.wave = Wave::Sine,
                           .pitch = {Midi(answer[bar][0]), Midi(answer[bar][0]), 0},
                           .env = Envelope::Hit(0.002f, 0.6f),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 #include "economy/GameTrace.h"
 #include "economy/SaveKeys.h"
@@ -60,9 +61,13 @@ SoundManager& SoundManager::Attach(Scene& scene, std::shared_ptr<audio::Mixer> m
 SoundManager::SoundManager(std::shared_ptr<audio::Mixer> mixer) : mixer_(std::move(mixer)) {
     Instance = this;
     if (mixer_) {
+        // The two loops are made beside the effects: start-up waits for the longest of the
+        // three, not their sum.
+        auto home = std::async(std::launch::async, &MusicLoops::Home);
+        auto match = std::async(std::launch::async, &MusicLoops::Match);
         sounds_ = std::make_unique<GameSounds>(GameSounds::Make(mixer_->sampleRate()));
-        homeLoop_ = MusicLoops::Home();
-        matchLoop_ = MusicLoops::Match();
+        homeLoop_ = home.get();
+        matchLoop_ = match.get();
     }
     soundOn_ = save::isSoundOn.Get() != 0;
     musicOn_ = save::isMusicOn.Get() != 0;

@@ -11,7 +11,8 @@ WindowAudio::WindowAudio(Scene& scene) : mixer_(std::make_shared<audio::Mixer>()
     // The device first: a run without one still makes no sound it cannot play.
     device_ = std::make_unique<audio::AudioDevice>(mixer_);
     if (!device_->ok()) {
-        Log::Warning(Str("no sound: ", device_->error()));
+        // Machines without a sound card are common (servers, CI): the log says so, not stderr.
+        Log::Info(Str("no sound: ", device_->error()));
         device_.reset();
         SoundManager::Attach(scene, nullptr);
         return;

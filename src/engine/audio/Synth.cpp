@@ -40,7 +40,10 @@ float Sin01(float p) {
 }  // namespace
 
 float Oscillator::Next(float hz, int rate) {
-    const float dt = std::clamp(hz / float(rate), 0.f, 0.5f);
+    return Step(std::clamp(hz / float(rate), 0.f, 0.5f));
+}
+
+float Oscillator::Step(float dt) {
     float v = 0;
     switch (wave_) {
         case Wave::Sine:
@@ -56,7 +59,10 @@ float Oscillator::Next(float hz, int rate) {
             v = (phase_ < 0.5f ? 1.f : -1.f) + PolyBlep(phase_, dt) - PolyBlep(Wrap01(phase_ + 0.5f), dt);
             break;
     }
-    phase_ = Wrap01(phase_ + dt);
+    // dt is under 1: one subtraction wraps it, cheaper than a floor.
+    phase_ += dt;
+    if (phase_ >= 1.f) phase_ -= 1.f;
+    if (phase_ < 0.f) phase_ += 1.f;
     return v;
 }
 
@@ -122,10 +128,10 @@ float Filter::Next(float x, float cutoffHz, int rate) {
     if (fc != fc_) {
         fc_ = fc;
         g_ = std::tan(kPi * fc / float(rate));
+        k_ = 1.f / std::max(q_, 0.05f);
+        a1_ = 1.f / (1.f + g_ * (g_ + k_));
     }
-    const float g = g_;
-    const float k = 1.f / std::max(q_, 0.05f);
-    const float a1 = 1.f / (1.f + g * (g + k));
+    const float g = g_, k = k_, a1 = a1_;
     const float v3 = x - s2_;
     const float v1 = a1 * s1_ + g * a1 * v3;
     const float v2 = s2_ + g * v1;
@@ -152,26 +158,23 @@ constexpr int kControl = 32;
 template <class C, class F>
 void Render(AudioClip& clip, double start, float length, bool wrap, C&& control, F&& sample) {
     const int rate = clip.sampleRate();
-    const size_t n = clip.frames();
+    const long n = long(clip.frames());
     if (n == 0 || rate <= 0) return;
-    const long first = long(std::lround(start * rate));
     const long count = long(std::ceil(double(length) * rate));
+    long at = long(std::lround(start * rate));
+    if (wrap) at = ((at % n) + n) % n;
+    float* out = clip.data();
     auto a = control(0.f);
     for (long block = 0; block < count; block += kControl) {
         const auto b = control(float(block + kControl) / float(rate));
         const long end = std::min(count, block + kControl);
-        for (long i = block; i < end; ++i) {
-            long at = first + i;
-            if (wrap) {
-                at %= long(n);
-                if (at < 0) at += long(n);
-            } else if (at >= long(n)) {
-                return;
-            } else if (at < 0) {
-                continue;
+        for (long i = block; i < end; ++i, ++at) {
+            if (at >= n) {
+                if (!wrap) return;
+                at = 0;
             }
-            const float k = float(i - block) / float(kControl);
-            clip[size_t(at)] += sample(a, b, k);
+            const float k = float(i - block) * (1.f / kControl);
+            if (at >= 0) out[at] += sample(a, b, k);
         }
         a = b;
     }
@@ -190,12 +193,14 @@ void AddTone(AudioClip& clip, double start, const ToneSpec& s, bool wrap) {
     Filter lp(FilterMode::LowPass, 0.707f);
     auto control = [&s](float t) { return ToneControl{s.pitch.At(t), s.env.At(t)}; };
     const float vibDepth = s.vibratoCents / 1200.f * 0.6931472f;  // as a natural log of the ratio
+    const float inv = 1.f / float(rate);
+    const float vibDt = s.vibratoHz * inv;
     Render(clip, start, s.env.Length(), wrap, control, [&](ToneControl a, ToneControl b, float k) {
-        float hz = a.hz + (b.hz - a.hz) * k;
+        float dt = (a.hz + (b.hz - a.hz) * k) * inv;
         const float e = a.env + (b.env - a.env) * k;
-        if (s.vibratoHz > 0) hz *= 1.f + vibDepth * vib.Next(s.vibratoHz, rate);
-        if (s.fmRatio > 0) hz *= 1.f + s.fmIndex * e * mod.Next(hz * s.fmRatio, rate) * 0.5f;
-        float v = osc.Next(hz, rate);
+        if (s.vibratoHz > 0) dt *= 1.f + vibDepth * vib.Step(vibDt);
+        if (s.fmRatio > 0) dt *= 1.f + s.fmIndex * e * mod.Step(std::min(dt * s.fmRatio, 0.5f)) * 0.5f;
+        float v = osc.Step(std::clamp(dt, 0.f, 0.5f));
         if (s.lowPassHz > 0) v = lp.Next(v, s.lowPassHz, rate);
         return v * e * s.gain;
     });
@@ -206,10 +211,32 @@ void AddNoise(AudioClip& clip, double start, const NoiseSpec& s, bool wrap) {
     Noise noise(s.seed, s.color);
     Filter f(s.mode, s.q);
     auto control = [&s](float t) { return ToneControl{s.cutoff.At(t), s.env.At(t)}; };
+    // The cutoff moves a step each control block: its coefficients are worked out there.
     Render(clip, start, s.env.Length(), wrap, control, [&](ToneControl a, ToneControl b, float k) {
         const float e = a.env + (b.env - a.env) * k;
-        return f.Next(noise.Next(), a.hz + (b.hz - a.hz) * k, rate) * e * s.gain;
+        return f.Next(noise.Next(), a.hz, rate) * e * s.gain;
     });
+}
+
+void AddClip(AudioClip& clip, double start, const AudioClip& part, float gain, bool wrap) {
+    const long n = long(clip.frames());
+    if (n == 0) return;
+    long at = long(std::lround(start * clip.sampleRate()));
+    if (wrap) at = ((at % n) + n) % n;
+    const float* src = part.data();
+    float* out = clip.data();
+    for (long i = 0, count = long(part.frames()); i < count;) {
+        if (at >= n) {
+            if (!wrap) return;
+            at = 0;
+        }
+        // Straight runs up to the clip's end: a loop the compiler can vectorise.
+        const long run = std::min(count - i, n - at);
+        if (at >= 0)
+            for (long j = 0; j < run; ++j) out[at + j] += src[i + j] * gain;
+        i += run;
+        at += run;
+    }
 }
 
 void Saturate(AudioClip& clip, float drive) {

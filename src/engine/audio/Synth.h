@@ -22,6 +22,8 @@ class Oscillator {
   public:
     explicit Oscillator(Wave wave = Wave::Sine, float phase = 0) : wave_(wave), phase_(phase) {}
     float Next(float hz, int rate);
+    // The same with the phase step (hz / rate, under 0.5) worked out by the caller.
+    float Step(float dt);
 
   private:
     Wave wave_;
@@ -86,7 +88,7 @@ class Filter {
     FilterMode mode_;
     float q_;
     float s1_ = 0, s2_ = 0;
-    float fc_ = -1, g_ = 0;
+    float fc_ = -1, g_ = 0, k_ = 1, a1_ = 1;
 };
 
 // A tone: an oscillator along a pitch glide, optionally frequency-modulated by a sine at
@@ -119,6 +121,9 @@ struct NoiseSpec {
 // past the clip's end continues from its start (seamless loops).
 void AddTone(AudioClip& clip, double start, const ToneSpec& spec, bool wrap = false);
 void AddNoise(AudioClip& clip, double start, const NoiseSpec& spec, bool wrap = false);
+// Adds `part` (at the same rate) into `clip` from `start` seconds, scaled by `gain`; with
+// `wrap` as above. A note rendered once can so be placed many times.
+void AddClip(AudioClip& clip, double start, const AudioClip& part, float gain = 1, bool wrap = false);
 // Soft saturation of the whole clip (warmth, and peaks kept under 1 before normalising).
 void Saturate(AudioClip& clip, float drive);
 // A seamless loop of `loopSeconds` from a source that runs at least `crossfadeSeconds`
