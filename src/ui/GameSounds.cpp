@@ -385,13 +385,17 @@ GameSounds GameSounds::Make(int rate) {
     auto put = [&g](Sfx s, std::shared_ptr<const AudioClip> c) {
         g.clips_[size_t(s)].push_back(std::move(c));
     };
-    // The stingers are the longest to make: a second thread makes them meanwhile.
-    auto stingers = std::async(std::launch::async, [tonal] {
-        return std::array<std::shared_ptr<const AudioClip>, 4>{
-            Stinger(tonal, 1.3, {72, 76, 79}, 0.09f, {72, 76, 79, 84}, Wave::Triangle, 1.2f),
-            Stinger(tonal, 1.3, {67, 63, 60}, 0.12f, {48, 55, 60, 63}, Wave::Triangle, 0.5f),
-            Stinger(tonal, 2.1, {67, 72, 76, 79, 84}, 0.08f, {60, 67, 72, 76, 79}, Wave::Triangle, 1.6f),
-            LevelLoss(tonal)};
+    // The stingers are the longest to make: two more threads make them meanwhile. Loud
+    // and sustained, they keep the full rate, so no resampling image rings above them.
+    auto rounds = std::async(std::launch::async, [rate] {
+        return std::array<std::shared_ptr<const AudioClip>, 2>{
+            Stinger(rate, 1.3, {72, 76, 79}, 0.09f, {72, 76, 79, 84}, Wave::Triangle, 1.2f),
+            Stinger(rate, 1.3, {67, 63, 60}, 0.12f, {48, 55, 60, 63}, Wave::Triangle, 0.5f)};
+    });
+    auto levels = std::async(std::launch::async, [rate] {
+        return std::array<std::shared_ptr<const AudioClip>, 2>{
+            Stinger(rate, 2.1, {67, 72, 76, 79, 84}, 0.08f, {60, 67, 72, 76, 79}, Wave::Triangle, 1.6f),
+            LevelLoss(rate)};
     });
     put(Sfx::Pull, Pull(rate));
     put(Sfx::PullTick, PullTick(rate));
@@ -410,11 +414,12 @@ GameSounds GameSounds::Make(int rate) {
     put(Sfx::Popup, Popup(tonal));
     put(Sfx::Tick, Tick(rate));
     for (int v = 0; v < 2; ++v) put(Sfx::Step, Step(rate, v));
-    auto made = stingers.get();
-    put(Sfx::RoundWin, made[0]);
-    put(Sfx::RoundLoss, made[1]);
-    put(Sfx::LevelWin, made[2]);
-    put(Sfx::LevelLoss, made[3]);
+    auto round = rounds.get();
+    auto level = levels.get();
+    put(Sfx::RoundWin, round[0]);
+    put(Sfx::RoundLoss, round[1]);
+    put(Sfx::LevelWin, level[0]);
+    put(Sfx::LevelLoss, level[1]);
     return g;
 }
 

@@ -189,6 +189,8 @@ void SoundManager::StopPull() {
 float SoundManager::PanOf(const nlohmann::json& at) const {
     Camera* cam = Camera::main();
     if (!cam || !at.is_array() || at.size() != 3 || Screen::width <= 0) return 0;
+    for (const nlohmann::json& v : at)
+        if (!v.is_number()) return 0;
     const Vec3 world(at[0].get<float>(), at[1].get<float>(), at[2].get<float>());
     const Vec3 screen = cam->WorldToScreenPoint(world);
     if (!std::isfinite(screen.x) || screen.z < 0) return 0;
@@ -202,9 +204,11 @@ void SoundManager::OnEvent(const nlohmann::json& e) {
     if (ev == "sound") return;
     if (ev == "hit") {
         const nlohmann::json size = e.value("size", nlohmann::json::array({1.0, 1.0}));
+        auto sizeOf = [&size](size_t i) {
+            return size.is_array() && size.size() == 2 && size[i].is_number() ? size[i].get<double>() : 1.0;
+        };
         const float gain = HitGain(e.value("impulse", 0.0));
-        const float pitch = HitPitch(size.size() == 2 ? size[0].get<double>() : 1.0,
-                                     size.size() == 2 ? size[1].get<double>() : 1.0);
+        const float pitch = HitPitch(sizeOf(0), sizeOf(1));
         Play(Sfx::Hit, gain, pitch * (1.f + Jitter(0.03f)), PanOf(e.value("at", nlohmann::json())),
              hitVariant_++);
     } else if (ev == "barrier") {

@@ -63,6 +63,12 @@ VoiceId Mixer::Play(std::shared_ptr<const AudioClip> clip, const VoiceParams& pa
     c.id = id;
     c.clip = std::move(clip);
     c.params = params;
+    // A value that is not a number would poison the whole mix, the limiter's memory too.
+    auto finite = [](float v, float otherwise) { return std::isfinite(v) ? v : otherwise; };
+    c.params.gain = finite(params.gain, 0);
+    c.params.pitch = finite(params.pitch, 1);
+    c.params.pan = finite(params.pan, 0);
+    c.params.fadeIn = finite(params.fadeIn, 0);
     Push(std::move(c));
     return id;
 }
@@ -79,7 +85,7 @@ void Mixer::SetGain(VoiceId voice, float gain, float seconds) {
     if (!voice) return;
     Command c{Command::Gain};
     c.id = voice;
-    c.a = std::max(0.f, gain);
+    c.a = std::isfinite(gain) ? std::max(0.f, gain) : 0.f;
     c.b = seconds;
     Push(std::move(c));
 }
@@ -88,7 +94,7 @@ void Mixer::SetPitch(VoiceId voice, float pitch, float seconds) {
     if (!voice) return;
     Command c{Command::Pitch};
     c.id = voice;
-    c.a = std::max(0.f, pitch);
+    c.a = std::isfinite(pitch) ? std::max(0.f, pitch) : 1.f;
     c.b = seconds;
     Push(std::move(c));
 }
@@ -103,14 +109,14 @@ void Mixer::StopBus(Bus bus, float fadeSeconds) {
 void Mixer::SetBusGain(Bus bus, float gain, float seconds) {
     Command c{Command::BusGain};
     c.bus = int(bus);
-    c.a = std::max(0.f, gain);
+    c.a = std::isfinite(gain) ? std::max(0.f, gain) : 0.f;
     c.b = seconds;
     Push(std::move(c));
 }
 
 void Mixer::SetMasterGain(float gain, float seconds) {
     Command c{Command::Master};
-    c.a = std::max(0.f, gain);
+    c.a = std::isfinite(gain) ? std::max(0.f, gain) : 0.f;
     c.b = seconds;
     Push(std::move(c));
 }
