@@ -84,7 +84,7 @@ home() {
     done <<< "$settings"
     sqlite3 "$data/prefs.db" "$sql"
   fi
-  if "$root/tools/xvfb-run.sh" "$game" --fixed-step --seed 1 --data-dir "$data" --screenshot "$out/$name.png" "$@" \
+  if "$root/tools/xvfb-run.sh" "$game" --home --fixed-step --seed 1 --data-dir "$data" --screenshot "$out/$name.png" "$@" \
        >/dev/null 2>&1; then
     echo "$out/$name.png"
   else

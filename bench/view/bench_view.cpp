@@ -1,7 +1,8 @@
 // The match on screen at 540x960, uncapped, with the aim bot playing:
 //   BM_MatchFrameRate      frames presented per second, in-process, both qualities;
 //   BM_ProcessFirstFrame   the program from its start to its first presented frame;
-//   BM_ProcessPeakMemory   peak resident memory and fps of a windowed run over several rounds.
+//   BM_ProcessPeakMemory   peak resident memory and fps of a windowed run over several rounds;
+//   BM_WindowedGameSceneReload  a reload of the game scene drawn, against its first build.
 // Without a display it re-runs itself under tools/xvfb-run.sh (software GL), as the
 // goals are set for: 120 fps, first frame within 300 ms, peak RSS under 150 MB.
 
@@ -9,6 +10,7 @@
 #include <epoxy/gl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +21,11 @@
 #include <vector>
 
 #include "app/Bot.h"
+#include "app/GameLooks.h"
 #include "app/GameScene.h"
+#include "app/LevelRunner.h"
+#include "app/LevelScene.h"
+#include "economy/SaveKeys.h"
 #include "app/MatchRunner.h"
 #include "engine/content/ContentDir.h"
 #include "engine/core/Random.h"
@@ -86,6 +92,79 @@ void BM_MatchFrameRate(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "low quality" : "normal quality");
 }
 BENCHMARK(BM_MatchFrameRate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+
+// A reload of the game scene in the window against the first build of it, both with the
+// first frame drawn: everything destroyed, the home, the match, the level's chain and
+// their art built again. The renderer (its shaders) comes first and stays, as it does
+// through a player's reloads. Goal: a reload at most 1.2x the first build.
+void BM_WindowedGameSceneReload(benchmark::State& state) {
+    Time::Reset();
+    ResetGlobals();
+    Random::InitState(7);
+    char tmpl[] = "/tmp/pawnfall-bench-view-XXXXXX";
+    if (!mkdtemp(tmpl) || !PlayerPrefs::Open(tmpl)) {
+        state.SkipWithError("no scratch settings");
+        return;
+    }
+    save::CurrentLevel.Set(9);  // three islands with barriers behind the home
+    save::isHomeTuteOne.Set(2);
+    WindowSettings ws;
+    ws.uncapped = true;
+    std::unique_ptr<Window> window;
+    try {
+        window = std::make_unique<Window>(ws);
+    } catch (const RenderError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    {
+        ContentDir dir(PAWNFALL_CONTENT_DIR);
+        GameContent content = GameContent::Load(dir);
+        Scene scene;
+        Renderer& renderer = scene.AddSystem<Renderer>(scene, *window);
+        LevelRunnerOptions o;
+        o.bot = BotKind::None;
+        o.homeBot = false;
+        o.pressPlay = false;
+        o.levels = 1 << 30;
+        o.onSceneBuilt = [&renderer](LevelScene& l, Scene& s) { DressGameScene(l, s, renderer); };
+        LevelRunner runner(scene, content, o);
+        auto frame = [&] {
+            window->PollEvents();
+            runner.BeforeFrame();
+            scene.Frame(1.f / 60);
+            runner.AfterFrame();
+            renderer.Render();
+            window->Present();
+            glFinish();
+        };
+        using Clock = std::chrono::steady_clock;
+        const auto t0 = Clock::now();
+        runner.Begin();
+        frame();
+        const double first = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        for (int i = 0; i < 30; ++i) frame();
+        double reloads = 0;
+        for (auto _ : state) {
+            const auto r0 = Clock::now();
+            runner.scenes().LoadScene(kGameSceneIndex);
+            runner.scenes().Update();
+            frame();
+            reloads += std::chrono::duration<double, std::milli>(Clock::now() - r0).count();
+            state.PauseTiming();
+            for (int i = 0; i < 5; ++i) frame();
+            state.ResumeTiming();
+        }
+        const double reload = reloads / double(state.iterations());
+        state.counters["first_build_ms"] = first;
+        state.counters["reload_ms"] = reload;
+        state.counters["reload_over_first"] = first > 0 ? reload / first : 0;
+    }
+    window.reset();
+    PlayerPrefs::Close();
+    std::filesystem::remove_all(tmpl);
+}
+BENCHMARK(BM_WindowedGameSceneReload)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Runs the program and returns its JSON summary (the last line it prints).
 nlohmann::json RunProgram(const std::string& args) {

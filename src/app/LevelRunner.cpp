@@ -51,6 +51,7 @@ LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOp
         homeBot_.reset();
         bot_.reset();
         level_ = std::make_unique<LevelScene>(BuildLevelScene(s, content_, options_.solver));
+        if (options_.onSceneBuilt) options_.onSceneBuilt(*level_, s);
         Attach();
     });
 }
@@ -87,6 +88,7 @@ void LevelRunner::BeforeFrame() {
             homeBot_->BeforeFrame();
             return;
         }
+        if (!options_.pressPlay) return;
         Played();
         army->OnPlayPressed();
         return;
@@ -98,7 +100,7 @@ void LevelRunner::BeforeFrame() {
 void LevelRunner::AfterFrame() {
     entered_ = level_ != nullptr;
     GameManager* gm = level_ ? level_->match.gm : nullptr;
-    if (gm && pendingAnswer_) {
+    if (gm && pendingAnswer_ && Time::time >= answerAt_) {
         const int answer = pendingAnswer_;
         pendingAnswer_ = 0;
         if (answer == 1) gm->NextRoundTransition();
@@ -153,15 +155,18 @@ void LevelRunner::ApplyCameraRow(const Levelcamera& row) {
 void LevelRunner::OfferNextRound() {
     ++last.rounds;
     pendingAnswer_ = 1;
+    answerAt_ = Time::time + options_.answerDelay;
 }
 void LevelRunner::OfferContinue() {
     ++last.rounds;
     wonThisLevel_ = true;
     pendingAnswer_ = 2;
+    answerAt_ = Time::time + options_.answerDelay;
 }
 void LevelRunner::OfferQuit() {
     ++last.rounds;
     pendingAnswer_ = 3;
+    answerAt_ = Time::time + options_.answerDelay;
 }
 
 void LevelRunner::Played() {

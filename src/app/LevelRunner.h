@@ -8,6 +8,7 @@
 // Bots re-attach to each freshly loaded scene; the trace reports `reload` when the
 // game scene is loaded again.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,10 @@ struct LevelRunnerOptions {
     int levels = 1;              // levels to play
     BotKind bot = BotKind::Aim;  // the player's turns
     bool homeBot = true;         // the board bot at home before play
+    bool pressPlay = true;       // the runner presses play; off: it waits for the player's press
+    double answerDelay = 0;      // game seconds before an offer is answered, so a player sees the result
+    // After each load of the game scene, before its first frame: views and HUDs attach here.
+    std::function<void(LevelScene&, Scene&)> onSceneBuilt;
     int rank = -1;               // >= 0: every round's opponent rank
     double levelTimeout = 3000;  // game seconds before a level counts as stuck
     std::optional<PhysicsSolver> solver;
@@ -85,6 +90,7 @@ class LevelRunner : public CameraForwarding, public LevelOffers {
     bool entered_ = false;  // the scene has run its first frame
     int balanceAtPlay_ = 0;
     int pendingAnswer_ = 0;  // 1 next round, 2 continue, 3 quit; answered after the frame
+    double answerAt_ = 0;
 };
 
 }  // namespace pf

@@ -126,12 +126,18 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         ->group("");
     app.add_flag("--report-pieces", o.reportPieces, "Print the player's pieces' window positions each turn")
         ->group("");
+    auto* shotsDirOpt = app.add_option("--shots-dir", o.shotsDir,
+                                       "Pictures of a level's walk, a later island and the home after it; "
+                                       "prints where the play button is")
+                            ->type_name("DIR")
+                            ->group("");
     try {
         app.parse(argc, argv);
         if (*dataDirOpt) NonEmpty("--data-dir", o.dataDir, "a folder");
         if (*contentOpt) NonEmpty("--content", o.contentDir, "a folder");
         if (*eventsOpt) NonEmpty("--events", o.eventsFile, "a file name");
         if (*screenshotOpt) NonEmpty("--screenshot", o.screenshot, "a file name");
+        if (*shotsDirOpt) NonEmpty("--shots-dir", o.shotsDir, "a folder");
         // The layouts come with the content: read once it is loaded.
         if (*layoutOpt) o.layoutArg = layout;
         if (*seedOpt) o.seed = WholeNumber("--seed", seed, 0, std::numeric_limits<uint64_t>::max());

@@ -36,6 +36,7 @@ struct Options {
     std::string shotWhen;       // hidden: take the screenshot at this moment of the match
     bool fixedStep = false;     // hidden: frames advance by frameTime instead of the clock
     bool reportPieces = false;  // hidden: print where the player's pieces are at each turn
+    std::string shotsDir;       // hidden: pictures of a windowed level's moments, and where play is
 };
 
 // Parses argv; on --help or an error prints and returns the exit status to use.

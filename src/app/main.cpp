@@ -33,25 +33,10 @@
 #include "match/MatchEvents.h"
 #include "ui/SoundManager.h"
 
+#include "app/RunSummary.h"
+
 #ifdef PAWNFALL_WINDOWED
-#include <sys/resource.h>
-
-#include <limits>
-#include <optional>
-
-#include "engine/input/PointerInput.h"
-#include "engine/render/Font.h"
-#include "engine/render/RenderError.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
-#include "ui/MatchHud.h"
-#include "view/HoldDrag.h"
-#include "view/HomeHoldDrag.h"
-#include "view/HomeView.h"
-#include "view/MatchView.h"
-#include "view/PieceScreenReport.h"
-#include "view/ShotCue.h"
-#include "view/WindowAudio.h"
+#include "app/WindowedRuns.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -75,216 +60,6 @@ fs::path MakeScratchDir() {
     return tmpl;
 }
 
-// What a home visit leaves behind, for the summary line.
-nlohmann::json HomeSummary(const HomeScene& home) {
-    nlohmann::json board = nlohmann::json::array();
-    for (const GridManager::BoardCell& b : home.grid->Board()) board.push_back({{"cell", b.cell}, {"level", b.level}});
-    return {{"balance", DataHandler::DiamondValue()},
-            {"level", home.grid->currentLevel()},
-            {"cells", home.data->UnlockGridCount()},
-            {"board", board}};
-}
-
-#ifdef PAWNFALL_WINDOWED
-using Clock = std::chrono::steady_clock;
-
-double PeakResidentMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
-// The game in its window: the same scene, rounds and bot as the headless match,
-// drawn, with the mouse or touch fed into the pointer input. Returns the exit status.
-int RunWindowed(const Options& o, const GameContent& tables, uint64_t seed, Clock::time_point processStart,
-                nlohmann::json& summary) {
-    // The font bakes while the window and the GL driver start up.
-    Renderer::PrepareFont();
-    WindowSettings ws;
-    ws.title = "Pawnfall";
-    ws.uncapped = o.uncapped;
-    ws.quality = o.lowQuality ? RenderQuality::Low : RenderQuality::Normal;
-    // A CPU rasterizer draws without multisampling (see Window.h); pictures keep their
-    // smooth edges.
-    ws.multisampleOnSoftware = !o.screenshot.empty();
-    std::unique_ptr<Window> window;
-    try {
-        window = std::make_unique<Window>(ws);
-    } catch (const RenderError& e) {
-        std::fprintf(stderr, "pawnfall: cannot open the window: %s (--headless runs without one)\n",
-                     e.what());
-        return 1;
-    }
-    std::optional<ShotCue> cue;
-    if (!o.shotWhen.empty()) cue.emplace(*ShotCue::Parse(o.shotWhen));
-    bool shotTaken = false, shotFailed = false;
-
-    int64_t frames = 0;
-    double firstFrameMs = -1;
-    Clock::time_point loopStart;
-    uint64_t presentsAtLoopStart = 0;
-    {
-        Scene scene;
-        WindowAudio audio(scene);
-        MatchScene match = BuildMatchScene(scene, tables, ParsePhysicsSolver(o.physicsSolver));
-        Renderer* renderer = nullptr;
-        try {
-            renderer = &scene.AddSystem<Renderer>(scene, *window);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "pawnfall: cannot draw: %s\n", e.what());
-            return 1;
-        }
-        PointerInput* input = match.input;
-        window->AddEventListener([input](const SDL_Event& e) { input->FeedSdlEvent(e); });
-        // The HUD shows the turn and the round's result; the view draws the rest.
-        MatchViewOptions viewOptions;
-        viewOptions.resultText = false;
-        MatchView::Install(scene, *renderer, viewOptions);
-        MatchHud::Create(scene);
-
-        RunnerOptions ro;
-        ro.layout = o.layout;
-        ro.rank = o.rank;
-        // The direct match entry plays its rounds; plain play goes on until the window closes.
-        ro.matches = o.match ? o.matches : std::numeric_limits<int>::max();
-        ro.mapSize = o.mapSize;
-        MatchRunner runner(match, ro);
-        Bot bot(match, o.bot == "aim" ? BotKind::Aim : o.bot == "random" ? BotKind::Random : BotKind::None);
-        HoldDrag hold;
-        PieceScreenReport report;
-        runner.Begin();
-
-        loopStart = Clock::now();
-        presentsAtLoopStart = window->presentCount();
-        Clock::time_point last = loopStart;
-        while (o.frames <= 0 || frames < o.frames) {
-            if (!window->PollEvents()) break;
-            bot.BeforeFrame();
-            if (o.holdDrag) hold.BeforeFrame(*input);
-            const Clock::time_point now = Clock::now();
-            const float dt = o.fixedStep ? o.frameTime : std::chrono::duration<float>(now - last).count();
-            last = now;
-            scene.Frame(dt);
-            ++frames;
-            runner.AfterFrame();
-            renderer->Render();
-            window->Present();
-            if (firstFrameMs < 0)
-                firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - processStart).count();
-            if (std::string line; o.reportPieces && report.AfterFrame(*window, line)) {
-                std::printf("%s\n", line.c_str());
-                std::fflush(stdout);
-            }
-            if (cue && cue->AfterFrame()) {
-                shotTaken = true;
-                if (!o.screenshot.empty()) shotFailed = !renderer->SaveScreenshot(o.screenshot);
-                break;
-            }
-            if (o.match && runner.done()) break;
-        }
-        if (!shotTaken && !o.screenshot.empty()) shotFailed = !renderer->SaveScreenshot(o.screenshot);
-
-        const double wall = std::chrono::duration<double>(Clock::now() - loopStart).count();
-        const double presented = double(window->presentCount() - presentsAtLoopStart);
-        summary = {{"frames", frames}, {"game_seconds", Time::time}, {"wall_seconds", wall}, {"seed", seed}};
-        summary.update({{"rounds", runner.rounds},
-                        {"player_wins", runner.playerWins},
-                        {"computer_wins", runner.computerWins},
-                        {"undecided", runner.undecided},
-                        {"shots", bot.shots()},
-                        {"fps", wall > 0 ? presented / wall : 0.0},
-                        {"first_frame_ms", firstFrameMs},
-                        {"peak_rss_mb", PeakResidentMb()}});
-    }
-    if (shotFailed) return 1;
-    if (cue && !shotTaken) {
-        std::fprintf(stderr, "pawnfall: the moment '%s' did not come within the run\n", o.shotWhen.c_str());
-        return 3;
-    }
-    return 0;
-}
-
-// The game in its window opening on the home board, as a player starts it. With --bot the
-// home bot buys and merges; with --hold-drag a finger holds a pawn over a cell.
-int RunWindowedHome(const Options& o, const GameContent& tables, uint64_t seed, Clock::time_point processStart,
-                    nlohmann::json& summary) {
-    Renderer::PrepareFont();
-    WindowSettings ws;
-    ws.title = "Pawnfall";
-    ws.uncapped = o.uncapped;
-    ws.quality = o.lowQuality ? RenderQuality::Low : RenderQuality::Normal;
-    ws.multisampleOnSoftware = !o.screenshot.empty();
-    std::unique_ptr<Window> window;
-    try {
-        window = std::make_unique<Window>(ws);
-    } catch (const RenderError& e) {
-        std::fprintf(stderr, "pawnfall: cannot open the window: %s (--headless runs without one)\n", e.what());
-        return 1;
-    }
-    bool shotFailed = false;
-    int64_t frames = 0;
-    double firstFrameMs = -1;
-    Clock::time_point loopStart;
-    uint64_t presentsAtLoopStart = 0;
-    {
-        Scene scene;
-        WindowAudio audio(scene);
-        SceneManager scenes(scene);
-        std::unique_ptr<HomeScene> home;
-        Renderer* renderer = nullptr;
-        std::string drawError;
-        scenes.Register(kGameSceneIndex, [&](Scene& s, const std::function<void(float)>&) {
-            home = std::make_unique<HomeScene>(BuildHomeScene(s, tables));
-            try {
-                renderer = &s.AddSystem<Renderer>(s, *window);
-            } catch (const std::exception& e) {
-                drawError = e.what();
-                return;
-            }
-            HomeView::Install(s, renderer, *home->island);
-        });
-        scenes.LoadScene(kGameSceneIndex);
-        scenes.Update();
-        if (!renderer) {
-            std::fprintf(stderr, "pawnfall: cannot draw: %s\n", drawError.c_str());
-            return 1;
-        }
-        PointerInput* input = home->input;
-        window->AddEventListener([input](const SDL_Event& e) { input->FeedSdlEvent(e); });
-        std::unique_ptr<HomeBot> bot = o.bot.empty() ? nullptr : std::make_unique<HomeBot>(*home);
-        HomeHoldDrag hold;
-
-        loopStart = Clock::now();
-        presentsAtLoopStart = window->presentCount();
-        Clock::time_point last = loopStart;
-        while (o.frames <= 0 || frames < o.frames) {
-            if (!window->PollEvents()) break;
-            if (bot) bot->BeforeFrame();
-            if (o.holdDrag) hold.BeforeFrame(*input, *home->grid, *home->camera);
-            const Clock::time_point now = Clock::now();
-            const float dt = o.fixedStep ? o.frameTime : std::chrono::duration<float>(now - last).count();
-            last = now;
-            scene.Frame(dt);
-            ++frames;
-            scenes.Update();
-            renderer->Render();
-            window->Present();
-            if (firstFrameMs < 0)
-                firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - processStart).count();
-        }
-        if (!o.screenshot.empty()) shotFailed = !renderer->SaveScreenshot(o.screenshot);
-
-        const double wall = std::chrono::duration<double>(Clock::now() - loopStart).count();
-        const double presented = double(window->presentCount() - presentsAtLoopStart);
-        summary = {{"frames", frames}, {"game_seconds", Time::time}, {"wall_seconds", wall}, {"seed", seed}};
-        summary.update(HomeSummary(*home));
-        summary.update({{"fps", wall > 0 ? presented / wall : 0.0},
-                        {"first_frame_ms", firstFrameMs},
-                        {"peak_rss_mb", PeakResidentMb()}});
-    }
-    return shotFailed ? 1 : 0;
-}
-#endif
 
 }  // namespace
 
@@ -375,8 +150,10 @@ int main(int argc, char** argv) {
     nlohmann::json summary;
 #ifdef PAWNFALL_WINDOWED
     if (!o.headless) {
-        const int status = finish(o.match ? RunWindowed(o, tables, seed, processStart, summary)
-                                          : RunWindowedHome(o, tables, seed, processStart, summary));
+        const WindowedRun run{o, tables, seed, processStart};
+        const int status = finish(o.match  ? RunWindowedMatch(run, summary)
+                                  : o.home ? RunWindowedHome(run, summary)
+                                           : RunWindowedGame(run, summary));
         PlayerPrefs::Close();
         if (!summary.is_null()) std::printf("%s\n", summary.dump().c_str());
         return status;

@@ -45,6 +45,9 @@ void BuildVariant(Scene& scene, GameObject& variant, const IslandTemplate& t, co
     auto* look = platform->AddComponent<IslandLook>();
     look->radius = std::max(hx, hz);
     look->height = s.height;
+    look->box = t.box;
+    look->halfX = hx;
+    look->halfZ = hz;
 
     // Leaving this volume is leaving play, as on every island.
     GameObject* volume = scene.Create("ArenaVolume", &variant.transform());

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
 #include "home/GridManager.h"
+#include "levels/ArmyLevelManager.h"
 
 namespace pf {
 namespace {
@@ -25,6 +26,7 @@ constexpr Vec4 kPanel{0.1f, 0.16f, 0.32f, 0.78f};
 constexpr Vec4 kPawnBlue{0.24f, 0.62f, 0.98f, 1};
 constexpr Vec4 kCellGreen{0.24f, 0.78f, 0.42f, 1};
 constexpr Vec4 kLockedGrey{0.5f, 0.55f, 0.64f, 1};
+constexpr Vec4 kPlayOrange{1.f, 0.55f, 0.16f, 1};
 
 // [SECTION] Icons ----------------------------------------------------------------------
 
@@ -158,6 +160,16 @@ HomeHud* HomeHud::Create(Scene& scene, GridManager& grid, ScoreManager* score) {
     hud->cellFullLock = Lock(cell->gameObject(), "FullLock", 120);
     hud->cellFullLock->GetComponent<ui::RectTransform>()->Place(ui::kMiddleCenter, {0, 0}, {120, 120});
 
+    // Play, above the purchases: shown only where there is a level to play.
+    ui::Button* play = Widgets::AddButton(
+        root, "Play", "PLAY",
+        [] {
+            if (ArmyLevelManager* army = ArmyLevelManager::Instance) army->OnPlayPressed();
+        },
+        kPlayOrange);
+    play->gameObject().GetComponent<ui::RectTransform>()->Place(ui::kBottomCenter, {0, 400}, {520, 170});
+    hud->playButton = play;
+
     if (score) {
         score->coinText = hud->coinText;
         score->StartScreencoinText = hud->coinText;
@@ -179,6 +191,12 @@ void HomeHud::LateUpdate() {
 void HomeHud::Refresh() {
     GridManager* g = grid.Get();
     if (!g) return;
+    ArmyLevelManager* army = ArmyLevelManager::Instance;
+    if (ui::Canvas* c = canvas.Get(); c && army && army->playPressed()) {
+        c->gameObject().SetActive(false);
+        return;
+    }
+    if (ui::Button* b = playButton.Get()) b->gameObject().SetActive(army != nullptr);
     if (ui::Text* t = coinText.Get()) t->text = std::to_string(DataHandler::DiamondValue());
     if (ui::Text* t = levelText.Get()) t->text = "Level " + std::to_string(g->currentLevel());
     if (ui::Text* t = pawnPrice.Get()) t->text = std::to_string(g->NewPawnValue());

@@ -5,7 +5,8 @@
 // that allows the next cell, or only a lock once every cell is unlocked.
 //
 // Read-outs and buttons follow the saved values every frame; presses on the buttons
-// buy through the GridManager.
+// buy through the GridManager. Where the level's chain is built behind the home, a play
+// button between the two sends the army off; once it is pressed the home's widgets go.
 
 #include <string>
 
@@ -36,7 +37,7 @@ class HomeHud : public Component {
     Ref<GridManager> grid;
     Ref<ui::Canvas> canvas;
     Ref<ui::Text> coinText, levelText;
-    Ref<ui::Button> pawnButton, cellButton;
+    Ref<ui::Button> pawnButton, cellButton, playButton;
     Ref<ui::Text> pawnPrice, cellPrice, cellLockText, cellTitle;
     Ref<GameObject> cellPriceRow, cellLock, cellLockedRow, cellFullLock;
 

@@ -99,6 +99,51 @@ std::shared_ptr<const Mesh> SeaMesh(float islandRadius, Vec3 offset) {
     return mesh;
 }
 
+// A box island: a sand slab on an earth block, a lighter lip round the top, the
+// centre line, and foam and rocks along the water line.
+void DressBox(GameObject& root, GameObject& island, const IslandLook& look, float waterLevel) {
+    const float hx = look.halfX, hz = look.halfZ, h = look.height;
+    auto block = std::make_shared<Mesh>();
+    block->name = "block";
+    block->Append(*MeshFactory::Box({2 * hx, h, 2 * hz}), glm::translate(Mat4(1.f), {0, -h * 0.5f - 0.02f, 0}),
+                  {look.sideColor});
+    block->Append(*MeshFactory::Box({2 * hx + 0.08f, h * 0.45f, 2 * hz + 0.08f}),
+                  glm::translate(Mat4(1.f), {0, -h * 0.78f, 0}), {Shade(look.sideColor, 0.82f)});
+    block->Append(*MeshFactory::Box({2 * hx, 0.04f, 2 * hz}), glm::translate(Mat4(1.f), {0, -0.02f, 0}),
+                  {look.topColor});
+    const Vec4 mark = glm::mix(look.topColor, Vec4(1.f), 0.55f);
+    block->Append(*MeshFactory::Box({2 * hx * 0.94f, 0.004f, 0.06f}), glm::translate(Mat4(1.f), {0, 0.002f, 0}),
+                  {mark});
+    for (float side : {-1.f, 1.f}) {
+        block->Append(*MeshFactory::Box({2 * hx + 0.1f, 0.1f, 0.12f}),
+                      glm::translate(Mat4(1.f), {0, 0.0f, side * hz}), {look.trimColor});
+        block->Append(*MeshFactory::Box({0.12f, 0.1f, 2 * hz + 0.1f}),
+                      glm::translate(Mat4(1.f), {side * hx, 0.0f, 0}), {look.trimColor});
+    }
+    block->MarkChanged();
+    Material painted = Surface(Vec4(1.f), 0.05f);
+    painted.vertexColors = true;
+    Part(island, "Platform", std::move(block), {painted}, {0, 0, 0})->backdrop = true;
+
+    Material foam = Surface({1.f, 1.f, 1.f, 0.6f});
+    foam.unlit = true;
+    Part(root, "Foam", MeshFactory::Box({2 * hx + 0.7f, 0.02f, 2 * hz + 0.7f}), {foam},
+         {0, waterLevel + 0.1f, 0});
+    auto rocks = std::make_shared<Mesh>();
+    rocks->name = "rocks";
+    for (int k = 0; k < 6; ++k) {
+        const float size = 0.16f + 0.08f * float((k * 7) % 3);
+        const float foot = waterLevel - 0.12f, top = waterLevel + 0.02f + size * 0.8f;
+        const float along = (float((k * 5) % 6) / 5.f - 0.5f) * 1.6f;
+        const Vec3 at = k % 2 ? Vec3{(hx + 0.1f) * (k % 4 == 1 ? 1.f : -1.f), foot, along * hz}
+                              : Vec3{along * hx, foot, (hz + 0.1f) * (k % 4 == 0 ? 1.f : -1.f)};
+        rocks->Append(*MeshFactory::Dome(1.f, 10, 2),
+                      glm::scale(glm::translate(Mat4(1.f), at), {size * 1.3f, top - foot, size}), {Vec4(1.f)});
+    }
+    rocks->MarkChanged();
+    Part(root, "Rocks", std::move(rocks), {Surface({0.58f, 0.52f, 0.47f, 1.f}, 0.1f)}, {0, 0, 0});
+}
+
 }  // namespace
 
 std::optional<float> ArenaView::Ground::HeightAt(Vec3 p) const {
@@ -133,8 +178,14 @@ void ArenaView::LateUpdate() {
     ground_->water = root->position().y + waterLevel;
 }
 
-void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& look, float waterLevel) {
+void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& look, float waterLevel,
+                      bool withSea) {
     const float r = look.radius, h = look.height;
+    if (look.box) {
+        DressBox(root, island, look, waterLevel);
+        if (withSea) DressSea(root, r, waterLevel);
+        return;
+    }
     // The platform's top face is the island object's y = 0. The platform with its cliff
     // band and court markings, and the sea, are backdrops: most of the screen's pixels
     // in a few large triangles. The platform is painted per vertex into one mesh, one
@@ -187,6 +238,10 @@ void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& lo
     rocks->MarkChanged();
     Part(root, "Rocks", std::move(rocks), {Surface({0.58f, 0.52f, 0.47f, 1.f}, 0.1f)}, {0, 0, 0});
 
+    if (withSea) DressSea(root, r, waterLevel);
+}
+
+void ArenaView::DressSea(GameObject& root, float islandRadius, float waterLevel, float depth) {
     // The sea: one wide swelling grid; it hides whatever sinks below it. Shallow
     // turquoise round the island deepens to blue further out.
     Material sea = Surface({1.f, 1.f, 1.f, 1.f}, 0.55f);
@@ -195,11 +250,11 @@ void ArenaView::Dress(GameObject& root, GameObject& island, const IslandLook& lo
     sea.waveAmplitude = 0.09f;
     sea.waveLength = 3.5f;
     sea.waveSpeed = 1.3f;
-    Part(root, "Sea", SeaMesh(r, Vec3(0.f)), {sea}, {0, waterLevel, 0})->backdrop = true;
+    Part(root, "Sea", SeaMesh(islandRadius, Vec3(0.f)), {sea}, {0, waterLevel - depth, 0})->backdrop = true;
 
     Islet(root, {-11, waterLevel, 20}, 1.4f);
     Islet(root, {13, waterLevel, 27}, 1.8f);
-    Islet(root, {3, waterLevel, 36}, 1.2f);
+    Islet(root, {17, waterLevel, 38}, 1.2f);
 }
 
 }  // namespace pf

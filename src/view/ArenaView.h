@@ -33,8 +33,13 @@ class ArenaView : public Component {
     void LateUpdate() override;
 
     // Builds the drawn parts of one arena under its root; the island object carries
-    // the IslandLook. Exposed for test scenes.
-    static void Dress(GameObject& arenaRoot, GameObject& island, const IslandLook& look, float waterLevel);
+    // the IslandLook (a disc or a box). Without the sea, only the island, its foam and
+    // rocks: islands of a chain share the sea. Exposed for test scenes.
+    static void Dress(GameObject& arenaRoot, GameObject& island, const IslandLook& look, float waterLevel,
+                      bool withSea = true);
+    // The sea and its far islets around `root`, `depth` below the water line (a sea
+    // laid beside another sits a little lower, so the two never fight where they meet).
+    static void DressSea(GameObject& root, float islandRadius, float waterLevel, float depth = 0);
     const Ground& ground() const { return *ground_; }
 
   private:

@@ -42,7 +42,7 @@ void LevelRun::TearDown() {
     std::filesystem::remove_all(dir);
 }
 
-void LevelRun::Start(int level, int levels) {
+void LevelRun::Start(int level, int levels, const std::function<void(LevelRunnerOptions&)>& tweak) {
     save::CurrentLevel.Set(level);
     save::isHomeTuteOne.Set(2);
     scene = std::make_unique<Scene>();
@@ -50,6 +50,7 @@ void LevelRun::Start(int level, int levels) {
     o.levels = levels;
     o.bot = BotKind::None;
     o.homeBot = false;
+    if (tweak) tweak(o);
     runner = std::make_unique<LevelRunner>(*scene, content, o);
     runner->Begin();
 }

@@ -27,7 +27,7 @@ class LevelRun : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
     // Saved progress at `level` (past the first level's introduction), then the loader.
-    void Start(int level, int levels = 1);
+    void Start(int level, int levels = 1, const std::function<void(LevelRunnerOptions&)>& tweak = {});
     void Frames(int n);
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
     // Frames until a round is in play and everything is at rest.

@@ -6,6 +6,11 @@
 #include "LevelRun.h"
 #include "economy/DataHandler.h"
 #include "economy/SaveKeys.h"
+#include "engine/input/PointerInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+#include "ui/HomeHud.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "home/GridManager.h"
@@ -209,6 +214,31 @@ TEST_F(LevelRun, ALayoutWithAnInactiveFirstSideBuildsTheSecondAsSideZeroWithItsO
         EXPECT_EQ(p->aiIndex, 0);
         EXPECT_EQ(p->AiSkinIndex, skin);
     }
+}
+
+// A player's press on the home's play button sends the army off, on the first home and
+// on the one the reload after a level brings.
+TEST_F(LevelRun, ThePlayButtonStartsTheLevelAtEveryHomeVisit) {
+    Start(9, 2, [](LevelRunnerOptions& o) { o.pressPlay = false; });
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        Frames(30);
+        LevelScene& l = *runner->current();
+        ArmyLevelManager& army = *l.match.army;
+        EXPECT_FALSE(army.playPressed());
+        ASSERT_NE(l.home.hud->playButton.Get(), nullptr);
+        auto rect = ui::UiSystem::Of(*scene).ScreenRectOf(l.home.hud->playButton->gameObject());
+        ASSERT_TRUE(rect);
+        l.home.input->Drag(rect->center(), rect->center(), 1);
+        Frames(5);
+        EXPECT_TRUE(army.playPressed());
+        EXPECT_FALSE(l.home.hud->canvas->gameObject().activeSelf());
+        ASSERT_TRUE(RunUntilPlaying());
+        PushPlayerKing();
+        ASSERT_TRUE(RunUntil([&] { return runner->levels == visit + 1; }, 6000));
+    }
+    EXPECT_EQ(Events("march").size(), 2u);
+    EXPECT_EQ(Events("reload").size(), 1u);
 }
 
 }  // namespace
