@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# A round played in the window, heard: runs the game under a private X server with SDL's
+# A level played in the window, heard: runs the game under a private X server with SDL's
 # disk audio driver, keeps what the sound card would have played as a WAV, and prints its
 # peak and loudness (sox), for the whole run and for a second around three moments of
-# the trace: the first flick's release, the first splash and the round's result.
+# the trace: the first flick's release, the first splash and the round's result. A fresh
+# data folder starts the first level at once; the aim bot plays it.
 #   tools/sound-report.sh [BUILD_DIR] [OUT_DIR] [FRAMES]
 set -euo pipefail
 
 build=${1:-build/release}
 out=${2:-build/sound-report}
-frames=${3:-900}
+frames=${3:-1500}
 tools=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$out"
 rm -rf "$out/out.raw" "$out/data"
 
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/out.raw" "$tools/xvfb-run.sh" "$build/pawnfall" --match --bot aim \
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/out.raw" "$tools/xvfb-run.sh" "$build/pawnfall" --bot aim \
   --frames "$frames" --seed 3 --data-dir "$out/data" --events "$out/events.jsonl" >"$out/summary.json" \
   2>"$out/stderr.txt"
 sox -t raw -r 48000 -e floating-point -b 32 -c 2 "$out/out.raw" "$out/out.wav"

@@ -1,6 +1,6 @@
 // The windowed program's screenshot: a picture that cannot be written fails the run
 // with one line naming the file and the reason. Its sound, written by SDL's disk driver:
-// a round played by the bot is heard. Runs under a private X server and skips when no
+// a level played by the bot is heard. Runs under a private X server and skips when no
 // display can be made.
 
 #include <gtest/gtest.h>
@@ -58,15 +58,16 @@ TEST(ProgramWindowed, AScreenshotThatCannotBeWrittenFailsTheRunInOneLine) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
 }
 
-TEST(ProgramWindowed, ARoundPlayedInTheWindowIsHeard) {
+TEST(ProgramWindowed, ALevelPlayedInTheWindowIsHeard) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
     ScratchDir dir("sound");
     const fs::path raw = dir.path / "out.raw";
     const fs::path trace = dir.path / "events.jsonl";
     // The disk driver writes what the sound card would play: 32-bit float stereo at 48 kHz.
+    // A fresh install starts its first level at once: the bot's first flicks and hits.
     ProgramRun r =
-        Execute("--match --bot aim --frames 420 --seed 3 --data-dir " + (dir.path / "data").string() +
+        Execute("--bot aim --frames 480 --seed 3 --data-dir " + (dir.path / "data").string() +
                     " --events " + trace.string(),
                 "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
                     raw.string());
@@ -88,7 +89,7 @@ TEST(ProgramWindowed, ARoundPlayedInTheWindowIsHeard) {
     EXPECT_GT(peak, 0.05f) << "not silent";
     EXPECT_LE(peak, 1.f);
     EXPECT_GT(rms, 0.003);
-    // What was heard is in the trace: the music's start, the flicks and their hits.
+    // What was heard is in the trace: the flicks and their hits.
     std::ifstream events(trace);
     std::string line;
     int sounds = 0;
