@@ -67,8 +67,8 @@ TEST(ProgramWindowed, ALevelPlayedInTheWindowIsHeard) {
     // The disk driver writes what the sound card would play: 32-bit float stereo at 48 kHz.
     // A fresh install starts its first level at once: the bot's first flicks and hits.
     ProgramRun r =
-        Execute("--bot aim --frames 480 --seed 3 --data-dir " + (dir.path / "data").string() +
-                    " --events " + trace.string(),
+        Execute("--bot aim --frames 480 --seed 3 --data-dir " + (dir.path / "data").string() + " --events " +
+                    trace.string(),
                 "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
                     raw.string());
     if (r.status == 1 && r.err.find("cannot open the window") != std::string::npos) GTEST_SKIP() << r.err;

@@ -267,7 +267,10 @@ void Mixer::MixVoice(Voice& v, int n, float timeFrom, float timeTo, float pauseF
     const float g0 = v.gain.value, g1 = v.gain.Advance(n);
     const float r0 = v.pitch.value, r1 = v.pitch.Advance(n);
     const double rate0 = r0 * t0 * base, rate1 = r1 * t1 * base;
-    const float amp0 = g0 * p0, amp1 = g1 * p1;
+    // A voice on a muted bus keeps its place without being mixed (the music while it is off).
+    const BusState& bus = buses_[int(v.params.bus)];
+    const bool muted = bus.gain.value == 0 && bus.gain.target == 0;
+    const float amp0 = muted ? 0.f : g0 * p0, amp1 = muted ? 0.f : g1 * p1;
     const float angle = (v.params.pan + 1.f) * kQuarterPi;
     const float panL = std::cos(angle), panR = std::sin(angle);
     float* L = busL_[int(v.params.bus)].data();
