@@ -80,7 +80,7 @@ SoundManager::SoundManager(std::shared_ptr<audio::Mixer> mixer) : mixer_(std::mo
 SoundManager::~SoundManager() {
     MatchEvents::Unlisten(matchListener_);
     GameTrace::Unlisten(traceListener_);
-    ui::Button::onAnyClick = nullptr;
+    if (Instance == this) ui::Button::onAnyClick = nullptr;
     if (mixer_) {
         // Whatever output keeps rendering hears the game's sound end, not cut.
         mixer_->StopBus(Bus::Effects, 0.05f);
