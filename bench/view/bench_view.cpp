@@ -40,25 +40,43 @@
 namespace pf {
 namespace {
 
-void BM_MatchFrameRate(benchmark::State& state) {
-    Time::Reset();
-    ResetGlobals();
-    Random::InitState(7);
-    char tmpl[] = "/tmp/pawnfall-bench-view-XXXXXX";
-    if (!mkdtemp(tmpl) || !PlayerPrefs::Open(tmpl)) {
-        state.SkipWithError("no scratch settings");
-        return;
-    }
-    WindowSettings ws;
-    ws.uncapped = true;
-    ws.quality = state.range(0) ? RenderQuality::Low : RenderQuality::Normal;
+// Fresh game state, scratch saved settings and an uncapped window: what every
+// in-process benchmark here starts from. Null (the benchmark skipped) when either fails.
+struct WindowBench {
+    char dir[32] = "/tmp/pawnfall-bench-view-XXXXXX";
     std::unique_ptr<Window> window;
-    try {
-        window = std::make_unique<Window>(ws);
-    } catch (const RenderError& e) {
-        state.SkipWithError(e.what());
-        return;
+
+    bool Open(benchmark::State& state, RenderQuality quality = RenderQuality::Normal) {
+        Time::Reset();
+        ResetGlobals();
+        Random::InitState(7);
+        if (!mkdtemp(dir) || !PlayerPrefs::Open(dir)) {
+            state.SkipWithError("no scratch settings");
+            return false;
+        }
+        WindowSettings ws;
+        ws.uncapped = true;
+        ws.quality = quality;
+        try {
+            window = std::make_unique<Window>(ws);
+        } catch (const RenderError& e) {
+            state.SkipWithError(e.what());
+            return false;
+        }
+        return true;
     }
+    ~WindowBench() {
+        window.reset();
+        PlayerPrefs::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+void BM_MatchFrameRate(benchmark::State& state) {
+    WindowBench bench;
+    if (!bench.Open(state, state.range(0) ? RenderQuality::Low : RenderQuality::Normal)) return;
+    std::unique_ptr<Window>& window = bench.window;
     {
         ContentDir dir(PAWNFALL_CONTENT_DIR);
         GameContent content = GameContent::Load(dir);
@@ -86,9 +104,6 @@ void BM_MatchFrameRate(benchmark::State& state) {
         state.counters["draws"] = renderer.stats().drawCalls;
         state.counters["tris"] = double(renderer.stats().triangles);
     }
-    window.reset();
-    PlayerPrefs::Close();
-    std::filesystem::remove_all(tmpl);
     state.SetLabel(state.range(0) ? "low quality" : "normal quality");
 }
 BENCHMARK(BM_MatchFrameRate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
@@ -98,25 +113,11 @@ BENCHMARK(BM_MatchFrameRate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Use
 // their art built again. The renderer (its shaders) comes first and stays, as it does
 // through a player's reloads. Goal: a reload at most 1.2x the first build.
 void BM_WindowedGameSceneReload(benchmark::State& state) {
-    Time::Reset();
-    ResetGlobals();
-    Random::InitState(7);
-    char tmpl[] = "/tmp/pawnfall-bench-view-XXXXXX";
-    if (!mkdtemp(tmpl) || !PlayerPrefs::Open(tmpl)) {
-        state.SkipWithError("no scratch settings");
-        return;
-    }
+    WindowBench bench;
+    if (!bench.Open(state)) return;
+    std::unique_ptr<Window>& window = bench.window;
     save::CurrentLevel.Set(9);  // three islands with barriers behind the home
     save::isHomeTuteOne.Set(2);
-    WindowSettings ws;
-    ws.uncapped = true;
-    std::unique_ptr<Window> window;
-    try {
-        window = std::make_unique<Window>(ws);
-    } catch (const RenderError& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
     {
         ContentDir dir(PAWNFALL_CONTENT_DIR);
         GameContent content = GameContent::Load(dir);
@@ -160,9 +161,6 @@ void BM_WindowedGameSceneReload(benchmark::State& state) {
         state.counters["reload_ms"] = reload;
         state.counters["reload_over_first"] = first > 0 ? reload / first : 0;
     }
-    window.reset();
-    PlayerPrefs::Close();
-    std::filesystem::remove_all(tmpl);
 }
 BENCHMARK(BM_WindowedGameSceneReload)->Unit(benchmark::kMillisecond)->Iterations(20);
 

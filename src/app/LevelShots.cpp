@@ -39,8 +39,10 @@ bool LevelShots::AfterFrame(LevelRunner& runner, Renderer& renderer) {
     ui::Button* button = hud ? hud->playButton.Get() : nullptr;
     GameObject* play = button ? &button->gameObject() : nullptr;
     if (play && play->activeInHierarchy() && !army->playPressed()) {
-        if (homeSeen_ != army) {
-            homeSeen_ = army;
+        // Each load of the game scene is a visit (a new scene's objects may reuse the
+        // last one's addresses, so count loads).
+        if (homeSeen_ != runner.reloads) {
+            homeSeen_ = runner.reloads;
             homeFrames_ = 0;
             ++homes_;
         }

@@ -23,7 +23,7 @@ class LevelShots {
     bool Save(Renderer& renderer, const char* name);
 
     std::filesystem::path dir_;
-    const void* homeSeen_ = nullptr;  // the scene's army whose home was reported
+    int homeSeen_ = -1;  // the load of the game scene whose home was reported
     int homeFrames_ = 0;
     int homes_ = 0;
     double islandSince_ = -1;

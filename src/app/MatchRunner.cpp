@@ -13,7 +13,6 @@
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "pieces/OpponentAI.h"
-#include "pieces/PieceTables.h"
 #include "pieces/PlayerController.h"
 #include "ui/CameraHooks.h"
 #include "engine/physics/Rigidbody.h"
@@ -40,8 +39,6 @@ void MatchRunner::StartRound() {
     save::LastSelectedMapItem.Set(0);
     save::LastSelectedMapSize.Set(options_.mapSize);
     m_.ai->forcedRank = options_.rank;
-    PieceTables::Get().extraScaleForKing = 0;
-    PieceTables::Get().extraScaleForQueenA = 0;
     m_.gm->StartDirectRound(options_.mapSize);
     roundStart_ = Time::time;
     roundOpen_ = true;

@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<EventTraceFile> trace;
     if (!o.eventsFile.empty()) {
-        trace = std::make_unique<EventTraceFile>(o.eventsFile);
+        // A window is played in real time, often by a script that reads the trace as it goes.
+        trace = std::make_unique<EventTraceFile>(o.eventsFile, !o.headless);
         if (!trace->ok()) {
             std::fprintf(stderr, "%s\n", trace->error().c_str());
             return 1;

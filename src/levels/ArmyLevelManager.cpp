@@ -292,6 +292,8 @@ Sequence ArmyLevelManager::MovePawns() {
         cam->StartSequence(cam->ChangePosition(0));
     SaveIslandKeys(k);
     co_await Wait(BridgeTurnOffDelay);
+    // The bridge goes only once nobody walks on it: the walk is slower than the delay.
+    co_await WaitUntil([this] { return WalkersStopped(); });
     if (size_t(k) < BridgeLevelObject.size() && BridgeLevelObject[size_t(k)])
         BridgeLevelObject[size_t(k)]->SetActive(false);
     co_await Wait(BridgeBarrierUpDelay);
@@ -323,6 +325,8 @@ Sequence ArmyLevelManager::MovePawnsRound() {
         cam->StartSequence(cam->ChangePosition(1));
     SaveIslandKeys(k);
     co_await Wait(BridgeTurnOffDelay);
+    // The bridge goes only once nobody walks on it: the walk is slower than the delay.
+    co_await WaitUntil([this] { return WalkersStopped(); });
     if (size_t(k) < BridgeLevelObject.size() && BridgeLevelObject[size_t(k)])
         BridgeLevelObject[size_t(k)]->SetActive(false);
     co_await Wait(BridgeBarrierUpDelay);

@@ -216,6 +216,37 @@ TEST_F(LevelRun, ALayoutWithAnInactiveFirstSideBuildsTheSecondAsSideZeroWithItsO
     }
 }
 
+// Nobody walks over the water: each bridge stays up until its last walker has stopped.
+TEST_F(LevelRun, ABridgeStaysUpWhileAnyoneWalksOnIt) {
+    Start(9);
+    LevelScene& l = *runner->current();
+    ArmyLevelManager& army = *l.match.army;
+    GridManager& grid = *l.home.grid;
+    auto walking = [&] {
+        for (auto& g : grid.PlayerObject)
+            if (g)
+                if (auto* w = g->GetComponent<PawnBridgeMovement>(); w && w->Moving) return true;
+        return false;
+    };
+    int walkedFrames = 0;
+    for (int march = 0; march < 2; ++march) {
+        ASSERT_TRUE(RunUntil([&] { return walking(); }, 3000));
+        const size_t k = size_t(army.BridgeCurrentIndex);
+        ASSERT_LT(k, army.BridgeLevelObject.size());
+        GameObject& bridge = *army.BridgeLevelObject[k].Get();
+        while (walking()) {
+            ASSERT_TRUE(bridge.activeSelf()) << "march " << march;
+            Frames(1);
+            ++walkedFrames;
+        }
+        if (march == 0) {
+            ASSERT_TRUE(RunUntilPlaying());
+            PushComputerKings();
+        }
+    }
+    EXPECT_GT(walkedFrames, 60 * 3);  // longer than the bridge's own delay
+}
+
 // A player's press on the home's play button sends the army off, on the first home and
 // on the one the reload after a level brings.
 TEST_F(LevelRun, ThePlayButtonStartsTheLevelAtEveryHomeVisit) {

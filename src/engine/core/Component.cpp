@@ -33,6 +33,10 @@ void Component::SetEnabled(bool on) {
 
 void Component::GoLive() {
     live_ = true;
+    // A component that was dormant at its first chance to start starts on its first
+    // live frame; only live ones wait in the scene's list, so hidden objects cost
+    // nothing per frame.
+    if (!started_ && !startQueued_ && sceneIndex_ >= 0) owner_->scene().QueueStart(*this);
     OnEnable();
 }
 

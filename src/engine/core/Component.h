@@ -81,6 +81,7 @@ private:
     bool awoken_ = false;
     bool live_ = false;
     bool started_ = false;
+    bool startQueued_ = false;  // waiting in the scene's list for its Start
     bool destroyQueued_ = false;
     int sceneIndex_ = -1;
     int hookIndex_[3] = {-1, -1, -1};  // place in the scene's per-hook lists

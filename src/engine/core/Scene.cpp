@@ -88,7 +88,12 @@ void Scene::Register(Component* c) {
         c->hookIndex_[h] = int(hooked_[h].size());
         hooked_[h].push_back(c);
     }
-    pendingStart_.push_back(c);
+    QueueStart(*c);
+}
+
+void Scene::QueueStart(Component& c) {
+    c.startQueued_ = true;
+    pendingStart_.push_back(&c);
 }
 
 void Scene::DropHook(Component& c, int hook) {
@@ -105,7 +110,8 @@ void Scene::Unregister(Component* c) {
         components_[c->sceneIndex_] = nullptr;
     c->sceneIndex_ = -1;
     for (int h = 0; h < kHookCount; ++h) DropHook(*c, h);
-    std::erase(pendingStart_, c);
+    if (c->startQueued_) std::erase(pendingStart_, c);
+    c->startQueued_ = false;
     componentsDirty_ = true;
 }
 
@@ -206,20 +212,17 @@ void Scene::RunStarts() {
     if (pendingStart_.empty()) return;
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
-    std::vector<Component*> waiting;
-    for (size_t i = 0; i < batch.size(); ++i) {
-        Component* c = batch[i];
+    for (Component* c : batch) {
         // A Start above may have destroyed this one: it is then no longer registered.
+        if (!c->startQueued_) continue;
+        c->startQueued_ = false;
         if (c->sceneIndex_ < 0 || c->started_) continue;
+        // A dormant one is queued again when it goes live.
         if (c->live_) {
             c->started_ = true;
             c->Start();
-        } else {
-            waiting.push_back(c);
         }
     }
-    // Components that were dormant keep waiting for their first live frame.
-    pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
 }
 
 void Scene::RunFixedSteps() {

@@ -98,6 +98,7 @@ private:
     void Register(Component* c);
     void Unregister(Component* c);
     void RunStarts();
+    void QueueStart(Component& c);
     void RunFixedSteps();
     void FlushDestroys();
     void DestroyNow(GameObject* object);
