@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the screenshots need.
+# Installs the Debian packages the build, the tests, the screenshots and the balance chart need.
 # Skips what is already there, so it is cheap to run before every build.
 set -euo pipefail
 
@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libstb-dev fonts-dejavu-core libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool sqlite3 sox
+  gnuplot-nox
 )
 
 missing=()

@@ -47,10 +47,10 @@ if [ -n "$start" ]; then
     fail "cannot set the level"
 fi
 
-# The GL driver and SDL's desktop-bus hookup keep allocations for the life of the process,
-# which a leak check at exit reports (under the sanitizers); the headless runs above keep it.
-ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0 \
-"$game" --fixed-step --uncapped --seed 7 --bot aim --levels "$levels" --data-dir "$data/prefs" \
+# The GL driver keeps allocations of its own to the end; a sanitizer build reports
+# only what is the game's (the headless runs above keep leak checks).
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+  "$game" --fixed-step --uncapped --seed 7 --bot aim --levels "$levels" --data-dir "$data/prefs" \
   --shots-dir "$out" --events "$out/events.jsonl" >"$out/out.txt" 2>"$out/err.txt" &
 pid=$!
 

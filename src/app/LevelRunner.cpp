@@ -69,7 +69,7 @@ void LevelRunner::Begin() {
 
 void LevelRunner::Attach() {
     if (options_.homeBot) homeBot_ = std::make_unique<HomeBot>(level_->home);
-    bot_ = std::make_unique<Bot>(level_->match, options_.bot);
+    bot_ = std::make_unique<Bot>(level_->match, options_.bot, options_.model);
     level_->match.ai->forcedRank = options_.rank;
     levelStart_ = Time::time;
     levelOpen_ = true;

@@ -23,11 +23,12 @@
 namespace pf {
 
 struct LevelRunnerOptions {
-    int levels = 1;              // levels to play
-    BotKind bot = BotKind::Aim;  // the player's turns
-    bool homeBot = true;         // the board bot at home before play
-    bool pressPlay = true;       // the runner presses play; off: it waits for the player's press
-    double answerDelay = 0;      // game seconds before an offer is answered, so a player sees the result
+    int levels = 1;                             // levels to play
+    BotKind bot = BotKind::Aim;                 // the player's turns
+    PlayerModel model = PlayerModel::Chosen();  // the aim bot's kind of player
+    bool homeBot = true;                        // the board bot at home before play
+    bool pressPlay = true;   // the runner presses play; off: it waits for the player's press
+    double answerDelay = 0;  // game seconds before an offer is answered, so a player sees the result
     // After each load of the game scene, before its first frame: views and HUDs attach here.
     std::function<void(LevelScene&, Scene&)> onSceneBuilt;
     int rank = -1;               // >= 0: every round's opponent rank

@@ -87,12 +87,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--headless", o.headless, "Run without a window");
     auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->type_name("N");
     app.add_flag("--match", o.match, "Start a round on an island at once, as the very first level does");
-    app.add_flag("--home", o.home, "Open the home board (windowed runs do unless --match)")->excludes("--match");
-    auto* levelsOpt = app.add_option("--levels", levels,
-                                     "Play N whole levels from the saved progress: home, walk, rounds, pay, reload")
-                          ->type_name("N")
-                          ->excludes("--match")
-                          ->excludes("--home");
+    app.add_flag("--home", o.home, "Open the home board (windowed runs do unless --match)")
+        ->excludes("--match");
+    auto* levelsOpt =
+        app.add_option("--levels", levels,
+                       "Play N whole levels from the saved progress: home, walk, rounds, pay, reload")
+            ->type_name("N")
+            ->excludes("--match")
+            ->excludes("--home");
     auto* layoutOpt =
         app.add_option("--layout", layout, "Computer spawn layout of every round (default: each in turn)")
             ->type_name("N");
@@ -103,14 +105,18 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     auto* mapSizeOpt =
         app.add_option("--map-size", mapSize, "Island size 0..3 (S, M, L, XL)")->type_name("S");
     auto* botOpt =
-        app.add_option("--bot", bot, "Play the player's turns: aim or random (at home any of them buys and merges)")->type_name("aim|random");
+        app.add_option(
+               "--bot", bot,
+               "Play the player's turns: aim (an average player), aim:novice, aim:average, aim:expert, "
+               "or random (at home any of them buys and merges)")
+            ->type_name("aim[:MODEL]|random");
     auto* eventsOpt = app.add_option("--events", o.eventsFile,
                                      "Write the game-event trace to FILE, one JSON object per line")
                           ->type_name("FILE");
-    auto* physicsSolverOpt =
-        app.add_option("--physics-solver", physicsSolver,
-                       "Contact solver: ours (default) or bullet (Bullet's own, to tell where a behaviour comes from)")
-            ->type_name("ours|bullet");
+    auto* physicsSolverOpt = app.add_option("--physics-solver", physicsSolver,
+                                            "Contact solver: ours (default) or bullet (Bullet's own, to tell "
+                                            "where a behaviour comes from)")
+                                 ->type_name("ours|bullet");
     auto* screenshotOpt =
         app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE (windowed)")
             ->type_name("FILE");
@@ -146,8 +152,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         if (*levelsOpt) o.levels = int(WholeNumber("--levels", levels, 1, kIntMax));
         if (*matchesOpt) o.matches = int(WholeNumber("--matches", matches, 1, kIntMax));
         if (*mapSizeOpt) o.mapSize = int(WholeNumber("--map-size", mapSize, 0, 3));
-        if (*botOpt) o.bot = Choice("--bot", bot, {"aim", "random"});
-        if (*physicsSolverOpt) o.physicsSolver = Choice("--physics-solver", physicsSolver, {"ours", "bullet"});
+        if (*botOpt) {
+            o.bot = Choice("--bot", bot, {"aim", "aim:novice", "aim:average", "aim:expert", "random"});
+            if (o.bot.rfind("aim:", 0) == 0) {
+                o.botModel = o.bot.substr(4);
+                o.bot = "aim";
+            }
+        }
+        if (*physicsSolverOpt)
+            o.physicsSolver = Choice("--physics-solver", physicsSolver, {"ours", "bullet"});
         if (*shotWhenOpt)
             o.shotWhen = Choice("--shot-when", shotWhen,
                                 {"start", "player-aim", "computer-aim", "moving", "falling", "won", "lost"});

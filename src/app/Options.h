@@ -12,7 +12,7 @@ struct Options {
     std::string contentDir;  // authored tables; empty: the data/ built or installed with us
     std::optional<uint64_t> seed;
     bool headless = false;
-    int64_t frames = -1;     // > 0: stop after this many frames
+    int64_t frames = -1;           // > 0: stop after this many frames
     float frameTime = 1.f / 60.f;  // headless frame length
     // The home board; what a windowed run opens unless --match.
     bool home = false;
@@ -20,13 +20,14 @@ struct Options {
     int levels = 0;
     // The direct match entry.
     bool match = false;
-    int layout = -1;         // set by ReadContentOptions from layoutArg
+    int layout = -1;                       // set by ReadContentOptions from layoutArg
     std::optional<std::string> layoutArg;  // --layout as given
     int rank = -1;
     int matches = 1;
     int mapSize = 0;
-    std::string bot;         // "", "aim" or "random"
-    std::string eventsFile;  // one JSON object per line
+    std::string bot;                     // "", "aim" or "random"
+    std::string botModel = "average";    // the aim bot's kind of player: novice, average or expert
+    std::string eventsFile;              // one JSON object per line
     std::string physicsSolver = "ours";  // or "bullet": Bullet's own contact solver
     // Windowed runs.
     std::string screenshot;  // PNG of the last frame (or of the --shot-when moment)

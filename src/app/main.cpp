@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
 #endif
     Options o;
     if (auto status = ParseOptions(argc, argv, o)) return *status;
+    if (auto model = PlayerModel::Named(o.botModel)) PlayerModel::Choose(*model);
 
     // Content first: a bad table stops the program before anything saved is opened.
     ContentDir content(o.contentDir.empty() ? DefaultContentDir(argv[0]) : o.contentDir);

@@ -114,17 +114,28 @@ void PlayerController::OnPointerUp(const PointerEventData&) {
     aimVisible = false;
     const bool pulled = pullStep >= 0;
     pullStep = -1;
+    GameManager* g = gm();
+    auto letGo = [&] {
+        if (g) g->isplayertouchDown = false;
+        if (PlayerSkinObjectStreatching)
+            PlayerSkinObjectStreatching->transform().SetPosition(transform().position());
+        if (PlayerCloakSkinObjectStreatching)
+            PlayerCloakSkinObjectStreatching->transform().SetPosition(transform().position());
+    };
     if (!AcceptsInput()) {
+        // A release while the arena still moves shoots nothing, but the finger is up: the
+        // touch ends, or only this piece would keep its marker and the turn could hang on
+        // a piece the finger cannot reach.
+        if (g && g->isplayertouchDown && g->SelectedPlayerController == this) {
+            letGo();
+            g->isMouseDown = false;
+            StartPosition = Vec3(0.f);
+        }
         if (pulled) MatchEvents::Emit("pullend", {{"piece", pieceId}, {"launched", false}});
         return;
     }
-    GameManager* g = gm();
     impactsDuringTurn = 0;
-    g->isplayertouchDown = false;
-    if (PlayerSkinObjectStreatching)
-        PlayerSkinObjectStreatching->transform().SetPosition(transform().position());
-    if (PlayerCloakSkinObjectStreatching)
-        PlayerCloakSkinObjectStreatching->transform().SetPosition(transform().position());
+    letGo();
 
     Direction = StartPosition - EndPosition;
     const float L = glm::length(Direction);
