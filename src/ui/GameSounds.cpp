@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/Synth.h"
 
@@ -27,6 +29,11 @@ std::shared_ptr<const AudioClip> Done(AudioClip c, float peak = 0.9f) {
     FadeEnds(c);
     c.Normalize(peak);
     return std::make_shared<const AudioClip>(std::move(c));
+}
+
+// A sound made at half rate, brought to the full rate.
+std::shared_ptr<const AudioClip> Full(const std::shared_ptr<const AudioClip>& half) {
+    return std::make_shared<const AudioClip>(Upsample2x(*half));
 }
 
 // [SECTION] The flick
@@ -379,23 +386,29 @@ std::shared_ptr<const AudioClip> Step(int rate, int variant) {
 
 GameSounds GameSounds::Make(int rate) {
     GameSounds g;
-    // Tones without sharp attacks or bright tops are made at half the rate: half the work,
-    // nothing lost under 10 kHz; the mixer resamples them.
+    // Tones without sharp attacks or bright tops are made at half the rate (half the work,
+    // nothing lost under 10 kHz) and brought to the full rate, on two more threads while
+    // this one makes the struck and noisy sounds.
     const int tonal = rate / 2;
     auto put = [&g](Sfx s, std::shared_ptr<const AudioClip> c) {
         g.clips_[size_t(s)].push_back(std::move(c));
     };
-    // The stingers are the longest to make: two more threads make them meanwhile. Loud
-    // and sustained, they keep the full rate, so no resampling image rings above them.
-    auto rounds = std::async(std::launch::async, [rate] {
-        return std::array<std::shared_ptr<const AudioClip>, 2>{
-            Stinger(rate, 1.3, {72, 76, 79}, 0.09f, {72, 76, 79, 84}, Wave::Triangle, 1.2f),
-            Stinger(rate, 1.3, {67, 63, 60}, 0.12f, {48, 55, 60, 63}, Wave::Triangle, 0.5f)};
+    using Made = std::vector<std::pair<Sfx, std::shared_ptr<const AudioClip>>>;
+    auto first = std::async(std::launch::async, [tonal] {
+        return Made{{Sfx::RoundWin,
+                     Full(Stinger(tonal, 1.3, {72, 76, 79}, 0.09f, {72, 76, 79, 84}, Wave::Triangle, 1.2f))},
+                    {Sfx::RoundLoss,
+                     Full(Stinger(tonal, 1.3, {67, 63, 60}, 0.12f, {48, 55, 60, 63}, Wave::Triangle, 0.5f))},
+                    {Sfx::LevelUp, Full(LevelUp(tonal))},
+                    {Sfx::SizeUp, Full(SizeUp(tonal))},
+                    {Sfx::Popup, Full(Popup(tonal))}};
     });
-    auto levels = std::async(std::launch::async, [rate] {
-        return std::array<std::shared_ptr<const AudioClip>, 2>{
-            Stinger(rate, 2.1, {67, 72, 76, 79, 84}, 0.08f, {60, 67, 72, 76, 79}, Wave::Triangle, 1.6f),
-            LevelLoss(rate)};
+    auto second = std::async(std::launch::async, [tonal] {
+        return Made{{Sfx::LevelWin, Full(Stinger(tonal, 2.1, {67, 72, 76, 79, 84}, 0.08f,
+                                                 {60, 67, 72, 76, 79}, Wave::Triangle, 1.6f))},
+                    {Sfx::LevelLoss, Full(LevelLoss(tonal))},
+                    {Sfx::Shield, Full(Shield(tonal))},
+                    {Sfx::SlowMo, Full(SlowMo(tonal))}};
     });
     put(Sfx::Pull, Pull(rate));
     put(Sfx::PullTick, PullTick(rate));
@@ -404,22 +417,13 @@ GameSounds GameSounds::Make(int rate) {
     put(Sfx::Barrier, Barrier(rate));
     put(Sfx::Rim, Rim(rate));
     put(Sfx::Splash, Splash(rate));
-    put(Sfx::LevelUp, LevelUp(tonal));
-    put(Sfx::SizeUp, SizeUp(tonal));
     put(Sfx::Coin, Coin(rate));
     put(Sfx::Sword, Sword(rate));
-    put(Sfx::Shield, Shield(tonal));
-    put(Sfx::SlowMo, SlowMo(tonal));
     put(Sfx::Tap, Tap(rate));
-    put(Sfx::Popup, Popup(tonal));
     put(Sfx::Tick, Tick(rate));
     for (int v = 0; v < 2; ++v) put(Sfx::Step, Step(rate, v));
-    auto round = rounds.get();
-    auto level = levels.get();
-    put(Sfx::RoundWin, round[0]);
-    put(Sfx::RoundLoss, round[1]);
-    put(Sfx::LevelWin, level[0]);
-    put(Sfx::LevelLoss, level[1]);
+    for (auto& [sfx, clip] : first.get()) put(sfx, std::move(clip));
+    for (auto& [sfx, clip] : second.get()) put(sfx, std::move(clip));
     return g;
 }
 

@@ -182,5 +182,24 @@ TEST(Synth, TonesAndNoiseSoundWhereTheySay) {
     EXPECT_NEAR(LeftFrequency(stereo, kRate), 440, 5);
 }
 
+TEST(Synth, AClipMadeAtHalfRateComesUpWithoutImages) {
+    // A 3 kHz tone made at 24 kHz: played resampled it would also ring at 21 kHz; brought
+    // up through the half-band filter it is the 48 kHz tone itself.
+    AudioClip half(24000, 0.2);
+    for (size_t i = 0; i < half.frames(); ++i)
+        half[i] = 0.5f * std::sin(6.2831853f * 3000.f * float(i) / 24000.f);
+    half.Finish();
+    const AudioClip full = Upsample2x(half);
+    ASSERT_EQ(full.sampleRate(), 48000);
+    ASSERT_EQ(full.frames(), half.frames() * 2);
+    double error = 0;
+    size_t n = 0;
+    for (size_t i = 200; i + 200 < full.frames(); ++i, ++n) {
+        const double ideal = 0.5 * std::sin(6.283185307 * 3000.0 * double(i) / 48000.0);
+        error += (full[i] - ideal) * (full[i] - ideal);
+    }
+    EXPECT_LT(std::sqrt(error / double(n)), 0.5 * 1e-3) << "within -66 dB of the tone";
+}
+
 }  // namespace
 }  // namespace pf::audiotest

@@ -1,7 +1,10 @@
 #include "engine/audio/Synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace pf::audio {
 
@@ -237,6 +240,56 @@ void AddClip(AudioClip& clip, double start, const AudioClip& part, float gain, b
         i += run;
         at += run;
     }
+}
+
+AudioClip Upsample2x(const AudioClip& in) {
+    // 32 taps a new sample (Blackman window): the band's images fall some 70 dB.
+    constexpr int kSide = 16;
+    static const std::array<float, 2 * kSide> taps = [] {
+        std::array<float, 2 * kSide> w{};
+        double sum = 0;
+        for (int j = 0; j < 2 * kSide; ++j) {
+            const double x = double(j - kSide) + 0.5;
+            const double u = (double(j) + 0.5) / (2.0 * kSide);
+            const double window =
+                0.42 - 0.5 * std::cos(2 * std::numbers::pi * u) + 0.08 * std::cos(4 * std::numbers::pi * u);
+            w[size_t(j)] = float(std::sin(std::numbers::pi * x) / (std::numbers::pi * x) * window);
+            sum += w[size_t(j)];
+        }
+        for (float& v : w) v = float(v / sum);
+        return w;
+    }();
+    const long n = long(in.frames());
+    AudioClip out(in.sampleRate() * 2, double(n) / in.sampleRate());
+    if (n == 0) return out;
+    const float* x = in.data();
+    auto at = [&](long i) {
+        if (in.loopable) return x[((i % n) + n) % n];
+        return i >= 0 && i < n ? x[i] : 0.f;
+    };
+    // The new samples, between each pair: tap by tap over the whole clip, which the
+    // compiler turns into wide vector arithmetic; the ends, where the taps run past the
+    // clip, one at a time.
+    std::vector<float> odd(size_t(n), 0.f);
+    const long lo = kSide - 1, hi = n - kSide;
+    for (int j = 0; j < 2 * kSide; ++j) {
+        const float w = taps[size_t(j)];
+        const float* src = x + (j - kSide + 1);
+        for (long i = lo; i < hi; ++i) odd[size_t(i)] += w * src[i];
+    }
+    for (long i = 0; i < n; ++i) {
+        if (i >= lo && i < hi) continue;
+        float v = 0;
+        for (int j = 0; j < 2 * kSide; ++j) v += taps[size_t(j)] * at(i + j - kSide + 1);
+        odd[size_t(i)] = v;
+    }
+    for (long i = 0; i < n; ++i) {
+        out[size_t(2 * i)] = x[i];
+        out[size_t(2 * i + 1)] = odd[size_t(i)];
+    }
+    out.loopable = in.loopable;
+    out.Finish();
+    return out;
 }
 
 void Saturate(AudioClip& clip, float drive) {

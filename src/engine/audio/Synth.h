@@ -124,6 +124,10 @@ void AddNoise(AudioClip& clip, double start, const NoiseSpec& spec, bool wrap = 
 // Adds `part` (at the same rate) into `clip` from `start` seconds, scaled by `gain`; with
 // `wrap` as above. A note rendered once can so be placed many times.
 void AddClip(AudioClip& clip, double start, const AudioClip& part, float gain = 1, bool wrap = false);
+// The clip at twice its rate through a windowed-sinc half-band filter: a sound made at
+// half rate (half the work) then plays at the full rate with no images of its band above
+// it, which playing it resampled would leave. A loop is filtered round its seam.
+AudioClip Upsample2x(const AudioClip& clip);
 // Soft saturation of the whole clip (warmth, and peaks kept under 1 before normalising).
 void Saturate(AudioClip& clip, float drive);
 // A seamless loop of `loopSeconds` from a source that runs at least `crossfadeSeconds`
