@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libepoxy-dev libbullet-dev libglm-dev nlohmann-json3-dev
-  libsqlite3-dev libstb-dev fonts-dejavu-core libcli11-dev
+  libsqlite3-dev libstb-dev fonts-dejavu-core fonts-font-awesome libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool sqlite3 sox
   gnuplot-nox

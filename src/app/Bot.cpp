@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
+#include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
 #include "pieces/PlayerController.h"
 
@@ -99,6 +100,15 @@ bool Bot::Plan(PlayerController*& piece, Vec3& drag) {
     std::vector<PlayerController*> mine;
     for (auto* p : gm.PlayerPieces())
         if (p->enabled() && p->turnMarkerShown()) mine.push_back(p);
+    // A finger cannot reach a piece under a button of the HUD: the button takes the press.
+    if (const ui::UiSystem* ui = m_.scene->GetSystem<ui::UiSystem>(); ui && Camera::main()) {
+        std::vector<PlayerController*> reachable;
+        for (auto* p : mine) {
+            const Vec3 s = Camera::main()->WorldToScreenPoint(p->transform().position());
+            if (!ui->TakesPressAt({s.x, s.y})) reachable.push_back(p);
+        }
+        if (!reachable.empty()) mine = std::move(reachable);
+    }
     std::vector<PlayerController*> theirs;
     for (auto* p : gm.AllPieces())
         if (p->isAI) theirs.push_back(p);

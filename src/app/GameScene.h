@@ -10,6 +10,7 @@
 #include "match/MatchContent.h"
 #include "pieces/PieceContent.h"
 #include "ui/CameraContent.h"
+#include "ui/ScreensContent.h"
 
 namespace pf {
 
@@ -29,6 +30,7 @@ struct GameContent {
     CameraContent camera;
     EconomyContent economy;
     HomeTables home;
+    ScreensContent screens;
     // Throws ContentError naming the file and the place of the first problem.
     static GameContent Load(ContentDir& dir);
 };

@@ -130,8 +130,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                             ->group("");
     app.add_flag("--fixed-step", o.fixedStep, "Advance every windowed frame by 1/60 s of game time")
         ->group("");
+    app.add_flag("--report-buttons", o.reportButtons,
+                 "Print where the pressable buttons and the board's pawns are when they change")
+        ->group("");
+    app.add_flag("--no-screen-bot", o.noScreenBot, "With --bot, leave the screens' buttons to the player")
+        ->group("");
     app.add_flag("--report-pieces", o.reportPieces, "Print the player's pieces' window positions each turn")
         ->group("");
+    std::string screenWhen, windowSize;
+    auto* screenWhenOpt = app.add_option("--screen-shot-when", screenWhen,
+                                         "Take the screenshot when the screens reach this moment")
+                              ->type_name("MOMENT")
+                              ->group("");
+    auto* windowOpt =
+        app.add_option("--window", windowSize, "Window size in pixels, WIDTHxHEIGHT (default 540x960)")
+            ->type_name("WxH");
     auto* shotsDirOpt = app.add_option("--shots-dir", o.shotsDir,
                                        "Pictures of a level's walk, a later island and the home after it; "
                                        "prints where the play button is")
@@ -161,6 +174,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         }
         if (*physicsSolverOpt)
             o.physicsSolver = Choice("--physics-solver", physicsSolver, {"ours", "bullet"});
+        if (*screenWhenOpt)
+            o.screenWhen = Choice("--screen-shot-when", screenWhen,
+                                  {"loader", "home", "matchmaking", "sword-offer", "shield-offer",
+                                   "next-round", "win", "reward-bar", "loss", "settings"});
+        if (*windowOpt) {
+            const size_t x = windowSize.find('x');
+            if (x == std::string::npos)
+                throw CLI::ValidationError("--window", "must be WIDTHxHEIGHT, got " + windowSize);
+            o.windowWidth = int(WholeNumber("--window", windowSize.substr(0, x), 200, 8192));
+            o.windowHeight = int(WholeNumber("--window", windowSize.substr(x + 1), 200, 8192));
+        }
         if (*shotWhenOpt)
             o.shotWhen = Choice("--shot-when", shotWhen,
                                 {"start", "player-aim", "computer-aim", "moving", "falling", "won", "lost"});

@@ -33,11 +33,15 @@ struct Options {
     std::string screenshot;  // PNG of the last frame (or of the --shot-when moment)
     bool uncapped = false;   // no vsync, no frame cap
     bool lowQuality = false;
-    bool holdDrag = false;      // hidden: a scripted drag held part way, for pictures of the aim
-    std::string shotWhen;       // hidden: take the screenshot at this moment of the match
-    bool fixedStep = false;     // hidden: frames advance by frameTime instead of the clock
-    bool reportPieces = false;  // hidden: print where the player's pieces are at each turn
-    std::string shotsDir;       // hidden: pictures of a windowed level's moments, and where play is
+    bool holdDrag = false;   // hidden: a scripted drag held part way, for pictures of the aim
+    std::string shotWhen;    // hidden: take the screenshot at this moment of the match
+    std::string screenWhen;  // hidden: take the screenshot when the screens reach this moment
+    int windowWidth = 540, windowHeight = 960;
+    bool fixedStep = false;      // hidden: frames advance by frameTime instead of the clock
+    bool reportPieces = false;   // hidden: print where the player's pieces are at each turn
+    bool reportButtons = false;  // hidden: print where the pressable buttons and the board's pawns are
+    bool noScreenBot = false;    // hidden: with --bot, the screens are still the player's (a script's)
+    std::string shotsDir;        // hidden: pictures of a windowed level's moments, and where play is
 };
 
 // Parses argv; on --help or an error prints and returns the exit status to use.

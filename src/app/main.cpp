@@ -16,6 +16,7 @@
 #include "app/LevelRunner.h"
 #include "app/MatchRunner.h"
 #include "app/Options.h"
+#include "app/RunSummary.h"
 #include "economy/DataHandler.h"
 #include "economy/GameTrace.h"
 #include "economy/SaveKeys.h"
@@ -27,13 +28,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "levels/ArenaTables.h"
 #include "home/GridManager.h"
+#include "levels/ArenaTables.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
+#include "ui/Icons.h"
 #include "ui/SoundManager.h"
-
-#include "app/RunSummary.h"
 
 #ifdef PAWNFALL_WINDOWED
 #include "app/WindowedRuns.h"
@@ -60,7 +60,6 @@ fs::path MakeScratchDir() {
     return tmpl;
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +69,8 @@ int main(int argc, char** argv) {
     Options o;
     if (auto status = ParseOptions(argc, argv, o)) return *status;
     if (auto model = PlayerModel::Named(o.botModel)) PlayerModel::Choose(*model);
+    // The screens' icons join the text's atlas, which starts baking with the window.
+    icons::Register();
 
     // Content first: a bad table stops the program before anything saved is opened.
     ContentDir content(o.contentDir.empty() ? DefaultContentDir(argv[0]) : o.contentDir);
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;
     }
-    if (auto status =
-            ReadContentOptions(o, int(ArenaTables::Get().LevelPrefab.size()), content.DisplayName("arena.json")))
+    if (auto status = ReadContentOptions(o, int(ArenaTables::Get().LevelPrefab.size()),
+                                         content.DisplayName("arena.json")))
         return *status;
 
     ScratchDir scratch;
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
         Log::Warning(Str("saved settings unavailable in ", dataDir.string()));
     }
 
-    const uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint64_t seed =
+        o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
     Time::Reset();
     ResetGlobals();
@@ -195,7 +197,9 @@ int main(int argc, char** argv) {
             ro.matches = o.matches;
             ro.mapSize = o.mapSize;
             runner = std::make_unique<MatchRunner>(match, ro);
-            bot = std::make_unique<Bot>(match, o.bot == "aim" ? BotKind::Aim : o.bot == "random" ? BotKind::Random : BotKind::None);
+            bot = std::make_unique<Bot>(match, o.bot == "aim"      ? BotKind::Aim
+                                               : o.bot == "random" ? BotKind::Random
+                                                                   : BotKind::None);
             runner->Begin();
         } else {
             BuildDemoScene(scene);
@@ -217,7 +221,8 @@ int main(int argc, char** argv) {
                 if (runner->done()) break;
             }
         }
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         summary = {{"frames", frames}, {"game_seconds", Time::time}, {"wall_seconds", wall}, {"seed", seed}};
         if (runner)
             summary.update({{"rounds", runner->rounds},

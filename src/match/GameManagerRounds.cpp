@@ -166,18 +166,12 @@ void GameManager::ShowLevelEnd() {
     const bool complete = levelComplete_;
     Invoke("LevelEndScreen", complete || !won ? gameOverDelay : gameOverRoundDelay, [this, won, complete] {
         LevelOffers& offers = LevelOffers::Get();
-        // The screen that shows now (its popup sound, tooling).
-        MatchEvents::Emit("offer", {{"what", won && complete ? "continue" : won ? "next" : "quit"}});
         if (won && complete) {
             offers.OfferContinue();
         } else if (won) {
             offers.OfferNextRound();
         } else {
-            // The loss screen shows half the level's tally; quitting pays it.
-            if (ScoreManager* score = ScoreManager::Instance) {
-                score->AddDiamondToTotalDiamond();
-                score->GameOverCoinValueSetUpDirect();
-            }
+            // The loss screen adds the round to the tally and shows half of it; quitting pays it.
             offers.OfferQuit();
         }
     });
@@ -189,26 +183,15 @@ void GameManager::EmitLevelEnd(const char* result, int tally, int paid) {
         {{"result", result}, {"tally", tally}, {"paid", paid}, {"balance", DataHandler::DiamondValue()}});
 }
 
-void GameManager::ContinueLevel() {
-    if (!levelComplete_) return;
-    LeaveLevel();
-}
-
 void GameManager::QuitLevel() {
-    if (isWin || CurrentGamestatus != GameStatus::Over) return;
+    if (isWin || CurrentGamestatus != GameStatus::Over || levelQuit_) return;
+    levelQuit_ = true;
     if (ScoreManager* score = ScoreManager::Instance) {
         const int before = DataHandler::DiamondValue();
         const int tally = Globals.CurrentTotalDiamonds;
         score->StartSequence(score->GameOverCoinUpdate());
         EmitLevelEnd("loss", tally, DataHandler::DiamondValue() - before);
     }
-    LeaveLevel();
-}
-
-void GameManager::LeaveLevel() {
-    if (levelLeft_) return;
-    levelLeft_ = true;
-    LevelOffers::Get().ReloadGameScene();
 }
 
 // [SECTION] Next round ------------------------------------------------------------
@@ -299,7 +282,6 @@ Sequence GameManager::StartRoundGameBridge(Vec3 offsets) {
         co_return;
     }
     co_await Wait(ExtranPawnPopUpDelay);
-    MatchEvents::Emit("offer", {{"what", "pawn"}});
     offers.OfferExtraPawn();
 }
 

@@ -12,7 +12,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Button.h"
 #include "match/MatchEvents.h"
 #include "ui/MusicLoops.h"
 
@@ -74,13 +73,11 @@ SoundManager::SoundManager(std::shared_ptr<audio::Mixer> mixer) : mixer_(std::mo
     ApplySettings(0);
     matchListener_ = MatchEvents::Listen([this](const nlohmann::json& e) { OnEvent(e); });
     traceListener_ = GameTrace::Listen([this](const nlohmann::json& e) { OnEvent(e); });
-    ui::Button::onAnyClick = [this] { Play(Sfx::Tap, 0.5f); };
 }
 
 SoundManager::~SoundManager() {
     MatchEvents::Unlisten(matchListener_);
     GameTrace::Unlisten(traceListener_);
-    if (Instance == this) ui::Button::onAnyClick = nullptr;
     if (mixer_) {
         // Whatever output keeps rendering hears the game's sound end, not cut.
         mixer_->StopBus(Bus::Effects, 0.05f);
@@ -278,14 +275,19 @@ void SoundManager::OnEvent(const nlohmann::json& e) {
             coinIndex_ = 0;
             nextCoinAt_ = Time::unscaledTime;
         }
-    } else if (ev == "offer" || ev == "popup") {
-        Play(Sfx::Popup, 0.5f);
+    } else if (ev == "screen") {
+        // A popup or a screen over the play opens; the two the game lives on only switch.
+        const std::string name = e.value("name", "");
+        if (e.value("shown", false) && name != "GamePlayScreen" && name != "StartScreen")
+            Play(Sfx::Popup, 0.5f);
+    } else if (ev == "press") {
+        Play(Sfx::Tap, 0.5f);
     } else if (ev == "roulette") {
         Play(Sfx::Tick, 0.5f, 1.f + Jitter(0.02f));
     } else if (ev == "power") {
-        const std::string kind = e.value("kind", "");
-        if (kind == "sword") Play(Sfx::Sword, 0.7f);
-        if (kind == "shield") Play(Sfx::Shield, 0.7f);
+        const std::string power = e.value("power", "");
+        if (power == "sword") Play(Sfx::Sword, 0.7f);
+        if (power == "shield") Play(Sfx::Shield, 0.7f);
     } else if (ev == "step") {
         const int v = stepVariant_++;
         Play(Sfx::Step, 0.22f, 1.f + Jitter(0.05f), v % 2 ? 0.15f : -0.15f, v);

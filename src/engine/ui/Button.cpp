@@ -8,7 +8,6 @@ bool Button::Click() {
     // The handler may destroy this button or load another scene: keep nothing of
     // ours alive across the call.
     std::function<void()> handler = onClick;
-    if (std::function<void()> any = onAnyClick) any();
     if (handler) handler();
     return true;
 }

@@ -16,9 +16,6 @@ namespace pf::ui {
 class Button : public Component {
   public:
     std::function<void()> onClick;
-    // Called on every button's click, before its own handler: one place for the tap's
-    // sound instead of one in every handler.
-    static inline std::function<void()> onAnyClick;
     bool interactable = true;
     Vec4 normalTint{1.f};
     Vec4 pressedTint{0.86f, 0.86f, 0.86f, 1.f};
