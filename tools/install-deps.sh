@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libbullet-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libstb-dev fonts-dejavu-core fonts-font-awesome libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool sqlite3
+  xvfb xauth xdotool sqlite3 sox
   gnuplot-nox
 )
 

@@ -6,6 +6,9 @@
 # and it is stopped when the command ends. The command's exit status is returned.
 # Without Xvfb the command still runs, with no display; windowed tests then skip.
 # XVFB_SCREEN overrides the screen geometry (default 1080x1920x24).
+# Sound goes to SDL's dummy driver unless SDL_AUDIODRIVER says otherwise (disk writes the
+# output to SDL_DISKAUDIOFILE): a private display has no speakers, and the sound card
+# search would fill stderr on machines without one.
 set -uo pipefail
 
 if [ $# -eq 0 ]; then
@@ -14,6 +17,7 @@ if [ $# -eq 0 ]; then
 fi
 
 export LIBGL_ALWAYS_SOFTWARE=1
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export GALLIUM_DRIVER=${GALLIUM_DRIVER:-llvmpipe}
 
 if ! command -v Xvfb >/dev/null 2>&1; then

@@ -38,6 +38,7 @@
 #include "view/MatchView.h"
 #include "view/PieceScreenReport.h"
 #include "view/ShotCue.h"
+#include "view/WindowAudio.h"
 
 namespace pf {
 
@@ -134,6 +135,7 @@ int RunWindowedMatch(const WindowedRun& run, nlohmann::json& summary) {
     bool shotTaken = false, shotFailed = false;
     {
         Scene scene;
+        WindowAudio audio(scene);
         MatchScene match = BuildMatchScene(scene, run.content, ParsePhysicsSolver(o.physicsSolver));
         Renderer* renderer = nullptr;
         try {
@@ -209,6 +211,7 @@ int RunWindowedHome(const WindowedRun& run, nlohmann::json& summary) {
     bool shotFailed = false;
     {
         Scene scene;
+        WindowAudio audio(scene);
         SceneManager scenes(scene);
         std::unique_ptr<HomeScene> home;
         Renderer* renderer = nullptr;
@@ -266,6 +269,7 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
     double homeFrameMs = -1;  // process start to the first frame showing the home screen
     {
         Scene scene;
+        WindowAudio audio(scene);
         Renderer* renderer = nullptr;
         std::string drawError;
         LevelRunnerOptions lo;

@@ -33,6 +33,7 @@
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
 #include "ui/Icons.h"
+#include "ui/SoundManager.h"
 
 #ifdef PAWNFALL_WINDOWED
 #include "app/WindowedRuns.h"
@@ -164,6 +165,8 @@ int main(int argc, char** argv) {
 #endif
     {
         Scene scene;
+        // Headless: no device, but the trace names the sounds that would play.
+        if (trace) SoundManager::Attach(scene, nullptr);
         std::unique_ptr<MatchRunner> runner;
         std::unique_ptr<Bot> bot;
         MatchScene match;

@@ -13,7 +13,11 @@ class GameTrace {
   public:
     using Sink = std::function<void(const nlohmann::json&)>;
     static void SetSink(Sink sink);
+    // True while the sink or a listener is set.
     static bool enabled();
+    // Listeners hear every event after the sink (see MatchEvents).
+    static int Listen(Sink listener);
+    static void Unlisten(int handle);
     // Adds "frame", "t" and "ev" to the fields and hands the object to the sink.
     static void Emit(const char* ev, nlohmann::json fields = nlohmann::json::object());
 };

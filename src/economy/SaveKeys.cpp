@@ -45,9 +45,15 @@ constexpr IntKey Flag(std::string_view key) {
 
 }  // namespace
 
-std::string BonusLevelCurrentKey(int level) { return "BonusLevelCurrent" + std::to_string(level); }
-int BonusLevelCurrent(int level) { return Flag(BonusLevelCurrentKey(level)).Get(); }
-void SetBonusLevelCurrent(int level, int value) { Flag(BonusLevelCurrentKey(level)).Set(value); }
+std::string BonusLevelCurrentKey(int level) {
+    return "BonusLevelCurrent" + std::to_string(level);
+}
+int BonusLevelCurrent(int level) {
+    return Flag(BonusLevelCurrentKey(level)).Get();
+}
+void SetBonusLevelCurrent(int level, int value) {
+    Flag(BonusLevelCurrentKey(level)).Set(value);
+}
 
 int ShopItemOwned(const AuthoredDefaults::ShopItem& item) {
     return Flag(item.ItemDataSaveName).Get(item.isStartPurchasedIndex);
@@ -65,7 +71,9 @@ void SetRewardCollected(const std::string& rewardKey, int value) {
 
 // [Home board: kept-aside copies and the catalogue's names]
 
-std::string PawnsPositionsUnreadableKey(int n) { return "PawnsPositionsUnreadable" + std::to_string(n); }
+std::string PawnsPositionsUnreadableKey(int n) {
+    return "PawnsPositionsUnreadable" + std::to_string(n);
+}
 
 std::string KeepUnreadablePawnsPositions(const std::string& text) {
     // Past every copy already kept, even if the count itself was lost.
@@ -88,22 +96,61 @@ bool HasNumberAfter(std::string_view key, std::string_view prefix) {
 }  // namespace
 
 bool IsCatalogueKey(std::string_view key) {
-    static const std::string_view names[] = {
-        CurrentLevel.key, DiamondValue.key, WinCount.key, LastSelectedGameTheme.key, ColorIndex.key,
-        CurrentPointsTotal.key, CurrentUpgardeDragForceIndex.key, CurrentUpgardeDragAmountIndex.key,
-        CurrentPlayerDragForceCost.key, CurrentPlayerDragAmountCost.key, CurrentPlayerDragForceTotal.key,
-        CurrentPlayerDragAmountTotal.key, PawnsPositions.key, UnlockGridCount.key, NewPawnValue.key,
-        NewGridValue.key, SkinItemPrice.key, SkinItemPrice1.key, SkinItemPrice2.key,
-        ShopItemPackSeletedSkinPack.key, ShopItemNumberSeletedSkin.key, ShopItemPackSeletedModelPack.key,
-        ShopItemNumberSeletedModel.key, PlayerSkinColorIndex.key, selectedModelIndex.key,
-        SwordPowerShopValue.key, ShieldPowerShopValue.key, SwordPowerPurchaseCount.key,
-        ShieldPowerPurchaseCount.key, SwordPowerPurchaseLevel.key, ShieldPowerPurchaseLevel.key,
-        totalSwordAmount.key, totalShielAmount.key, ShopTutActivated.key, HomeExtraCoin.key, ShopExtracoin.key,
-        RewardCurrentFill.key, CurrentRewardIndex.key, CurrentRewardKey.key, LastSelectedMapItem.key,
-        LastSelectedMapSize.key, LastSelectedSpawnPosition.key, LastSelectedBarrierType.key,
-        LastSelectedSkinItem.key, TComplete.key, isHomeTuteOne.key, isHomeTuteOnemerge.key,
-        BonusCurrentLevel.key, isHapticOn.key, isAutoCameraOn.key, PopupType.key, SelectedBoosterIndex.key,
-        PawnsPositionsUnreadableCount.key};
+    static const std::string_view names[] = {CurrentLevel.key,
+                                             DiamondValue.key,
+                                             WinCount.key,
+                                             LastSelectedGameTheme.key,
+                                             ColorIndex.key,
+                                             CurrentPointsTotal.key,
+                                             CurrentUpgardeDragForceIndex.key,
+                                             CurrentUpgardeDragAmountIndex.key,
+                                             CurrentPlayerDragForceCost.key,
+                                             CurrentPlayerDragAmountCost.key,
+                                             CurrentPlayerDragForceTotal.key,
+                                             CurrentPlayerDragAmountTotal.key,
+                                             PawnsPositions.key,
+                                             UnlockGridCount.key,
+                                             NewPawnValue.key,
+                                             NewGridValue.key,
+                                             SkinItemPrice.key,
+                                             SkinItemPrice1.key,
+                                             SkinItemPrice2.key,
+                                             ShopItemPackSeletedSkinPack.key,
+                                             ShopItemNumberSeletedSkin.key,
+                                             ShopItemPackSeletedModelPack.key,
+                                             ShopItemNumberSeletedModel.key,
+                                             PlayerSkinColorIndex.key,
+                                             selectedModelIndex.key,
+                                             SwordPowerShopValue.key,
+                                             ShieldPowerShopValue.key,
+                                             SwordPowerPurchaseCount.key,
+                                             ShieldPowerPurchaseCount.key,
+                                             SwordPowerPurchaseLevel.key,
+                                             ShieldPowerPurchaseLevel.key,
+                                             totalSwordAmount.key,
+                                             totalShielAmount.key,
+                                             ShopTutActivated.key,
+                                             HomeExtraCoin.key,
+                                             ShopExtracoin.key,
+                                             RewardCurrentFill.key,
+                                             CurrentRewardIndex.key,
+                                             CurrentRewardKey.key,
+                                             LastSelectedMapItem.key,
+                                             LastSelectedMapSize.key,
+                                             LastSelectedSpawnPosition.key,
+                                             LastSelectedBarrierType.key,
+                                             LastSelectedSkinItem.key,
+                                             TComplete.key,
+                                             isHomeTuteOne.key,
+                                             isHomeTuteOnemerge.key,
+                                             BonusCurrentLevel.key,
+                                             isHapticOn.key,
+                                             isAutoCameraOn.key,
+                                             isSoundOn.key,
+                                             isMusicOn.key,
+                                             PopupType.key,
+                                             SelectedBoosterIndex.key,
+                                             PawnsPositionsUnreadableCount.key};
     for (std::string_view n : names)
         if (n == key) return true;
     return HasNumberAfter(key, "BonusLevelCurrent") || HasNumberAfter(key, "PawnsPositionsUnreadable");

@@ -23,13 +23,13 @@ namespace pf {
 // Authored values that some defaults come from; filled from content at start-up
 // (see LoadAuthoredDefaults) before any saved value is read.
 struct AuthoredDefaults {
-    int TotalCoin = 0;            // home board: starting coin balance
-    int UnLockGridCount = 3;      // home board: cells unlocked at first
-    int startPawnvalue = 50;      // home board: first pawn price
-    int startGridvalue = 100;     // home board: first cell price
-    int StartPlayerSkinInde = 0;  // home board: skin of a fresh install
-    int StartSwordCount = 0;      // HUD: swords of a fresh install
-    int startShieldCount = 0;     // HUD: shields of a fresh install
+    int TotalCoin = 0;                      // home board: starting coin balance
+    int UnLockGridCount = 3;                // home board: cells unlocked at first
+    int startPawnvalue = 50;                // home board: first pawn price
+    int startGridvalue = 100;               // home board: first cell price
+    int StartPlayerSkinInde = 0;            // home board: skin of a fresh install
+    int StartSwordCount = 0;                // HUD: swords of a fresh install
+    int startShieldCount = 0;               // HUD: shields of a fresh install
     int skinPageStartPrice[3] = {0, 0, 0};  // shop price pages 0..2
     struct ShopItem {
         std::string ItemDataSaveName = "Item1";
@@ -84,12 +84,18 @@ using FloatKey = Setting<float>;
 using StringKey = Setting<std::string>;
 
 // The forms every catalogue key is declared with. The bounds are inclusive.
-#define PF_INT_RANGE(name, def, lo, hi) \
-    inline constexpr IntKey name { #name, [] { return int(def); }, (lo), (hi) }
-#define PF_INT_AUTHORED_RANGE(name, field, lo, hi) \
-    inline constexpr IntKey name { #name, [] { return Authored().field; }, (lo), (hi) }
-#define PF_FLOAT_RANGE(name, def, lo, hi) \
-    inline constexpr FloatKey name { #name, [] { return float(def); }, (lo), (hi) }
+#define PF_INT_RANGE(name, def, lo, hi)            \
+    inline constexpr IntKey name {                 \
+#name, [] { return int(def); }, (lo), (hi) \
+    }
+#define PF_INT_AUTHORED_RANGE(name, field, lo, hi)         \
+    inline constexpr IntKey name {                         \
+#name, [] { return Authored().field; }, (lo), (hi) \
+    }
+#define PF_FLOAT_RANGE(name, def, lo, hi)            \
+    inline constexpr FloatKey name {                 \
+#name, [] { return float(def); }, (lo), (hi) \
+    }
 
 inline constexpr int kIntMax = std::numeric_limits<int>::max();
 inline constexpr int kIntMin = std::numeric_limits<int>::min();
@@ -162,6 +168,9 @@ PF_INT_RANGE(BonusCurrentLevel, 0, 0, kIntMax);
 // Settings and ad variants
 PF_INT_RANGE(isHapticOn, 1, 0, 1);  // 1 = haptics muted
 PF_INT_RANGE(isAutoCameraOn, 0, 0, 1);
+// Sound and music toggles of the settings panel: 1 = plays (unlike "isHapticOn").
+PF_INT_RANGE(isSoundOn, 1, 0, 1);
+PF_INT_RANGE(isMusicOn, 1, 0, 1);
 // The variants come from remote configuration or authored forced values, and every value has
 // a meaning (any but 0 and 2 is the skip offer; any outside 1 to 3 the first price group).
 PF_INT_RANGE(PopupType, 1, kIntMin, kIntMax);
@@ -177,7 +186,6 @@ std::string KeepUnreadablePawnsPositions(const std::string& text);
 // True when `key` is a key of this catalogue or one the game makes at run time
 // ("BonusLevelCurrent7", "PawnsPositionsUnreadable2"): content must not name its own keys so.
 bool IsCatalogueKey(std::string_view key);
-
 
 // Keys made at run time.
 // "BonusLevelCurrent" + the level in plain decimal (level 12 -> "BonusLevelCurrent12").

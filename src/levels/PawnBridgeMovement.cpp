@@ -1,7 +1,10 @@
 #include "levels/PawnBridgeMovement.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "match/MatchEvents.h"
 
 namespace pf {
 
@@ -18,6 +21,7 @@ void PawnBridgeMovement::Update() {
         const float step = MovementSpeed * Time::deltaTime;
         const float left = glm::length(to);
         t.SetPosition(left <= step ? target : at + to * (step / left));
+        Stride(std::min(step, left));
         if (glm::length(target - t.position()) < 0.01f) {
             if (size_t(currentMovementIndex) + 1 < movePos.size()) {
                 ++currentMovementIndex;
@@ -31,6 +35,17 @@ void PawnBridgeMovement::Update() {
         if (!movePos.empty()) t.SetPosition(movePos[0]);
         MovingDirect = false;
     }
+}
+
+void PawnBridgeMovement::Stride(float walked) {
+    // The army marches in step: one footfall a frame at most, however many walk.
+    static int64_t lastStepFrame = -1;
+    walked_ += walked;
+    if (walked_ < kStride) return;
+    walked_ -= kStride * std::floor(walked_ / kStride);
+    if (lastStepFrame == Time::frameCount) return;
+    lastStepFrame = Time::frameCount;
+    MatchEvents::Emit("step", {{"speed", MovementSpeed}});
 }
 
 void PawnBridgeMovement::HandOver(GameObject& from, GameObject& to) {

@@ -24,6 +24,13 @@ class PawnBridgeMovement : public Component {
     void Update() override;
     // A board piece replaced during the level (it grew) walks on with the old one's route.
     static void HandOver(GameObject& from, GameObject& to);
+
+    static constexpr float kStride = 0.45f;  // units between footfalls
+
+  private:
+    // Counts the distance walked and reports a `step` at every stride.
+    void Stride(float walked);
+    float walked_ = 0;
 };
 
 }  // namespace pf

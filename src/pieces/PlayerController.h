@@ -61,6 +61,8 @@ public:
     bool IsCriticaltext = false;
     int impactsDuringTurn = 0;
     bool IsSelected = false;
+    // The pull's tension in tenths, for the trace's `pull` events; -1 while not pulled.
+    int pullStep = -1;
     Ref<GameObject> PlayerSkinObjectStreatching;
     Ref<GameObject> PlayerCloakSkinObjectStreatching;
     bool isSwordPowerdhot = false;

@@ -1,6 +1,7 @@
 // The flick: press, drag and release of the player's pieces, the launch, the aim
 // line of the computer's shooter, and the rest-watch sequences after a launch.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Camera.h"
@@ -60,6 +61,8 @@ void PlayerController::OnPointerDown(const PointerEventData& e) {
     g->isplayertouchDown = true;
     g->DeactivatedObject.clear();
     MatchHooks::Get().SavePlayersData();
+    pullStep = 0;
+    MatchEvents::Emit("pull", {{"piece", pieceId}, {"amount", 0}});
     if (Globals.isSwordPower) {
         swordActivate = true;
         isSwordPowerdhot = true;
@@ -96,10 +99,21 @@ void PlayerController::OnPointerDrag(const PointerEventData& e) {
     aimStart = here;
     aimEnd = L > g->MinimumForceMagnitude ? aim : here;
     aimVisible = true;
+
+    // The tension, as the launch will take it, in tenths: one event per tenth crossed.
+    const float tension =
+        g->MaxForceMagnitude > 0 ? std::min(L, g->MaxForceMagnitude) / g->MaxForceMagnitude : 0.f;
+    const int step = std::clamp(int(tension * 10.f), 0, 10);
+    if (pullStep >= 0 && step != pullStep) {
+        pullStep = step;
+        MatchEvents::Emit("pull", {{"piece", pieceId}, {"amount", step / 10.0}});
+    }
 }
 
 void PlayerController::OnPointerUp(const PointerEventData&) {
     aimVisible = false;
+    const bool pulled = pullStep >= 0;
+    pullStep = -1;
     GameManager* g = gm();
     auto letGo = [&] {
         if (g) g->isplayertouchDown = false;
@@ -117,6 +131,7 @@ void PlayerController::OnPointerUp(const PointerEventData&) {
             g->isMouseDown = false;
             StartPosition = Vec3(0.f);
         }
+        if (pulled) MatchEvents::Emit("pullend", {{"piece", pieceId}, {"launched", false}});
         return;
     }
     impactsDuringTurn = 0;
@@ -124,6 +139,8 @@ void PlayerController::OnPointerUp(const PointerEventData&) {
 
     Direction = StartPosition - EndPosition;
     const float L = glm::length(Direction);
+    if (pulled)
+        MatchEvents::Emit("pullend", {{"piece", pieceId}, {"launched", L > g->MinimumForceMagnitude}});
     if (L > g->MinimumForceMagnitude) {
         Launch(L);
     } else {

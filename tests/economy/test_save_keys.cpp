@@ -20,11 +20,11 @@ namespace {
 using namespace pf;
 
 class SaveKeys : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("pawnfall-savekeys-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("pawnfall-savekeys-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         ASSERT_TRUE(PlayerPrefs::Open(dir_));
         Log::OpenFile((dir_ / "log.txt").string());
@@ -55,13 +55,22 @@ TEST_F(SaveKeys, FreshInstallSeesEveryDefaultAndWritesNothing) {
         const save::IntKey& key;
         int expected;
     } cases[] = {
-        {save::CurrentLevel, 1},         {save::DiamondValue, a.TotalCoin},
-        {save::UnlockGridCount, a.UnLockGridCount}, {save::NewPawnValue, a.startPawnvalue},
-        {save::NewGridValue, a.startGridvalue},     {save::PlayerSkinColorIndex, a.StartPlayerSkinInde},
-        {save::totalSwordAmount, a.StartSwordCount}, {save::totalShielAmount, a.startShieldCount},
-        {save::SkinItemPrice1, a.skinPageStartPrice[1]}, {save::isHomeTuteOne, 1},
-        {save::isHapticOn, 1},           {save::PopupType, 1},
-        {save::SelectedBoosterIndex, 1}, {save::TComplete, 0},
+        {save::CurrentLevel, 1},
+        {save::DiamondValue, a.TotalCoin},
+        {save::UnlockGridCount, a.UnLockGridCount},
+        {save::NewPawnValue, a.startPawnvalue},
+        {save::NewGridValue, a.startGridvalue},
+        {save::PlayerSkinColorIndex, a.StartPlayerSkinInde},
+        {save::totalSwordAmount, a.StartSwordCount},
+        {save::totalShielAmount, a.startShieldCount},
+        {save::SkinItemPrice1, a.skinPageStartPrice[1]},
+        {save::isHomeTuteOne, 1},
+        {save::isHapticOn, 1},
+        {save::PopupType, 1},
+        {save::isSoundOn, 1},
+        {save::isMusicOn, 1},
+        {save::SelectedBoosterIndex, 1},
+        {save::TComplete, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.key.Get(), c.expected) << c.key.key;
@@ -143,6 +152,7 @@ TEST_F(SaveKeys, StoredValuesOutsideTheirRangeReadAsTheDefaultAndAreKeptAside) {
         {"RewardCurrentFill", 250, 0},
         {"LastSelectedMapSize", 7, 0},
         {"isHapticOn", 2, 1},
+        {"isSoundOn", -1, 1},   // a tampered toggle plays, as a fresh install does
         {"PopupType", -7, -7},  // every variant value has a meaning
         {"BonusLevelCurrent3", 5, 0},
         {a.shopItems.front().ItemDataSaveName, 2, a.shopItems.front().isStartPurchasedIndex},
@@ -154,6 +164,7 @@ TEST_F(SaveKeys, StoredValuesOutsideTheirRangeReadAsTheDefaultAndAreKeptAside) {
         if (key == "RewardCurrentFill") return save::RewardCurrentFill.Get();
         if (key == "LastSelectedMapSize") return save::LastSelectedMapSize.Get();
         if (key == "isHapticOn") return save::isHapticOn.Get();
+        if (key == "isSoundOn") return save::isSoundOn.Get();
         if (key == "PopupType") return save::PopupType.Get();
         if (key == "BonusLevelCurrent3") return save::BonusLevelCurrent(3);
         return save::ShopItemOwned(Authored().shopItems.front());
@@ -207,7 +218,8 @@ TEST_F(SaveKeys, SetOutsideTheRangeIsClampedAndLogged) {
     EXPECT_EQ(save::DiamondValue.Get(), 0);
     EXPECT_EQ(save::CurrentPlayerDragAmountTotal.Get(), 0.0f);
     std::string log = LogText();
-    EXPECT_NE(log.find("save: RewardCurrentFill set to 130, outside 0 to 100; saved as 100"), std::string::npos)
+    EXPECT_NE(log.find("save: RewardCurrentFill set to 130, outside 0 to 100; saved as 100"),
+              std::string::npos)
         << log;
     EXPECT_NE(log.find("save: DiamondValue set to -20"), std::string::npos) << log;
 }
