@@ -126,7 +126,7 @@ void Popups(Screens& s, const ScreensContent&) {
     }
     {  // Settings.
         GameObject& popup = s.stack->AddScreen(ScreenManager::kSettings, true);
-        ui::Image* card = kit::Card(popup, "SETTINGS", {860, 900}, kit::kPurple);
+        ui::Image* card = kit::Card(popup, "SETTINGS", {860, 1260}, kit::kPurple);
         GameObject& c = card->gameObject();
         ui.Haptic = &popup;
         ui.HapticImg = ToggleRow(c, "HapticToggle", "Vibration", icons::kPhone, -140, [] {
@@ -134,6 +134,12 @@ void Popups(Screens& s, const ScreensContent&) {
         });
         ui.AutoCameraImage = ToggleRow(c, "AutoCameraToggle", "Auto camera", icons::kCamera, -320, [] {
             if (auto* u = UIManager::Instance) u->OnAutoCameraPressed();
+        });
+        ui.SoundImg = ToggleRow(c, "SoundToggle", "Sound", icons::kSound, -500, [] {
+            if (auto* u = UIManager::Instance) u->OnSoundPressed();
+        });
+        ui.MusicImg = ToggleRow(c, "MusicToggle", "Music", icons::kMusic, -680, [] {
+            if (auto* u = UIManager::Instance) u->OnMusicPressed();
         });
         At(kit::Button(c, "PrivacyButton", "Privacy policy", kit::kBlue,
                        [] {

@@ -23,6 +23,7 @@
 #include "ui/Icons.h"
 #include "ui/ScreenManager.h"
 #include "ui/ScreenStack.h"
+#include "ui/SoundManager.h"
 #include "ui/UiKit.h"
 
 namespace pf {
@@ -41,6 +42,7 @@ void UIManager::Start() {
     refreshPowerCount();
     OnGameStartHapticIcons();
     OnGameAutoCameraIcons();
+    OnGameSoundIcons();
     SetLevelDetailsOnStartNew();
     CheckForAvaialabilitygridMenu();
     // The shop unlocks the powers by level; until it is open here, the unlock levels are
@@ -126,6 +128,21 @@ void UIManager::OnGameStartHapticIcons() {
 
 void UIManager::OnGameAutoCameraIcons() {
     ToggleLook(AutoCameraImage, save::isAutoCameraOn.Get() == 0, icons::kCamera, icons::kCamera);
+}
+
+void UIManager::OnSoundPressed() {
+    SoundManager::OnPressedSound();
+    OnGameSoundIcons();
+}
+
+void UIManager::OnMusicPressed() {
+    SoundManager::OnPressedMusic();
+    OnGameSoundIcons();
+}
+
+void UIManager::OnGameSoundIcons() {
+    ToggleLook(SoundImg, SoundManager::isSoundOn(), icons::kSound, icons::kMute);
+    ToggleLook(MusicImg, SoundManager::isMusicOn(), icons::kMusic, icons::kMusic);
 }
 
 void UIManager::OnClickPawnButton() {

@@ -84,6 +84,19 @@ TEST_F(ScreensRun, SettingsTogglesSaveAndShowTheirState) {
         EXPECT_EQ(state(ui().HapticImg), s.hapticLook);
         EXPECT_EQ(state(ui().AutoCameraImage), s.cameraLook);
     }
+    // Sound and music: on by default, each press saved and shown at once.
+    EXPECT_EQ(state(ui().SoundImg), "ON");
+    EXPECT_EQ(state(ui().MusicImg), "ON");
+    ASSERT_TRUE(Tap("SoundToggle"));
+    EXPECT_EQ(save::isSoundOn.Get(), 0);
+    EXPECT_EQ(state(ui().SoundImg), "OFF");
+    EXPECT_EQ(state(ui().MusicImg), "ON");
+    ASSERT_TRUE(Tap("MusicToggle"));
+    EXPECT_EQ(save::isMusicOn.Get(), 0);
+    EXPECT_EQ(state(ui().MusicImg), "OFF");
+    ASSERT_TRUE(Tap("SoundToggle"));
+    EXPECT_EQ(save::isSoundOn.Get(), 1);
+    EXPECT_EQ(state(ui().SoundImg), "ON");
     // The board cannot be reached under the settings: its buttons are covered.
     EXPECT_EQ(Pressable("BuyPawn"), nullptr);
     ASSERT_TRUE(Tap("SettingsClose"));
