@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsSolver.h"
 #include "home/HomeTables.h"
 #include "match/MatchContent.h"
+#include "match/PowerContent.h"
 #include "pieces/PieceContent.h"
 #include "ui/CameraContent.h"
 
@@ -29,6 +30,7 @@ struct GameContent {
     CameraContent camera;
     EconomyContent economy;
     HomeTables home;
+    PowerContent powers;
     // Throws ContentError naming the file and the place of the first problem.
     static GameContent Load(ContentDir& dir);
 };

@@ -7,6 +7,8 @@
 #include "levels/ArmyLevelManager.h"
 #include "levels/CameraMovementBridge.h"
 #include "match/GameManager.h"
+#include "match/PowerShootBreak.h"
+#include "shop/ShopPowers.h"
 #include "match/RoundTrophyAnimation.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PieceLayers.h"
@@ -39,6 +41,8 @@ LevelScene BuildLevelScene(Scene& scene, const GameContent& content, std::option
     l.bridgeCamera = bridge;
 
     scene.Create("RoundTrophyAnimation")->AddComponent<RoundTrophyAnimation>();
+    content.powers.ApplyTo(*scene.Create("PowerShootBreak")->AddComponent<PowerShootBreak>());
+    content.powers.ApplyTo(*scene.Create("ShopPowers")->AddComponent<ShopPowers>());
 
     // Last, so its first frame comes after the home board's.
     GameObject* gm = scene.Create("GameManager");

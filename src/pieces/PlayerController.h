@@ -66,6 +66,7 @@ public:
     bool isSwordPowerdhot = false;
     bool isPowerdhot = false;
     bool swordActivate = false;  // the sword look's "Activate" flag
+    bool shieldHeld = false;     // the shield made this body kinematic
 
     Rigidbody* rb() const;
     // The aim line's two points and whether it shows; drawn by the renderer.
@@ -92,7 +93,6 @@ public:
     Sequence ShowAIAimAnimation(Vec3 endpos, Vec3 cross);
     void TurnOffAIAim();
     Sequence needsTobackOrignalturnOn();
-    Sequence needsTobackSwordShot();
     bool IsResting() const;
 
     // [SECTION] Level, size and look

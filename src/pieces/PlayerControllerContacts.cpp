@@ -6,17 +6,18 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "levels/EnvironmentCollider.h"
+#include "levels/WaterCollider.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "match/MatchHooks.h"
-#include "levels/EnvironmentCollider.h"
+#include "match/PowerShootBreak.h"
 #include "pieces/DaimondMultiplier.h"
 #include "pieces/NumberLabel.h"
 #include "pieces/ObjectPool.h"
-#include "pieces/PlayerColorChanger.h"
 #include "pieces/PieceQueries.h"
+#include "pieces/PlayerColorChanger.h"
 #include "pieces/PlayerController.h"
-#include "levels/WaterCollider.h"
 
 namespace pf {
 
@@ -52,8 +53,14 @@ void PlayerController::OnCollisionEnter(const Collision& c) {
     Transform* parent = g->CloneParent ? &g->CloneParent->transform() : nullptr;
 
     if (other.CompareTag("DestroyerObstacle")) {
+        const bool inPlay = !leftPlay;
+        const Vec3 at = transform().position();
         if (EnvironmentCollider::Instance) EnvironmentCollider::Instance->GoldyTriggerEventDestroyer(&gameObject());
         if (WaterCollider::Instance) WaterCollider::Instance->WaterTrigger(&gameObject());
+        // It breaks with its own level, its own side's set and its own colours.
+        if (inPlay && PowerShootBreak::Instance)
+            PowerShootBreak::Instance->InstantiateParts(at, CurrentLevel, isAI ? 1 : 0,
+                                                        PowerShootBreak::ColorsOf(*this));
         return;
     }
     if (!isAI) {
@@ -89,9 +96,15 @@ void PlayerController::OnCollisionExit(const Collision& c) {
 }
 
 Sequence PlayerController::DestroyObjectParts(Ref<GameObject> other) {
-    if (other) {
+    auto* cut = other ? other->GetComponent<PlayerController>() : nullptr;
+    if (other && (!cut || !cut->leftPlay)) {
+        const Vec3 at = other->transform().position();
         if (EnvironmentCollider::Instance) EnvironmentCollider::Instance->GoldyTriggerEventDestroyer(other.Get(), true);
         if (WaterCollider::Instance && other) WaterCollider::Instance->WaterTrigger(other.Get());
+        // The fragments are the cut piece's: its level and its first colour.
+        if (cut && PowerShootBreak::Instance)
+            PowerShootBreak::Instance->InstantiateParts(at, cut->CurrentLevel, 1,
+                                                        {PowerShootBreak::ColorsOf(*cut).front()});
     }
     co_await NextFrame();
 }
