@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "economy/SaveKeys.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -9,7 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
 #include "match/GameManager.h"
+#include "match/Globals.h"
 #include "pieces/PlayerController.h"
+#include "shop/ShopPowers.h"
 
 namespace pf {
 
@@ -17,7 +20,33 @@ namespace {
 constexpr int kDragFrames = 8;
 // After a cancelled drag the bot tries again once everything has rested this long.
 constexpr double kRetryAfter = 1.5;
+// A computer piece this close to one of the player's calls for the shield.
+constexpr float kShieldNear = 2.f;
 }  // namespace
+
+// The shield when a computer piece of the aiming side is close to one of the player's.
+void Bot::MaybeShield() {
+    GameManager& gm = *m_.gm;
+    if (!gm.CanStartShield()) return;
+    for (auto* theirs : gm.AiPieces(Globals.CurrentAiPlayerIndex))
+        for (auto* mine : gm.PlayerPieces())
+            if (glm::distance(Flat(theirs->transform().position()), Flat(mine->transform().position())) <
+                kShieldNear) {
+                gm.StartShieldPower(0);
+                return;
+            }
+}
+
+// Now and then, at a level's first turn, a power from the shop. The choice follows the
+// level number, so the game's own random draws stay as they were.
+void Bot::MaybeShop() {
+    if (shopVisited_ || kind_ != BotKind::Aim) return;
+    shopVisited_ = true;
+    ShopPowers* shop = ShopPowers::Instance;
+    const int level = save::CurrentLevel.Get();
+    if (!shop || level % 3 != 0) return;
+    shop->BuyPower(level % 2 == 0 ? ShopPower::Sword : ShopPower::Shield);
+}
 
 void Bot::BeforeFrame() {
     if (kind_ == BotKind::None) return;
@@ -26,8 +55,10 @@ void Bot::BeforeFrame() {
     if (!myTurn) {
         shotIssued_ = false;
         idleSince_ = -1;
+        if (gm.CurrentGamestatus == GameStatus::Playing) MaybeShield();
         return;
     }
+    MaybeShop();
     const bool quiet = gm.steady && gm.isSwitched && !m_.input->isPressed() && !m_.input->hasPendingEvents();
     if (shotIssued_) {
         // The turn normally passes soon after a launch; if it does not, the drag was
@@ -99,11 +130,13 @@ bool Bot::Plan(PlayerController*& piece, Vec3& drag) {
             piece = p;
         }
     }
+    if (target->IsKing() && gm.CanStartSword()) gm.StartSwordPower(1);
     Vec3 dir = Flat(target->transform().position() - piece->transform().position());
     if (glm::length(dir) < 1e-4f) dir = kForward;
     dir = glm::normalize(dir);
     const float noise = glm::radians(Random::Range(-7.f, 7.f));
-    dir = Vec3(dir.x * std::cos(noise) - dir.z * std::sin(noise), 0, dir.x * std::sin(noise) + dir.z * std::cos(noise));
+    dir = Vec3(dir.x * std::cos(noise) - dir.z * std::sin(noise), 0,
+               dir.x * std::sin(noise) + dir.z * std::cos(noise));
     drag = dir * maxDrag * Random::Range(0.6f, 1.0f);
     return true;
 }

@@ -17,21 +17,24 @@ enum class BotKind { None, Aim, Random };
 Vec2 SolveDragEnd(const PlayerController& piece, Vec2 from, Vec3 drag);
 
 class Bot {
-public:
+  public:
     Bot(MatchScene& scene, BotKind kind) : m_(scene), kind_(kind) {}
 
     // Before each frame: queues the next shot when the player may shoot.
     void BeforeFrame();
     int shots() const { return shots_; }
 
-private:
+  private:
     bool Plan(PlayerController*& piece, Vec3& drag);
+    void MaybeShield();
+    void MaybeShop();
 
     MatchScene& m_;
     BotKind kind_;
     bool shotIssued_ = false;
     double idleSince_ = -1;
     int shots_ = 0;
+    bool shopVisited_ = false;
 };
 
 }  // namespace pf
