@@ -47,7 +47,10 @@ if [ -n "$start" ]; then
     fail "cannot set the level"
 fi
 
-"$game" --fixed-step --uncapped --seed 7 --bot aim --levels "$levels" --data-dir "$data/prefs" \
+# The GL driver keeps allocations of its own to the end; a sanitizer build reports
+# only what is the game's (the headless runs above keep leak checks).
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+  "$game" --fixed-step --uncapped --seed 7 --bot aim --levels "$levels" --data-dir "$data/prefs" \
   --shots-dir "$out" --events "$out/events.jsonl" >"$out/out.txt" 2>"$out/err.txt" &
 pid=$!
 

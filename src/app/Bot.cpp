@@ -1,5 +1,6 @@
 #include "app/Bot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "economy/SaveKeys.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
+#include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "pieces/PlayerController.h"
@@ -18,16 +20,22 @@ namespace pf {
 
 namespace {
 constexpr int kDragFrames = 8;
+// The aim bot's hands. Average is the bot as it always played.
+const PlayerModel kNovice{"novice", 16.f, 0.35f, 1.0f, 4};
+const PlayerModel kAverage{"average", 7.f, 0.6f, 1.0f, 2};
+const PlayerModel kExpert{"expert", 2.5f, 0.7f, 0.9f, 2};
+PlayerModel chosen = kAverage;
 // After a cancelled drag the bot tries again once everything has rested this long.
 constexpr double kRetryAfter = 1.5;
 // A computer piece this close to one of the player's calls for the shield.
 constexpr float kShieldNear = 2.f;
 }  // namespace
 
-// The shield when a computer piece of the aiming side is close to one of the player's.
+// The shield, in every other level, when a computer piece of the aiming side is close
+// to one of the player's.
 void Bot::MaybeShield() {
     GameManager& gm = *m_.gm;
-    if (!gm.CanStartShield()) return;
+    if (save::CurrentLevel.Get() % 2 != 0 || !gm.CanStartShield()) return;
     for (auto* theirs : gm.AiPieces(Globals.CurrentAiPlayerIndex))
         for (auto* mine : gm.PlayerPieces())
             if (glm::distance(Flat(theirs->transform().position()), Flat(mine->transform().position())) <
@@ -46,6 +54,37 @@ void Bot::MaybeShop() {
     const int level = save::CurrentLevel.Get();
     if (!shop || level % 3 != 0) return;
     shop->BuyPower(level % 2 == 0 ? ShopPower::Sword : ShopPower::Shield);
+}
+
+const PlayerModel& PlayerModel::Novice() {
+    return kNovice;
+}
+const PlayerModel& PlayerModel::Average() {
+    return kAverage;
+}
+const PlayerModel& PlayerModel::Expert() {
+    return kExpert;
+}
+const PlayerModel& PlayerModel::Chosen() {
+    return chosen;
+}
+void PlayerModel::Choose(const PlayerModel& model) {
+    chosen = model;
+}
+
+std::optional<PlayerModel> PlayerModel::Named(std::string_view name) {
+    for (const PlayerModel* m : {&kNovice, &kAverage, &kExpert})
+        if (m->name == name) return *m;
+    return std::nullopt;
+}
+
+Vec3 ModelDrag(const PlayerModel& model, Vec3 towards, float maxDrag) {
+    Vec3 dir = Flat(towards);
+    dir = glm::length(dir) < 1e-4f ? kForward : glm::normalize(dir);
+    const float noise = glm::radians(Random::Range(-model.aimNoiseDegrees, model.aimNoiseDegrees));
+    dir = Vec3(dir.x * std::cos(noise) - dir.z * std::sin(noise), 0,
+               dir.x * std::sin(noise) + dir.z * std::cos(noise));
+    return dir * maxDrag * Random::Range(model.powerMin, model.powerMax);
 }
 
 void Bot::BeforeFrame() {
@@ -93,6 +132,15 @@ bool Bot::Plan(PlayerController*& piece, Vec3& drag) {
     std::vector<PlayerController*> mine;
     for (auto* p : gm.PlayerPieces())
         if (p->enabled() && p->turnMarkerShown()) mine.push_back(p);
+    // A finger cannot reach a piece under a button of the HUD: the button takes the press.
+    if (const ui::UiSystem* ui = m_.scene->GetSystem<ui::UiSystem>(); ui && Camera::main()) {
+        std::vector<PlayerController*> reachable;
+        for (auto* p : mine) {
+            const Vec3 s = Camera::main()->WorldToScreenPoint(p->transform().position());
+            if (!ui->TakesPressAt({s.x, s.y})) reachable.push_back(p);
+        }
+        if (!reachable.empty()) mine = std::move(reachable);
+    }
     std::vector<PlayerController*> theirs;
     for (auto* p : gm.AllPieces())
         if (p->isAI) theirs.push_back(p);
@@ -105,10 +153,10 @@ bool Bot::Plan(PlayerController*& piece, Vec3& drag) {
         drag = Vec3(std::cos(angle), 0, std::sin(angle)) * Random::Range(0.f, maxDrag * 1.2f);
         return true;
     }
-    // Go for the king half the time, otherwise the nearest computer piece; shoot
-    // with the player's piece closest to it.
+    // Go for the king now and then, otherwise the nearest computer piece; shoot with the
+    // player's piece closest to it.
     PlayerController* target = nullptr;
-    if (Random::Range(0, 2) == 0)
+    if (Random::Range(0, std::max(model_.kingOneIn, 1)) == 0)
         for (auto* t : theirs)
             if (t->IsKing()) target = t;
     if (!target) {
@@ -131,13 +179,7 @@ bool Bot::Plan(PlayerController*& piece, Vec3& drag) {
         }
     }
     if (target->IsKing() && gm.CanStartSword()) gm.StartSwordPower(1);
-    Vec3 dir = Flat(target->transform().position() - piece->transform().position());
-    if (glm::length(dir) < 1e-4f) dir = kForward;
-    dir = glm::normalize(dir);
-    const float noise = glm::radians(Random::Range(-7.f, 7.f));
-    dir = Vec3(dir.x * std::cos(noise) - dir.z * std::sin(noise), 0,
-               dir.x * std::sin(noise) + dir.z * std::cos(noise));
-    drag = dir * maxDrag * Random::Range(0.6f, 1.0f);
+    drag = ModelDrag(model_, target->transform().position() - piece->transform().position(), maxDrag);
     return true;
 }
 

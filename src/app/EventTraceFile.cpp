@@ -5,7 +5,7 @@
 
 namespace pf {
 
-EventTraceFile::EventTraceFile(std::string path) : path_(std::move(path)) {
+EventTraceFile::EventTraceFile(std::string path, bool eachLine) : path_(std::move(path)), eachLine_(eachLine) {
     errno = 0;
     file_ = std::fopen(path_.c_str(), "w");
     if (!file_) Fail("open", errno);
@@ -27,6 +27,8 @@ void EventTraceFile::Write(const nlohmann::json& event) {
     const std::string line = event.dump() + '\n';
     errno = 0;
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) Fail("write", errno);
+    errno = 0;
+    if (eachLine_ && ok() && std::fflush(file_) != 0) Fail("write", errno);
 }
 
 bool EventTraceFile::Close() {

@@ -12,8 +12,10 @@ namespace pf {
 
 class EventTraceFile {
   public:
-    // Creates or truncates the file; ok() tells whether it opened.
-    explicit EventTraceFile(std::string path);
+    // Creates or truncates the file; ok() tells whether it opened. With `eachLine`
+    // every event reaches the file as it happens, for tools that read the trace of a
+    // run they are driving.
+    explicit EventTraceFile(std::string path, bool eachLine = false);
     ~EventTraceFile();
     EventTraceFile(const EventTraceFile&) = delete;
     EventTraceFile& operator=(const EventTraceFile&) = delete;
@@ -30,6 +32,7 @@ class EventTraceFile {
 
     std::string path_;
     std::FILE* file_ = nullptr;
+    bool eachLine_ = false;
     std::string error_;
 };
 

@@ -1,7 +1,6 @@
 #include "app/GameLooks.h"
 
 #include "app/LevelScene.h"
-#include "ui/MatchHud.h"
 #include "view/ChainView.h"
 #include "view/HomeView.h"
 #include "view/MatchView.h"
@@ -10,12 +9,11 @@ namespace pf {
 
 void DressGameScene(LevelScene& level, Scene& scene, Renderer& renderer) {
     HomeView::Install(scene, &renderer, *level.home.island);
-    // The HUD shows the round's result; the view draws the rest.
+    // The screens' HUD shows the round's result; the view draws the rest.
     MatchViewOptions viewOptions;
     viewOptions.resultText = false;
     MatchView::Install(scene, renderer, viewOptions);
     ChainView::Install(scene);
-    MatchHud::Create(scene);
 }
 
 }  // namespace pf

@@ -11,6 +11,7 @@
 #include "match/PowerContent.h"
 #include "pieces/PieceContent.h"
 #include "ui/CameraContent.h"
+#include "ui/ScreensContent.h"
 
 namespace pf {
 
@@ -31,6 +32,7 @@ struct GameContent {
     EconomyContent economy;
     HomeTables home;
     PowerContent powers;
+    ScreensContent screens;
     // Throws ContentError naming the file and the place of the first problem.
     static GameContent Load(ContentDir& dir);
 };

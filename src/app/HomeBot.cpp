@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "home/GridManager.h"
-#include "ui/HomeHud.h"
+#include "ui/UIManager.h"
 
 namespace pf {
 
@@ -78,17 +78,17 @@ bool HomeBot::Buy() {
     GridManager& g = *h_.grid;
     const int coins = DataHandler::DiamondValue();
     if (g.FreeCell() >= 0 && coins >= g.NewPawnValue()) {
-        Tap(h_.hud->pawnButton->gameObject());
+        Tap(h_.ui->pawnButton->gameObject());
         return true;
     }
     if (g.cellButton() == CellButton::Buy && coins >= g.NewGridValue()) {
-        Tap(h_.hud->cellButton->gameObject());
+        Tap(h_.ui->cellButton->gameObject());
         return true;
     }
     // Once a visit, a press it cannot afford: the game must refuse it and change nothing.
     if (!triedShort_ && Random::Range(0, 3) == 0) {
         triedShort_ = true;
-        Tap((g.FreeCell() >= 0 ? h_.hud->pawnButton : h_.hud->cellButton)->gameObject());
+        Tap((g.FreeCell() >= 0 ? h_.ui->pawnButton : h_.ui->cellButton)->gameObject());
         return true;
     }
     return false;

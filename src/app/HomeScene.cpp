@@ -14,7 +14,7 @@
 #include "levels/IslandLook.h"
 #include "match/Globals.h"
 #include "pieces/PiecePrefabs.h"
-#include "ui/HomeHud.h"
+#include "ui/ScreensBuilder.h"
 
 namespace pf {
 
@@ -30,7 +30,8 @@ HomeScene BuildHomeScene(Scene& scene, const GameContent& content, std::optional
     h.scene = &scene;
     // A reload of the scene keeps its systems: the objects go, the world and the input stay.
     h.physics = scene.GetSystem<PhysicsWorld>();
-    if (!h.physics) h.physics = solver ? &scene.AddSystem<PhysicsWorld>(*solver) : &scene.AddSystem<PhysicsWorld>();
+    if (!h.physics)
+        h.physics = solver ? &scene.AddSystem<PhysicsWorld>(*solver) : &scene.AddSystem<PhysicsWorld>();
     h.input = scene.GetSystem<PointerInput>();
     if (!h.input) h.input = &scene.AddSystem<PointerInput>();
     ui::UiSystem::Of(scene);
@@ -60,7 +61,10 @@ HomeScene BuildHomeScene(Scene& scene, const GameContent& content, std::optional
     h.grid->GridParent = scene.Create("Board");
     content.home.ApplyTo(*h.grid, *h.data);
 
-    h.hud = HomeHud::Create(scene, *h.grid, h.score);
+    Screens screens = BuildScreens(scene, content.screens, h.grid, h.score, h.points);
+    h.ui = screens.ui;
+    h.screens = screens.screens;
+    h.hud = screens.hud;
     return h;
 }
 

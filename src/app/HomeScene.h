@@ -1,6 +1,7 @@
 #pragma once
 // Assembles the home scene: physics and input, the UI, the camera over the home
-// island, the economy's objects on the match-wide tally, the board and its HUD.
+// island, the economy's objects on the match-wide tally, the board, and the screens
+// (the home screen with the board's buttons, and the match's and the level end's).
 
 #include "app/GameScene.h"
 
@@ -9,8 +10,10 @@ namespace pf {
 class DataHandler;
 class GameObject;
 class GridManager;
-class HomeHud;
+class MatchHud;
 class ScoreManager;
+class ScreenManager;
+class UIManager;
 class pointsManager;
 
 struct HomeScene {
@@ -23,12 +26,15 @@ struct HomeScene {
     ScoreManager* score = nullptr;
     pointsManager* points = nullptr;
     GridManager* grid = nullptr;
-    HomeHud* hud = nullptr;
+    UIManager* ui = nullptr;
+    ScreenManager* screens = nullptr;
+    MatchHud* hud = nullptr;
 };
 
 // The build index of the game scene, which opens on the home board.
 inline constexpr int kGameSceneIndex = 1;
 
-HomeScene BuildHomeScene(Scene& scene, const GameContent& content, std::optional<PhysicsSolver> solver = std::nullopt);
+HomeScene BuildHomeScene(Scene& scene, const GameContent& content,
+                         std::optional<PhysicsSolver> solver = std::nullopt);
 
 }  // namespace pf

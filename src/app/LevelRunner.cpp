@@ -22,6 +22,9 @@
 #include "pieces/PlayerController.h"
 #include "ui/CameraHooks.h"
 #include "ui/CameraMovement.h"
+#include "ui/CustomeLoader.h"
+#include "ui/ScreenManager.h"
+#include "ui/UIManager.h"
 
 namespace pf {
 
@@ -40,40 +43,62 @@ long ResidentKb() {
 LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOptions options)
     : scene_(scene), content_(content), options_(options), scenes_(scene) {
     MatchHooks::Install(this);
-    LevelOffers::Install(this);
-    // The start-up loader: the first-run tutorial (scene 2) comes later, so every start
-    // goes on to the game.
-    scenes_.Register(kLoaderSceneIndex, [this](Scene&, const std::function<void(float)>&) {
-        (void)save::TComplete.Get();
-        scenes_.LoadScene(kGameSceneIndex);
+    // The start-up loader shows the game scene's load, step by step.
+    scenes_.Register(kLoaderSceneIndex, [this](Scene& s, const std::function<void(float)>&) {
+        CustomeLoader* loader = CustomeLoader::Create(s);
+        loader->loadScene = [this](int index, std::function<void(float)> progress) {
+            scenes_.LoadScene(index, std::move(progress));
+        };
+        loader_ = loader;
+        loader->Begin();
     });
-    scenes_.Register(kGameSceneIndex, [this](Scene& s, const std::function<void(float)>&) {
-        homeBot_.reset();
-        bot_.reset();
-        level_ = std::make_unique<LevelScene>(BuildLevelScene(s, content_, options_.solver));
-        if (options_.onSceneBuilt) options_.onSceneBuilt(*level_, s);
-        Attach();
-    });
+    scenes_.RegisterSteps(kGameSceneIndex, {[this](Scene& s, const std::function<void(float)>&) {
+                                                homeBot_.reset();
+                                                bot_.reset();
+                                                screenBot_.reset();
+                                                levelOpen_ = false;
+                                                level_ = std::make_unique<LevelScene>();
+                                                level_->home = BuildHomeScene(s, content_, options_.solver);
+                                                if (ScreenManager* sm = level_->home.screens) {
+                                                    sm->loadGameScene = [this] { ReloadGameScene(); };
+                                                    // The match comes in a later step: the
+                                                    // first screen waits for its entry.
+                                                    sm->waitForMatch = true;
+                                                }
+                                                // The looks replace templates: before the
+                                                // scene's first frame builds the board.
+                                                if (options_.onSceneBuilt) options_.onSceneBuilt(*level_, s);
+                                            },
+                                            [this](Scene& s, const std::function<void(float)>&) {
+                                                AddLevelMatch(*level_, s, content_);
+                                            },
+                                            [this](Scene& s, const std::function<void(float)>&) {
+                                                AddGameManager(*level_, s, content_);
+                                                Attach();
+                                            }});
 }
 
 LevelRunner::~LevelRunner() {
     MatchHooks::Install(nullptr);
-    LevelOffers::Install(nullptr);
 }
 
 void LevelRunner::Begin() {
     scenes_.LoadScene(kLoaderSceneIndex);
     scenes_.Update();
+    // The loader has asked for the game scene; its first step runs now, the others frame by frame.
     scenes_.Update();
 }
 
 void LevelRunner::Attach() {
     if (options_.homeBot) homeBot_ = std::make_unique<HomeBot>(level_->home);
-    bot_ = std::make_unique<Bot>(level_->match, options_.bot);
+    bot_ = std::make_unique<Bot>(level_->match, options_.bot, options_.model);
+    if (options_.screenBot) {
+        screenBot_ = std::make_unique<ScreenBot>(level_->home);
+        screenBot_->lookSeconds = std::max(0.2, options_.answerDelay);
+    }
     level_->match.ai->forcedRank = options_.rank;
     levelStart_ = Time::time;
     levelOpen_ = true;
-    wonThisLevel_ = false;
     entered_ = false;
     last.visited = false;
 }
@@ -83,30 +108,22 @@ void LevelRunner::BeforeFrame() {
     if (!level_ || !levelOpen_ || !entered_) return;
     ArmyLevelManager* army = level_->match.army;
     if (!Globals.isFirstLevel && !army->playPressed()) {
-        // At home: the board bot plays the board, then presses play.
+        // At home: the board bot plays the board, then the play button is pressed.
         if (homeBot_ && !homeBot_->done()) {
             homeBot_->BeforeFrame();
             return;
         }
-        if (!options_.pressPlay) return;
-        Played();
-        army->OnPlayPressed();
+        if (screenBot_) screenBot_->BeforeFrame(options_.pressPlay);
         return;
     }
     if (!last.visited) Played();
     bot_->BeforeFrame();
+    if (screenBot_) screenBot_->BeforeFrame(false);
 }
 
 void LevelRunner::AfterFrame() {
     entered_ = level_ != nullptr;
     GameManager* gm = level_ ? level_->match.gm : nullptr;
-    if (gm && pendingAnswer_ && Time::time >= answerAt_) {
-        const int answer = pendingAnswer_;
-        pendingAnswer_ = 0;
-        if (answer == 1) gm->NextRoundTransition();
-        if (answer == 2) gm->ContinueLevel();
-        if (answer == 3) gm->QuitLevel();
-    }
     if (levelOpen_ && Time::time - levelStart_ > options_.levelTimeout) {
         Log::Warning(
             Str("level ", levels + 1, " did not end within ", options_.levelTimeout, " game seconds"));
@@ -151,23 +168,16 @@ void LevelRunner::ApplyCameraRow(const Levelcamera& row) {
     CameraHooks::ApplyCameraRow(scene_, level_->match.camera, row, centre);
 }
 
-// The answers wait for the end of the frame: the offer comes from inside the round flow.
-void LevelRunner::OfferNextRound() {
-    ++last.rounds;
-    pendingAnswer_ = 1;
-    answerAt_ = Time::time + options_.answerDelay;
+void LevelRunner::TurnOnPowers(int index) {
+    if (UIManager* ui = UIManager::Instance) ui->TurnOnPowers(index);
 }
-void LevelRunner::OfferContinue() {
-    ++last.rounds;
-    wonThisLevel_ = true;
-    pendingAnswer_ = 2;
-    answerAt_ = Time::time + options_.answerDelay;
+void LevelRunner::TurnOffPowers(int index) {
+    if (UIManager* ui = UIManager::Instance) ui->TurnOffPowers(index);
 }
-void LevelRunner::OfferQuit() {
-    ++last.rounds;
-    pendingAnswer_ = 3;
-    answerAt_ = Time::time + options_.answerDelay;
+void LevelRunner::TurnOffAllPowers() {
+    if (UIManager* ui = UIManager::Instance) ui->TurnOffAllPowers();
 }
+// A power works for the one turn it was started in.
 
 void LevelRunner::Played() {
     last = {};
@@ -187,7 +197,9 @@ void LevelRunner::EndLevel(bool won) {
 }
 
 void LevelRunner::ReloadGameScene() {
-    EndLevel(wonThisLevel_);
+    const GameManager* gm = level_ ? level_->match.gm : nullptr;
+    if (levelOpen_) last.rounds = Globals.WinRoundCount + (gm && gm->levelComplete() ? 0 : 1);
+    EndLevel(gm && gm->levelComplete());
     if (done()) return;
     scenes_.LoadScene(kGameSceneIndex);
     ++reloads;

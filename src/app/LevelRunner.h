@@ -2,8 +2,8 @@
 // Plays whole levels from the saved progress, as a player goes through them: the
 // start-up loader, the game scene, the home board (the board bot buys and merges),
 // play, the walk, the rounds (the aim bot flicks), the level's end and the reload of
-// the game scene, then the next level. Until the screens exist it answers their
-// offers: the next round, continue after a completed level, quit after a loss.
+// the game scene, then the next level. The screen bot presses the screens' buttons
+// through the input layer: play, next round, continue, quit and the popups' answers.
 //
 // Bots re-attach to each freshly loaded scene; the trace reports `reload` when the
 // game scene is loaded again.
@@ -17,17 +17,21 @@
 #include "app/GameScene.h"
 #include "app/HomeBot.h"
 #include "app/LevelScene.h"
+#include "app/ScreenBot.h"
 #include "engine/core/SceneManager.h"
-#include "match/LevelOffers.h"
 
 namespace pf {
 
+class CustomeLoader;
+
 struct LevelRunnerOptions {
-    int levels = 1;              // levels to play
-    BotKind bot = BotKind::Aim;  // the player's turns
-    bool homeBot = true;         // the board bot at home before play
-    bool pressPlay = true;       // the runner presses play; off: it waits for the player's press
-    double answerDelay = 0;      // game seconds before an offer is answered, so a player sees the result
+    int levels = 1;                             // levels to play
+    BotKind bot = BotKind::Aim;                 // the player's turns
+    PlayerModel model = PlayerModel::Chosen();  // the aim bot's kind of player
+    bool homeBot = true;                        // the board bot at home before play
+    bool screenBot = true;  // presses the screens' buttons (off: a test or a player does)
+    bool pressPlay = true;  // the screen bot presses play too; off: it waits for the player's press
+    double answerDelay = 0;  // game seconds the screen bot looks at a button first (at least 0.2)
     // After each load of the game scene, before its first frame: views and HUDs attach here.
     std::function<void(LevelScene&, Scene&)> onSceneBuilt;
     int rank = -1;               // >= 0: every round's opponent rank
@@ -35,7 +39,7 @@ struct LevelRunnerOptions {
     std::optional<PhysicsSolver> solver;
 };
 
-class LevelRunner : public CameraForwarding, public LevelOffers {
+class LevelRunner : public CameraForwarding {
   public:
     LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOptions options);
     ~LevelRunner() override;
@@ -63,13 +67,15 @@ class LevelRunner : public CameraForwarding, public LevelOffers {
     LevelScene* current() { return level_.get(); }
     SceneManager& scenes() { return scenes_; }
 
+    ScreenBot* screenBot() { return screenBot_.get(); }
+
     // Hooks
     void ApplyCameraRow(const Levelcamera& row) override;
-    // Offers
-    void OfferNextRound() override;
-    void OfferContinue() override;
-    void OfferQuit() override;
-    void ReloadGameScene() override;
+    void TurnOnPowers(int index) override;
+    void TurnOffPowers(int index) override;
+    void TurnOffAllPowers() override;
+    // The screens' reload at a level's end: the level is over, the game scene loads again.
+    void ReloadGameScene();
 
   private:
     void Attach();
@@ -83,14 +89,13 @@ class LevelRunner : public CameraForwarding, public LevelOffers {
     std::unique_ptr<LevelScene> level_;
     std::unique_ptr<HomeBot> homeBot_;
     std::unique_ptr<Bot> bot_;
+    std::unique_ptr<ScreenBot> screenBot_;
+    Ref<CustomeLoader> loader_;
     int shots_ = 0;
     double levelStart_ = 0;
     bool levelOpen_ = false;
-    bool wonThisLevel_ = false;
     bool entered_ = false;  // the scene has run its first frame
     int balanceAtPlay_ = 0;
-    int pendingAnswer_ = 0;  // 1 next round, 2 continue, 3 quit; answered after the frame
-    double answerAt_ = 0;
 };
 
 }  // namespace pf

@@ -12,12 +12,19 @@
 #include "match/RoundTrophyAnimation.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PieceLayers.h"
+#include "ui/ScreenManager.h"
 
 namespace pf {
 
 LevelScene BuildLevelScene(Scene& scene, const GameContent& content, std::optional<PhysicsSolver> solver) {
     LevelScene l;
     l.home = BuildHomeScene(scene, content, solver);
+    AddLevelMatch(l, scene, content);
+    AddGameManager(l, scene, content);
+    return l;
+}
+
+void AddLevelMatch(LevelScene& l, Scene& scene, const GameContent& content) {
     MatchScene& m = l.match;
     m.scene = &scene;
     m.physics = l.home.physics;
@@ -43,14 +50,18 @@ LevelScene BuildLevelScene(Scene& scene, const GameContent& content, std::option
     scene.Create("RoundTrophyAnimation")->AddComponent<RoundTrophyAnimation>();
     content.powers.ApplyTo(*scene.Create("PowerShootBreak")->AddComponent<PowerShootBreak>());
     content.powers.ApplyTo(*scene.Create("ShopPowers")->AddComponent<ShopPowers>());
+    // The home screen waits for the match controller's choice of entry.
+    if (l.home.screens) l.home.screens->waitForMatch = true;
+}
 
+void AddGameManager(LevelScene& l, Scene& scene, const GameContent& content) {
+    MatchScene& m = l.match;
     // Last, so its first frame comes after the home board's.
     GameObject* gm = scene.Create("GameManager");
     m.gm = gm->AddComponent<GameManager>();
     content.match.ApplyTo(*m.gm);
     m.gm->CloneParent = scene.Create("CloneParent");
     m.gm->LevelsGameScreenleveltransform = scene.Create("LevelsGameScreen");
-    return l;
 }
 
 }  // namespace pf

@@ -25,4 +25,9 @@ inline constexpr int kLoaderSceneIndex = 0;
 LevelScene BuildLevelScene(Scene& scene, const GameContent& content,
                            std::optional<PhysicsSolver> solver = std::nullopt);
 
+// The same in the steps a loader shows: the home (with the screens), then the match's
+// objects, then the match controller, whose first frame chooses the entry path.
+void AddLevelMatch(LevelScene& l, Scene& scene, const GameContent& content);
+void AddGameManager(LevelScene& l, Scene& scene, const GameContent& content);
+
 }  // namespace pf

@@ -12,10 +12,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "home/GridManager.h"
 #include "levels/ArmyLevelManager.h"
 #include "match/GameManager.h"
-#include "home/GridManager.h"
-#include "ui/HomeHud.h"
+#include "ui/UIManager.h"
 
 namespace pf {
 
@@ -35,7 +35,7 @@ bool LevelShots::AfterFrame(LevelRunner& runner, Renderer& renderer) {
     bool ok = true;
 
     // The home, each visit: where play is, once the button has been laid out.
-    HomeHud* hud = level->home.hud;
+    UIManager* hud = level->home.ui;
     ui::Button* button = hud ? hud->playButton.Get() : nullptr;
     GameObject* play = button ? &button->gameObject() : nullptr;
     if (play && play->activeInHierarchy() && !army->playPressed()) {
@@ -50,10 +50,12 @@ bool LevelShots::AfterFrame(LevelRunner& runner, Renderer& renderer) {
             if (auto rect = ui::UiSystem::Of(*level->home.scene).ScreenRectOf(*play)) {
                 // Hit tests count from the bottom; the window's pixels from the top.
                 const Vec2 c{rect->center().x, float(Screen::height) - rect->center().y};
-                std::printf("%s\n", nlohmann::json{{"home", {{"level", save::CurrentLevel.Get()},
-                                                              {"play", {int(c.x), int(c.y)}}}}}
-                                        .dump()
-                                        .c_str());
+                std::printf(
+                    "%s\n",
+                    nlohmann::json{
+                        {"home", {{"level", save::CurrentLevel.Get()}, {"play", {int(c.x), int(c.y)}}}}}
+                        .dump()
+                        .c_str());
                 std::fflush(stdout);
             }
             if (homes_ >= 2) ok &= Save(renderer, ("home-" + std::to_string(homes_) + ".png").c_str());
@@ -63,7 +65,8 @@ bool LevelShots::AfterFrame(LevelRunner& runner, Renderer& renderer) {
     // The first walk, once a walker is half way over the bridge.
     if (!walkTaken_ && army->playPressed() && !army->BridgeLevelObject.empty() && level->home.grid) {
         const GameObject* bridge = army->BridgeLevelObject[0].Get();
-        const float middle = bridge ? bridge->transform().position().z + bridge->transform().localScale.z * 0.5f : 0;
+        const float middle =
+            bridge ? bridge->transform().position().z + bridge->transform().localScale.z * 0.5f : 0;
         for (auto& piece : level->home.grid->PlayerObject)
             if (bridge && piece && std::abs(piece->transform().position().z - middle) < 0.5f) {
                 walkTaken_ = true;

@@ -87,12 +87,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--headless", o.headless, "Run without a window");
     auto* framesOpt = app.add_option("--frames", frames, "Stop after N frames")->type_name("N");
     app.add_flag("--match", o.match, "Start a round on an island at once, as the very first level does");
-    app.add_flag("--home", o.home, "Open the home board (windowed runs do unless --match)")->excludes("--match");
-    auto* levelsOpt = app.add_option("--levels", levels,
-                                     "Play N whole levels from the saved progress: home, walk, rounds, pay, reload")
-                          ->type_name("N")
-                          ->excludes("--match")
-                          ->excludes("--home");
+    app.add_flag("--home", o.home, "Open the home board (windowed runs do unless --match)")
+        ->excludes("--match");
+    auto* levelsOpt =
+        app.add_option("--levels", levels,
+                       "Play N whole levels from the saved progress: home, walk, rounds, pay, reload")
+            ->type_name("N")
+            ->excludes("--match")
+            ->excludes("--home");
     auto* layoutOpt =
         app.add_option("--layout", layout, "Computer spawn layout of every round (default: each in turn)")
             ->type_name("N");
@@ -103,14 +105,18 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     auto* mapSizeOpt =
         app.add_option("--map-size", mapSize, "Island size 0..3 (S, M, L, XL)")->type_name("S");
     auto* botOpt =
-        app.add_option("--bot", bot, "Play the player's turns: aim or random (at home any of them buys and merges)")->type_name("aim|random");
+        app.add_option(
+               "--bot", bot,
+               "Play the player's turns: aim (an average player), aim:novice, aim:average, aim:expert, "
+               "or random (at home any of them buys and merges)")
+            ->type_name("aim[:MODEL]|random");
     auto* eventsOpt = app.add_option("--events", o.eventsFile,
                                      "Write the game-event trace to FILE, one JSON object per line")
                           ->type_name("FILE");
-    auto* physicsSolverOpt =
-        app.add_option("--physics-solver", physicsSolver,
-                       "Contact solver: ours (default) or bullet (Bullet's own, to tell where a behaviour comes from)")
-            ->type_name("ours|bullet");
+    auto* physicsSolverOpt = app.add_option("--physics-solver", physicsSolver,
+                                            "Contact solver: ours (default) or bullet (Bullet's own, to tell "
+                                            "where a behaviour comes from)")
+                                 ->type_name("ours|bullet");
     auto* screenshotOpt =
         app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE (windowed)")
             ->type_name("FILE");
@@ -124,8 +130,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                             ->group("");
     app.add_flag("--fixed-step", o.fixedStep, "Advance every windowed frame by 1/60 s of game time")
         ->group("");
+    app.add_flag("--report-buttons", o.reportButtons,
+                 "Print where the pressable buttons and the board's pawns are when they change")
+        ->group("");
+    app.add_flag("--no-screen-bot", o.noScreenBot, "With --bot, leave the screens' buttons to the player")
+        ->group("");
     app.add_flag("--report-pieces", o.reportPieces, "Print the player's pieces' window positions each turn")
         ->group("");
+    std::string screenWhen, windowSize;
+    auto* screenWhenOpt = app.add_option("--screen-shot-when", screenWhen,
+                                         "Take the screenshot when the screens reach this moment")
+                              ->type_name("MOMENT")
+                              ->group("");
+    auto* windowOpt =
+        app.add_option("--window", windowSize, "Window size in pixels, WIDTHxHEIGHT (default 540x960)")
+            ->type_name("WxH");
     auto* shotsDirOpt = app.add_option("--shots-dir", o.shotsDir,
                                        "Pictures of a level's walk, a later island and the home after it; "
                                        "prints where the play button is")
@@ -146,8 +165,26 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         if (*levelsOpt) o.levels = int(WholeNumber("--levels", levels, 1, kIntMax));
         if (*matchesOpt) o.matches = int(WholeNumber("--matches", matches, 1, kIntMax));
         if (*mapSizeOpt) o.mapSize = int(WholeNumber("--map-size", mapSize, 0, 3));
-        if (*botOpt) o.bot = Choice("--bot", bot, {"aim", "random"});
-        if (*physicsSolverOpt) o.physicsSolver = Choice("--physics-solver", physicsSolver, {"ours", "bullet"});
+        if (*botOpt) {
+            o.bot = Choice("--bot", bot, {"aim", "aim:novice", "aim:average", "aim:expert", "random"});
+            if (o.bot.rfind("aim:", 0) == 0) {
+                o.botModel = o.bot.substr(4);
+                o.bot = "aim";
+            }
+        }
+        if (*physicsSolverOpt)
+            o.physicsSolver = Choice("--physics-solver", physicsSolver, {"ours", "bullet"});
+        if (*screenWhenOpt)
+            o.screenWhen = Choice("--screen-shot-when", screenWhen,
+                                  {"loader", "home", "matchmaking", "sword-offer", "shield-offer",
+                                   "next-round", "win", "reward-bar", "loss", "settings"});
+        if (*windowOpt) {
+            const size_t x = windowSize.find('x');
+            if (x == std::string::npos)
+                throw CLI::ValidationError("--window", "must be WIDTHxHEIGHT, got " + windowSize);
+            o.windowWidth = int(WholeNumber("--window", windowSize.substr(0, x), 200, 8192));
+            o.windowHeight = int(WholeNumber("--window", windowSize.substr(x + 1), 200, 8192));
+        }
         if (*shotWhenOpt)
             o.shotWhen = Choice("--shot-when", shotWhen,
                                 {"start", "player-aim", "computer-aim", "moving", "falling", "won", "lost"});

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Bot.h"
+#include "app/ButtonReport.h"
 #include "app/GameLooks.h"
 #include "app/GameScene.h"
 #include "app/HomeScene.h"
@@ -16,6 +17,7 @@
 #include "app/MatchRunner.h"
 #include "app/Options.h"
 #include "app/RunSummary.h"
+#include "app/ScreenCue.h"
 #include "economy/DataHandler.h"
 #include "economy/SaveKeys.h"
 #include "engine/core/Scene.h"
@@ -28,6 +30,8 @@
 #include "engine/render/Window.h"
 #include "match/Globals.h"
 #include "ui/MatchHud.h"
+#include "ui/ScreenManager.h"
+#include "ui/ScreenStack.h"
 #include "view/HoldDrag.h"
 #include "view/HomeHoldDrag.h"
 #include "view/HomeView.h"
@@ -58,10 +62,13 @@ class WindowLoop {
         // A CPU rasterizer draws without multisampling (see Window.h); pictures keep
         // their smooth edges.
         ws.multisampleOnSoftware = !o.screenshot.empty();
+        ws.width = o.windowWidth;
+        ws.height = o.windowHeight;
         try {
             window = std::make_unique<Window>(ws);
         } catch (const RenderError& e) {
-            std::fprintf(stderr, "pawnfall: cannot open the window: %s (--headless runs without one)\n", e.what());
+            std::fprintf(stderr, "pawnfall: cannot open the window: %s (--headless runs without one)\n",
+                         e.what());
             return false;
         }
         return true;
@@ -75,14 +82,16 @@ class WindowLoop {
     // The next frame's length: the clock's, or the fixed step when asked for.
     float NextDt() {
         const Clock::time_point now = Clock::now();
-        const float dt = run_.options.fixedStep ? run_.options.frameTime : std::chrono::duration<float>(now - last_).count();
+        const float dt = run_.options.fixedStep ? run_.options.frameTime
+                                                : std::chrono::duration<float>(now - last_).count();
         last_ = now;
         return dt;
     }
     void Presented() {
         ++frames;
         if (firstFrameMs_ < 0)
-            firstFrameMs_ = std::chrono::duration<double, std::milli>(Clock::now() - run_.processStart).count();
+            firstFrameMs_ =
+                std::chrono::duration<double, std::milli>(Clock::now() - run_.processStart).count();
     }
     // The run's common figures.
     nlohmann::json Summary() const {
@@ -246,14 +255,15 @@ int RunWindowedHome(const WindowedRun& run, nlohmann::json& summary) {
 // The whole game in its window, as a player has it: the start-up loader, the home board
 // (drag and buy with the mouse or a finger), play, the walk over the bridge, the rounds
 // (the player flicks, or --bot does), the level's end and the reload, level after level
-// until the window closes or --levels have ended. Until the screens arrive the offers
-// between rounds and at a level's end are taken after a pause that shows the result.
+// until the window closes or --levels have ended. With --bot the bot also presses the
+// screens' buttons after a pause that shows them, all but play.
 int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
     const Options& o = run.options;
     WindowLoop loop(run);
     if (!loop.Open()) return 1;
     Window& window = *loop.window;
-    bool shotFailed = false;
+    bool shotFailed = false, cueTaken = false, cueMissed = false;
+    double homeFrameMs = -1;  // process start to the first frame showing the home screen
     {
         Scene scene;
         Renderer* renderer = nullptr;
@@ -262,33 +272,42 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
         lo.levels = o.levels > 0 ? o.levels : std::numeric_limits<int>::max();
         lo.bot = BotOf(o.bot);
         lo.homeBot = false;
+        // The bot, when there is one, also answers the screens (a script or the player
+        // presses play); without one every press is the player's.
+        lo.screenBot = !o.bot.empty() && !o.noScreenBot;
         lo.pressPlay = false;
         lo.answerDelay = 1.5;
+        std::optional<ScreenCue> cue;
+        if (!o.screenWhen.empty()) {
+            // A picture of a moment: the bot goes through the screens on its own, slowly
+            // enough for every screen to settle before it is answered.
+            cue.emplace(o.screenWhen);
+            lo.screenBot = true;
+            lo.pressPlay = true;
+            lo.answerDelay = 4;
+        }
         lo.rank = o.rank;
         lo.solver = ParsePhysicsSolver(o.physicsSolver);
-        // Every load of the game scene is dressed afresh; the renderer, a system of the
-        // scene, stays through the reloads.
-        lo.onSceneBuilt = [&](LevelScene& l, Scene& s) {
-            if (!renderer && drawError.empty()) {
-                try {
-                    renderer = &s.AddSystem<Renderer>(s, window);
-                } catch (const std::exception& e) {
-                    drawError = e.what();
-                }
-            }
-            if (renderer) DressGameScene(l, s, *renderer);
-        };
+        // The renderer, a system of the scene, draws the loader and stays through the
+        // reloads; every load of the game scene is dressed afresh.
+        try {
+            renderer = &scene.AddSystem<Renderer>(scene, window);
+        } catch (const std::exception& e) {
+            drawError = e.what();
+        }
+        if (!renderer) {
+            std::fprintf(stderr, "pawnfall: cannot draw: %s\n", drawError.c_str());
+            return 1;
+        }
+        lo.onSceneBuilt = [&](LevelScene& l, Scene& s) { DressGameScene(l, s, *renderer); };
         LevelRunner runner(scene, run.content, lo);
         // The pointer input is a system of the scene too: one listener serves every load.
         window.AddEventListener([&runner](const SDL_Event& e) {
             if (LevelScene* l = runner.current()) l->home.input->FeedSdlEvent(e);
         });
         runner.Begin();
-        if (!renderer) {
-            std::fprintf(stderr, "pawnfall: cannot draw: %s\n", drawError.c_str());
-            return 1;
-        }
 
+        ButtonReport buttons;
         std::unique_ptr<LevelShots> shots;
         if (!o.shotsDir.empty()) shots = std::make_unique<LevelShots>(o.shotsDir);
 
@@ -302,18 +321,39 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
             renderer->Render();
             window.Present();
             loop.Presented();
+            if (homeFrameMs < 0)
+                if (LevelScene* l = runner.current(); l && l->home.screens && l->home.screens->stack &&
+                                                      l->home.screens->stack->IsShown(ScreenManager::kStart))
+                    homeFrameMs =
+                        std::chrono::duration<double, std::milli>(Clock::now() - run.processStart).count();
             if (shots) shotFailed |= !shots->AfterFrame(runner, *renderer);
+            if (std::string line; o.reportButtons && buttons.AfterFrame(runner, window, line)) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            }
+            if (cue && cue->AfterFrame(runner)) {
+                cueTaken = true;
+                if (!o.screenshot.empty()) shotFailed = !renderer->SaveScreenshot(o.screenshot);
+                break;
+            }
         }
-        if (!o.screenshot.empty()) shotFailed = !renderer->SaveScreenshot(o.screenshot);
+        if (!cueTaken && !o.screenshot.empty()) shotFailed = !renderer->SaveScreenshot(o.screenshot);
+        if (cue && !cueTaken) cueMissed = true;
         summary = loop.Summary();
         summary.update({{"levels", runner.levels},
                         {"levels_won", runner.levelsWon},
                         {"level_reached", save::CurrentLevel.Get()},
                         {"balance", DataHandler::DiamondValue()},
                         {"reloads", runner.reloads},
-                        {"shots", runner.shots()}});
+                        {"shots", runner.shots()},
+                        {"home_frame_ms", homeFrameMs}});
     }
-    return shotFailed ? 1 : 0;
+    if (shotFailed) return 1;
+    if (cueMissed) {
+        std::fprintf(stderr, "pawnfall: the moment '%s' did not come within the run\n", o.screenWhen.c_str());
+        return 3;
+    }
+    return 0;
 }
 
 }  // namespace pf

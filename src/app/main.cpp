@@ -16,6 +16,7 @@
 #include "app/LevelRunner.h"
 #include "app/MatchRunner.h"
 #include "app/Options.h"
+#include "app/RunSummary.h"
 #include "economy/DataHandler.h"
 #include "economy/GameTrace.h"
 #include "economy/SaveKeys.h"
@@ -27,12 +28,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "levels/ArenaTables.h"
 #include "home/GridManager.h"
+#include "levels/ArenaTables.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
-
-#include "app/RunSummary.h"
+#include "ui/Icons.h"
 
 #ifdef PAWNFALL_WINDOWED
 #include "app/WindowedRuns.h"
@@ -59,7 +59,6 @@ fs::path MakeScratchDir() {
     return tmpl;
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +67,9 @@ int main(int argc, char** argv) {
 #endif
     Options o;
     if (auto status = ParseOptions(argc, argv, o)) return *status;
+    if (auto model = PlayerModel::Named(o.botModel)) PlayerModel::Choose(*model);
+    // The screens' icons join the text's atlas, which starts baking with the window.
+    icons::Register();
 
     // Content first: a bad table stops the program before anything saved is opened.
     ContentDir content(o.contentDir.empty() ? DefaultContentDir(argv[0]) : o.contentDir);
@@ -78,8 +80,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;
     }
-    if (auto status =
-            ReadContentOptions(o, int(ArenaTables::Get().LevelPrefab.size()), content.DisplayName("arena.json")))
+    if (auto status = ReadContentOptions(o, int(ArenaTables::Get().LevelPrefab.size()),
+                                         content.DisplayName("arena.json")))
         return *status;
 
     ScratchDir scratch;
@@ -105,7 +107,8 @@ int main(int argc, char** argv) {
         Log::Warning(Str("saved settings unavailable in ", dataDir.string()));
     }
 
-    const uint64_t seed = o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint64_t seed =
+        o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
     Time::Reset();
     ResetGlobals();
@@ -125,7 +128,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<EventTraceFile> trace;
     if (!o.eventsFile.empty()) {
-        trace = std::make_unique<EventTraceFile>(o.eventsFile);
+        // A window is played in real time, often by a script that reads the trace as it goes.
+        trace = std::make_unique<EventTraceFile>(o.eventsFile, !o.headless);
         if (!trace->ok()) {
             std::fprintf(stderr, "%s\n", trace->error().c_str());
             return 1;
@@ -190,7 +194,9 @@ int main(int argc, char** argv) {
             ro.matches = o.matches;
             ro.mapSize = o.mapSize;
             runner = std::make_unique<MatchRunner>(match, ro);
-            bot = std::make_unique<Bot>(match, o.bot == "aim" ? BotKind::Aim : o.bot == "random" ? BotKind::Random : BotKind::None);
+            bot = std::make_unique<Bot>(match, o.bot == "aim"      ? BotKind::Aim
+                                               : o.bot == "random" ? BotKind::Random
+                                                                   : BotKind::None);
             runner->Begin();
         } else {
             BuildDemoScene(scene);
@@ -212,7 +218,8 @@ int main(int argc, char** argv) {
                 if (runner->done()) break;
             }
         }
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         summary = {{"frames", frames}, {"game_seconds", Time::time}, {"wall_seconds", wall}, {"seed", seed}};
         if (runner)
             summary.update({{"rounds", runner->rounds},

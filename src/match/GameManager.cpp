@@ -21,6 +21,7 @@
 #include "home/GridManager.h"
 #include "levels/ArenaTables.h"
 #include "match/Globals.h"
+#include "match/LevelOffers.h"
 #include "match/MatchEvents.h"
 #include "match/MatchHooks.h"
 #include "match/RoundTrophyAnimation.h"
@@ -50,7 +51,9 @@ void GameManager::Awake() {
     Globals.isFirstLevel = false;
 }
 
-void GameManager::Start() { ChooseEntryPath(); }
+void GameManager::Start() {
+    ChooseEntryPath();
+}
 
 void GameManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -88,7 +91,9 @@ void GameManager::Update() {
     }
 }
 
-float GameManager::RestSpeed() const { return StopSpeed * std::sqrt(3.f); }
+float GameManager::RestSpeed() const {
+    return StopSpeed * std::sqrt(3.f);
+}
 
 bool GameManager::SteadyTest() const {
     const float limit = RestSpeed();
@@ -167,10 +172,13 @@ Sequence GameManager::IESwitchTurn() {
 Sequence GameManager::ZoomOurForSwitchTurnSequence() {
     if (CurrentGamestatus != GameStatus::Playing) co_return;
     co_await Wait(ZopomInDelay);
-    if (CurrentGamestatus == GameStatus::Playing) MatchHooks::Get().CameraZoomInOutBasedOnRequirementAdditional(5);
+    if (CurrentGamestatus == GameStatus::Playing)
+        MatchHooks::Get().CameraZoomInOutBasedOnRequirementAdditional(5);
 }
 
-void GameManager::ZoomOurForSwitchTurn() { StartSequence(ZoomOurForSwitchTurnSequence()); }
+void GameManager::ZoomOurForSwitchTurn() {
+    StartSequence(ZoomOurForSwitchTurnSequence());
+}
 
 Sequence GameManager::DelayedPower0Activate() {
     co_await Wait(ShieldStartDelay);
@@ -209,7 +217,7 @@ void GameManager::SwitchTurn(int rewind) {
     } else {
         StandUpAllPlayer();
         currentPlayerTurn = 1;
-        isAITurn = false;  // the computer's turn ends when the player's begins
+        isAITurn = false;                  // the computer's turn ends when the player's begins
         Globals.isplayerturnover = false;  // a new turn: the player may launch again
         TurnoffShieldAfterAITurn();
         Globals.activatedPowers = 0;
@@ -278,13 +286,18 @@ Sequence GameManager::WinTeamcheckSequence(int side) {
     if (side >= 0 && side < int(PlayerTeam1.size())) PlayerTeam1[side].AiTeam.clear();
     if (ai && side >= 0 && side < int(ai->PlayerTeam.size())) ai->PlayerTeam[side].aiTeams.clear();
     if (ai) ai->CheckTheTurn(side);
-    bool allEmpty = std::all_of(PlayerTeam1.begin(), PlayerTeam1.end(), [](auto& s) { return s.AiTeam.empty(); });
+    bool allEmpty =
+        std::all_of(PlayerTeam1.begin(), PlayerTeam1.end(), [](auto& s) { return s.AiTeam.empty(); });
     if (allEmpty) WinTeam2();
 }
 
-void GameManager::WinTeamcheck(int side) { StartSequence(WinTeamcheckSequence(side)); }
+void GameManager::WinTeamcheck(int side) {
+    StartSequence(WinTeamcheckSequence(side));
+}
 
-int GameManager::RoundTarget() const { return GiveMeRoundDetailIndex(Globals.CurrentLevel); }
+int GameManager::RoundTarget() const {
+    return GiveMeRoundDetailIndex(Globals.CurrentLevel);
+}
 
 void GameManager::WinTeam2() {
     if (CurrentGamestatus == GameStatus::Over) return;
@@ -301,7 +314,8 @@ void GameManager::WinTeam2() {
         if (!directRound_)
             Invoke("LevelWinDiamondbasedonRemainPlayer", crownEffectDelayLevelWinDiamonds,
                    [this] { LevelWinDiamondbasedonRemainPlayer(); });
-        Invoke("RoundWinCrownEffectWithDelay", crownEffectDelayforRoundWin, [this] { RoundWinCrownEffectWithDelay(); });
+        Invoke("RoundWinCrownEffectWithDelay", crownEffectDelayforRoundWin,
+               [this] { RoundWinCrownEffectWithDelay(); });
         hooks.LevelWinCamera();
         hooks.ProgressionEvent("complete", "V2Complete " + std::to_string(Globals.CurrentLevel));
     }
@@ -400,7 +414,8 @@ float GameManager::giveMeAIFireDragAmount(int c, int p) const {
 
 void GameManager::SetPlayersDragAmountWhileFire() {
     int rank = OpponentAI::Instance ? OpponentAI::Instance->CurrentAIRankingLevel : 0;
-    for (auto* p : PlayerPieces()) p->rb()->drag = giveMeFireDragAmount(Globals.CurrentLevel, p->CurrentLevel);
+    for (auto* p : PlayerPieces())
+        p->rb()->drag = giveMeFireDragAmount(Globals.CurrentLevel, p->CurrentLevel);
     for (auto* p : AllPieces())
         if (p->isAI) p->rb()->drag = giveMeAIDragAmount(rank, p->CurrentLevel);
 }
@@ -451,11 +466,15 @@ void GameManager::BridgrLevelStart() {
     Globals.isGameOverScreenBoolOn = false;
 }
 
-void GameManager::StartGameBridge(Vec3 offsets) { StartSequence(StartGameBridgeSequence(offsets)); }
+void GameManager::StartGameBridge(Vec3 offsets) {
+    StartSequence(StartGameBridgeSequence(offsets));
+    LevelOffers::Get().ShowGameplay();
+}
 
 PlayerController* GameManager::SpawnPiece(const std::string& prefab, Vec3 position, Quat rotation, int level,
                                           bool ai, int side, int skin) {
-    GameObject* g = scene().Instantiate(prefab, position, rotation, CloneParent ? &CloneParent->transform() : nullptr);
+    GameObject* g =
+        scene().Instantiate(prefab, position, rotation, CloneParent ? &CloneParent->transform() : nullptr);
     if (!g) return nullptr;
     auto* pc = g->GetComponent<PlayerController>();
     if (!pc) return nullptr;
@@ -487,8 +506,9 @@ void GameManager::BuildComputerSides(Vec3 offsets, int layoutIndex, Vec3 placeme
         for (const SpawnSpot& spot : sideDef.spots) {
             if (!spot.active) continue;
             bool king = spot.objectIndex == 0;
-            PlayerController* pc = SpawnPiece(king ? AiPrefabBoss : AiPrefab, spot.position + offsets + placement,
-                                              EulerDegrees({0, spot.yaw, 0}), spot.objectIndex, true, sideIndex, skin);
+            PlayerController* pc =
+                SpawnPiece(king ? AiPrefabBoss : AiPrefab, spot.position + offsets + placement,
+                           EulerDegrees({0, spot.yaw, 0}), spot.objectIndex, true, sideIndex, skin);
             if (!pc) continue;
             if (king) AiBoss = &pc->gameObject();
             team.AiTeam.push_back(pc->rb());
@@ -517,7 +537,7 @@ Sequence GameManager::StartGameBridgeSequence(Vec3 offsets) {
     Globals.currentRoundIndex = 0;
 
     levelComplete_ = false;
-    levelLeft_ = false;
+    levelQuit_ = false;
     SetUpRoundArena(offsets, false);
     SpawnPlayerSide();
 
@@ -537,7 +557,8 @@ void GameManager::sortingAIBasedOnlevel() {
         return pc ? pc->CurrentLevel : 0;
     };
     for (auto& side : PlayerTeam1)
-        std::sort(side.AiTeam.begin(), side.AiTeam.end(), [&](auto& a, auto& b) { return level(a) < level(b); });
+        std::sort(side.AiTeam.begin(), side.AiTeam.end(),
+                  [&](auto& a, auto& b) { return level(a) < level(b); });
 }
 
 void GameManager::sortingPlayerBasedOnlevel() {

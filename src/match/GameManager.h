@@ -31,12 +31,12 @@ struct AITeamClass {
 
 // The authored tuning (StopSpeed, the force rows, the camera rows, ...) is MatchTuning's.
 class GameManager : public Component, public MatchTuning {
-public:
+  public:
     static inline GameManager* instance = nullptr;
 
     // [SECTION] State
     GameStatus CurrentGamestatus = GameStatus::Start;
-    std::vector<AITeamClass> PlayerTeam1;   // one per computer side; index = side
+    std::vector<AITeamClass> PlayerTeam1;     // one per computer side; index = side
     std::vector<Ref<Rigidbody>> PlayerTeam2;  // player's pawns in board order, king last
     Ref<GameObject> AiBoss;
     Ref<GameObject> PlayerBoss;
@@ -73,7 +73,7 @@ public:
     float BonusExtraForceMultiplier = 2;
 
     // [SECTION] Arena links
-    Ref<GameObject> CloneParent;                     // every arena piece lives under it
+    Ref<GameObject> CloneParent;  // every arena piece lives under it
     Ref<GameObject> WaterObject;
     Ref<GameObject> LevelsGameScreenleveltransform;  // arena decorations
     int StoneModelIndex = 0;
@@ -215,10 +215,9 @@ public:
     Sequence WinCongratesPlayerEffect();
     Sequence WinCongratesAIEffect();
     void WinCrownEffect(GameObject* piece);
-    // The answers to the offers: go on to the next island, leave a completed level,
-    // leave a lost one (paying half its tally).
+    // The answers to the offers: go on to the next island; leave a lost level, paying
+    // half its tally once (the screens then reload the scene).
     void NextRoundTransition();
-    void ContinueLevel();
     void QuitLevel();
     Sequence NextRoundTransitionSequence();
     Sequence StartRoundGameBridge(Vec3 offsets);
@@ -274,7 +273,7 @@ public:
     void ODStartSlowMotion();
     void ODEndSlowMotion();
 
-private:
+  private:
     void SetControllersEnabled(const std::vector<PlayerController*>& pieces, bool on);
     void LoseSteps(bool withTrophy);
     void ShowTurnMarkers();
@@ -296,7 +295,6 @@ private:
     void HideBoardPieces();
     void ShowLevelEnd();
     void EmitLevelEnd(const char* result, int tally, int paid);
-    void LeaveLevel();
 
     Sequence SwordShotEnd(Ref<PlayerController> piece);
     // Normal time back and no piece armed: the sword's shot is over.
@@ -308,10 +306,10 @@ private:
 
     bool levelComplete_ = false;
     bool directRound_ = false;  // a round of the direct entry: no level around it, nothing paid
-    bool levelLeft_ = false;
+    bool levelQuit_ = false;
 
     std::vector<nlohmann::json> lastSpawnTrace_;  // the computer sides as built, for the trace
-    int64_t shotStep_ = -1;  // physics step count when the pending shot was first seen
+    int64_t shotStep_ = -1;                       // physics step count when the pending shot was first seen
     // Reused every frame by ShowTurnMarkers, which would otherwise allocate its lists anew.
     std::vector<PlayerController*> markerPieces_, markerMine_;
 };

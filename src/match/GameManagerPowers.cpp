@@ -68,6 +68,7 @@ bool GameManager::StartShieldPower(int powerIndex) {
 void GameManager::TurnOffSwordAfterPlayerTurn() {
     // The turn has passed: whatever the armed piece is doing, its shot is over.
     EndSwordShot();
+    MatchHooks::Get().TurnOffPowers(1);
     if (!PowersSwitchedOn() || !Globals.isSwordPower) return;
     Globals.isSwordPower = false;
     Globals.activatedPowers = std::max(Globals.activatedPowers - 1, 0);
@@ -76,6 +77,7 @@ void GameManager::TurnOffSwordAfterPlayerTurn() {
 }
 
 void GameManager::TurnoffShieldAfterAITurn() {
+    MatchHooks::Get().TurnOffPowers(0);
     if (!PowersSwitchedOn() || !Globals.isShieldPower) return;
     Globals.isShieldPower = false;
     Globals.activatedPowers = std::max(Globals.activatedPowers - 1, 0);

@@ -171,11 +171,7 @@ void GameManager::ShowLevelEnd() {
         } else if (won) {
             offers.OfferNextRound();
         } else {
-            // The loss screen shows half the level's tally; quitting pays it.
-            if (ScoreManager* score = ScoreManager::Instance) {
-                score->AddDiamondToTotalDiamond();
-                score->GameOverCoinValueSetUpDirect();
-            }
+            // The loss screen adds the round to the tally and shows half of it; quitting pays it.
             offers.OfferQuit();
         }
     });
@@ -187,26 +183,15 @@ void GameManager::EmitLevelEnd(const char* result, int tally, int paid) {
         {{"result", result}, {"tally", tally}, {"paid", paid}, {"balance", DataHandler::DiamondValue()}});
 }
 
-void GameManager::ContinueLevel() {
-    if (!levelComplete_) return;
-    LeaveLevel();
-}
-
 void GameManager::QuitLevel() {
-    if (isWin || CurrentGamestatus != GameStatus::Over) return;
+    if (isWin || CurrentGamestatus != GameStatus::Over || levelQuit_) return;
+    levelQuit_ = true;
     if (ScoreManager* score = ScoreManager::Instance) {
         const int before = DataHandler::DiamondValue();
         const int tally = Globals.CurrentTotalDiamonds;
         score->StartSequence(score->GameOverCoinUpdate());
         EmitLevelEnd("loss", tally, DataHandler::DiamondValue() - before);
     }
-    LeaveLevel();
-}
-
-void GameManager::LeaveLevel() {
-    if (levelLeft_) return;
-    levelLeft_ = true;
-    LevelOffers::Get().ReloadGameScene();
 }
 
 // [SECTION] Next round ------------------------------------------------------------

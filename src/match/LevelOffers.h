@@ -1,11 +1,10 @@
 #pragma once
 // What the round flow asks of the screens around it: the offer after a won round that
 // did not complete the level, the continue after a completed level, the quit after a
-// lost round, and the reload of the game scene that ends every level. The screens
-// answer through GameManager (NextRoundTransition, ContinueLevel, QuitLevel,
-// AnswerExtraPawn). Until
-// they are built, whoever runs the game installs an implementation; with none
-// installed the offers wait.
+// lost round, and the gameplay screen when a level's first round is built. The screens
+// answer through GameManager (NextRoundTransition, QuitLevel, AnswerExtraPawn) and end
+// every level with a reload of the game scene. The screens install themselves while
+// they live; the direct match entry installs its own; with none installed the offers wait.
 
 namespace pf {
 
@@ -15,7 +14,8 @@ class LevelOffers {
     virtual void OfferNextRound() {}
     virtual void OfferContinue() {}
     virtual void OfferQuit() {}
-    virtual void ReloadGameScene() {}
+    // The level's first round is being built on its island.
+    virtual void ShowGameplay() {}
     // A pawn for a rewarded video before the next round; answered with
     // GameManager::AnswerExtraPawn. Offered only while a video is available.
     virtual bool RewardedVideoAvailable() const { return false; }

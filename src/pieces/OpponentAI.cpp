@@ -53,9 +53,13 @@ void OpponentAI::AddPlayer(GameObject* piece) {
         PlayerTeam[size_t(addplayerIndex)].aiTeams.push_back(piece);
 }
 
-void OpponentAI::SelectColorOfAI() { SelectedColorIndex = AISkinIndex; }
+void OpponentAI::SelectColorOfAI() {
+    SelectedColorIndex = AISkinIndex;
+}
 
-void OpponentAI::TurnOffCriticalText() { CriticalHit = false; }
+void OpponentAI::TurnOffCriticalText() {
+    CriticalHit = false;
+}
 
 std::vector<PlayerController*> OpponentAI::TeamPieces(int t) const {
     std::vector<PlayerController*> out;
@@ -129,15 +133,24 @@ const DragMinMaxClass& DragEntry(const std::vector<DragAIClass>& table, int leve
 }
 }  // namespace
 
-float OpponentAI::giveMeMinDragForce(int l, int p) const { return DragEntry(DragForce, l, p).MinPower; }
-float OpponentAI::giveMeMaxDragForce(int l, int p) const { return DragEntry(DragForce, l, p).MaxPower; }
-float OpponentAI::giveMeNSMinDragForce(int l, int p) const { return DragEntry(NotSpecificDragForce, l, p).MinPower; }
-float OpponentAI::giveMeNSMaxDragForce(int l, int p) const { return DragEntry(NotSpecificDragForce, l, p).MaxPower; }
+float OpponentAI::giveMeMinDragForce(int l, int p) const {
+    return DragEntry(DragForce, l, p).MinPower;
+}
+float OpponentAI::giveMeMaxDragForce(int l, int p) const {
+    return DragEntry(DragForce, l, p).MaxPower;
+}
+float OpponentAI::giveMeNSMinDragForce(int l, int p) const {
+    return DragEntry(NotSpecificDragForce, l, p).MinPower;
+}
+float OpponentAI::giveMeNSMaxDragForce(int l, int p) const {
+    return DragEntry(NotSpecificDragForce, l, p).MaxPower;
+}
 
 float OpponentAI::ForceCalculations() {
     const int r = Random::Range(0, 10);
     float m = 1;
-    if (CurrentPowerMistakeProbablity * 10 >= float(r)) m = float(Random::Range(CurrentMinShoot, CurrentMaxShoot)) / 100.f;
+    if (CurrentPowerMistakeProbablity * 10 >= float(r))
+        m = float(Random::Range(CurrentMinShoot, CurrentMaxShoot)) / 100.f;
     return m * float(Random::Range(MinShootPower, MaxShootPower));
 }
 
@@ -275,16 +288,22 @@ Sequence OpponentAI::ShotSequence(int t) {
     Vec3 aim = T;
     if (!(angle <= 10 || c <= 0.5f)) {
         float o = bestShooter->transform().localScale.z;
-        if (c <= 1) o /= 2.5f;
-        else if (c <= 2) o *= 0.5f;
-        else if (c <= 3) o /= 1.6f;
-        else o /= 1.25f;
+        if (c <= 1)
+            o /= 2.5f;
+        else if (c <= 2)
+            o *= 0.5f;
+        else if (c <= 3)
+            o /= 1.6f;
+        else
+            o /= 1.25f;
         aim = dz > 0 ? T - Vec3(0, o, 0) : T + Vec3(0, o, 0);
     }
     directionToTarget = aim - S;
 
     // 12-16: shot vector, clamp, aim error.
-    const float x = RandomOpponentPowerManager::getTeamSettings(Random::Range(0, RandomOpponentPowerManager::teams)).first;
+    const float x =
+        RandomOpponentPowerManager::getTeamSettings(Random::Range(0, RandomOpponentPowerManager::teams))
+            .first;
     Vec3 v = Unit(directionToTarget) * shootPower * (1 + x / 50);
     if (glm::length(v) >= maximumMagnitude) v = Unit(v) * maximumMagnitude;
     if (glm::length(v) < minimumMagnitude) v = Unit(v) * minimumMagnitude;
@@ -302,7 +321,8 @@ Sequence OpponentAI::ShotSequence(int t) {
     const bool king = bestShooter->gameObject().CompareTag("Player1Boss");
     bestShooter->ShowShooterHighlight(true);
     Ref<PlayerController> shooter = bestShooter;
-    SequenceHandle aimAnim = shooter->StartSequence(shooter->ShowAIAimAnimation(king ? v * LineScaleFactor : v, w));
+    SequenceHandle aimAnim =
+        shooter->StartSequence(shooter->ShowAIAimAnimation(king ? v * LineScaleFactor : v, w));
     co_await WaitWhile([&] { return shooter && scene().sequences().IsRunning(aimAnim); });
     co_await Wait(Random::Range(holdtimeafterAimMin, holdtimeafterAimMax));
 
@@ -385,7 +405,8 @@ GameObject* OpponentAI::FindTarget(int t) {
     const int r = Random::Range(0, 10);
     if (CurrentKingHitProbablity * 10 > float(r))
         for (auto& cand : BestTarget)
-            if (cand && (cand->CompareTag("Player2Boss") || cand->CompareTag("Player1Boss"))) return cand.Get();
+            if (cand && (cand->CompareTag("Player2Boss") || cand->CompareTag("Player1Boss")))
+                return cand.Get();
 
     const bool allEqual = std::all_of(BestShootIndex.begin(), BestShootIndex.end(),
                                       [&](int k) { return k == BestShootIndex.front(); });
@@ -397,7 +418,8 @@ GameObject* OpponentAI::FindTarget(int t) {
                 if (!cand || !world) continue;
                 const Vec3 p = pc->transform().position();
                 RaycastHit hit;
-                if (!world->Raycast(p, Unit(p - cand->transform().position()), hit, hitRange, wallLayer)) return cand;
+                if (!world->Raycast(p, Unit(p - cand->transform().position()), hit, hitRange, wallLayer))
+                    return cand;
             }
         if (myTeam.empty() || ShootTargetForAI.empty()) return nullptr;
         return ShootTargetForAI[size_t(Random::Range(0, int(ShootTargetForAI.size())))].Get();
@@ -406,9 +428,13 @@ GameObject* OpponentAI::FindTarget(int t) {
     return ShootTargetForAI[b].Get();
 }
 
-GameObject* OpponentAI::AIShootTesting(int t) { return ClearShotTest(t, true); }
+GameObject* OpponentAI::AIShootTesting(int t) {
+    return ClearShotTest(t, true);
+}
 
-GameObject* OpponentAI::AIShootTesting2(int t) { return ClearShotTest(t, false); }
+GameObject* OpponentAI::AIShootTesting2(int t) {
+    return ClearShotTest(t, false);
+}
 
 GameObject* OpponentAI::ClearShotTest(int t, bool threeRays) {
     isClearUsed = false;
@@ -418,9 +444,12 @@ GameObject* OpponentAI::ClearShotTest(int t, bool threeRays) {
     PhysicsWorld* world = &PhysicsWorld::Of(scene());
     std::vector<PlayerController*> team = TeamPieces(t);
     if (!world) return nullptr;
-    for (auto* pc : team) {
+    // Each non-empty list remembers whose it is: the shooter must be the piece the list
+    // was made from, and the target one of the candidates that piece sees clearly.
+    std::vector<size_t> owner;
+    for (size_t i = 0; i < team.size(); ++i) {
         PlayerSelectionForShooting list;
-        const Vec3 p = pc->transform().position();
+        const Vec3 p = team[i]->transform().position();
         for (size_t j = 0; j < ShootTargetForAI.size(); ++j) {
             GameObject* cand = ShootTargetForAI[j].Get();
             if (!cand) continue;
@@ -438,17 +467,21 @@ GameObject* OpponentAI::ClearShotTest(int t, bool threeRays) {
             }
             if (clear) list.SelectedIndex.push_back(int(j));
         }
-        if (!list.SelectedIndex.empty()) AllTargets.push_back(std::move(list));
+        if (!list.SelectedIndex.empty()) {
+            AllTargets.push_back(std::move(list));
+            owner.push_back(i);
+        }
     }
     if (AllTargets.empty()) return threeRays ? AIShootTesting2(t) : nullptr;
+    // The longest list wins; on equal lengths the later one.
     size_t longest = 0;
     for (size_t i = 0; i < AllTargets.size(); ++i)
         if (AllTargets[i].SelectedIndex.size() >= AllTargets[longest].SelectedIndex.size()) longest = i;
-    TempShooterIndex = int(longest);
-    TempTargetIndex = Random::Range(0, int(AllTargets.size()));
-    const auto& picks = AllTargets[size_t(TempTargetIndex)].SelectedIndex;
+    TempShooterIndex = int(owner[longest]);
+    TempTargetIndex = int(longest);
+    const auto& picks = AllTargets[longest].SelectedIndex;
     GameObject* chosen = ShootTargetForAI[size_t(picks[size_t(Random::Range(0, int(picks.size())))])].Get();
-    if (TempShooterIndex < int(team.size())) bestShooter = team[size_t(TempShooterIndex)];
+    bestShooter = team[owner[longest]];
     TempShooter = bestShooter;
     isClearUsed = true;
     return chosen;

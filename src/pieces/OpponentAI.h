@@ -25,7 +25,7 @@ struct PlayerSelectionForShooting {
 
 // The authored tuning (ranks, power tables, aim timing, ...) is OpponentTuning's.
 class OpponentAI : public Component, public OpponentTuning {
-public:
+  public:
     static inline OpponentAI* Instance = nullptr;
     static constexpr int MAX_LEVEL = 500;
 
@@ -78,8 +78,8 @@ public:
     Vec3 shootForce{0.f};
     bool SpecificTarget = false;
     bool isClearUsed = false;
-    int TempShooterIndex = 99;
-    int TempTargetIndex = 0;
+    int TempShooterIndex = 99;  // the clear-shot shooter's place in its side's pieces
+    int TempTargetIndex = 0;    // its list in AllTargets, which the target is drawn from
     Ref<GameObject> TempTarget;
     Ref<PlayerController> TempShooter;
     bool CriticalHit = false;
@@ -92,8 +92,8 @@ public:
     int SelectedColorIndex = 0;
     int addplayerIndex = 0;
     AIRankClass DefaultAISettingsForAll;
-    int AISkinIndex = 1;              // the island chain's computer skin
-    int forcedRank = -1;              // >= 0: every round uses this rank instead of a draw
+    int AISkinIndex = 1;  // the island chain's computer skin
+    int forcedRank = -1;  // >= 0: every round uses this rank instead of a draw
 
     void Awake() override;
     void OnDestroy() override;
@@ -117,7 +117,7 @@ public:
 
     Sequence ShotSequence(int t);
 
-private:
+  private:
     std::vector<PlayerController*> TeamPieces(int t) const;
     GameObject* ClearShotTest(int t, bool threeRays);
 };

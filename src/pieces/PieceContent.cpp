@@ -82,6 +82,10 @@ std::vector<DragAIClass> DragAI(const JsonView& rows, int levels) {
         DragAIClass d;
         d.LevelName = r.Get("LevelName", "");
         d.LevelIndex = r["LevelIndex"].Int(0, kMaxGameLevel);
+        // Looked up as the last row starting at or below a level: a row out of order would
+        // hide the rows between.
+        if (!out.empty() && d.LevelIndex <= out.back().LevelIndex)
+            r["LevelIndex"].Fail("must be above the row before's, " + std::to_string(out.back().LevelIndex));
         RequireLevels(r["DragforceAI"].NonEmptyList(), levels);
         for (JsonView v : r["DragforceAI"]) d.DragforceAI.push_back(PowerPair(v));
         d.DragforceAIBoss = PowerPair(r["DragforceAIBoss"]);
@@ -225,8 +229,15 @@ OpponentContent OpponentContent::Load(ContentDir& dir) {
     RequireOrder(root, "DminZ", t.DminZ, "DMaxZ", t.DMaxZ);
     t.layerMask = Mask(root["layerMask"]);
     t.wallLayer = Mask(root["wallLayer"]);
-    for (JsonView r : root["LevelBasedAiProperties"].NonEmptyList())
-        t.LevelBasedAiProperties.push_back(Rank(r));
+    for (JsonView r : root["LevelBasedAiProperties"].NonEmptyList()) {
+        AIRankClass a = Rank(r);
+        // The rank's row is the last one starting at or below it: starts must rise.
+        if (!t.LevelBasedAiProperties.empty() &&
+            a.LevelStartIndex <= t.LevelBasedAiProperties.back().LevelStartIndex)
+            r["LevelStartIndex"].Fail("must be above the row before's, " +
+                                      std::to_string(t.LevelBasedAiProperties.back().LevelStartIndex));
+        t.LevelBasedAiProperties.push_back(std::move(a));
+    }
     t.DragForce = DragAI(root["DragForce"], levels);
     t.NotSpecificDragForce = DragAI(root["NotSpecificDragForce"], levels);
     return c;

@@ -101,14 +101,27 @@ void PlayerController::OnPointerDrag(const PointerEventData& e) {
 
 void PlayerController::OnPointerUp(const PointerEventData&) {
     aimVisible = false;
-    if (!AcceptsInput()) return;
     GameManager* g = gm();
+    auto letGo = [&] {
+        if (g) g->isplayertouchDown = false;
+        if (PlayerSkinObjectStreatching)
+            PlayerSkinObjectStreatching->transform().SetPosition(transform().position());
+        if (PlayerCloakSkinObjectStreatching)
+            PlayerCloakSkinObjectStreatching->transform().SetPosition(transform().position());
+    };
+    if (!AcceptsInput()) {
+        // A release while the arena still moves shoots nothing, but the finger is up: the
+        // touch ends, or only this piece would keep its marker and the turn could hang on
+        // a piece the finger cannot reach.
+        if (g && g->isplayertouchDown && g->SelectedPlayerController == this) {
+            letGo();
+            g->isMouseDown = false;
+            StartPosition = Vec3(0.f);
+        }
+        return;
+    }
     impactsDuringTurn = 0;
-    g->isplayertouchDown = false;
-    if (PlayerSkinObjectStreatching)
-        PlayerSkinObjectStreatching->transform().SetPosition(transform().position());
-    if (PlayerCloakSkinObjectStreatching)
-        PlayerCloakSkinObjectStreatching->transform().SetPosition(transform().position());
+    letGo();
 
     Direction = StartPosition - EndPosition;
     const float L = glm::length(Direction);
@@ -190,7 +203,9 @@ Sequence PlayerController::ShowAIAimAnimation(Vec3 endpos, Vec3 cross) {
     }
 }
 
-void PlayerController::TurnOffAIAim() { aimVisible = false; }
+void PlayerController::TurnOffAIAim() {
+    aimVisible = false;
+}
 
 void PlayerController::SetIgnoreLayer() {
     IsSelected = false;

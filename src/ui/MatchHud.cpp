@@ -91,7 +91,8 @@ MatchHud* MatchHud::Create(Scene& scene) {
 
 void MatchHud::BuildTurnBanner(GameObject& root) {
     ui::RectTransform* banner = Widgets::AddWidget(root, "TurnBanner");
-    banner->Place(ui::kTopCenter, {0, -140}, {800, 132});
+    // Under the level and its round markers.
+    banner->Place(ui::kTopCenter, {0, -236}, {800, 132});
     turnBanner = &banner->gameObject();
     auto [lip, plate] = AddPlate(*turnBanner, 66, 5);
     turnLip_ = lip;

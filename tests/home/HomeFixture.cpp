@@ -17,7 +17,9 @@
 #include "home/GridManager.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
-#include "ui/HomeHud.h"
+#include "ui/Fade.h"
+#include "ui/MatchHud.h"
+#include "ui/UIManager.h"
 
 namespace pf::hometest {
 
@@ -54,7 +56,13 @@ void HomeFixture::Build() {
 
 void HomeFixture::Show() {
     Build();
+    Settle();
+}
+
+void HomeFixture::Settle() {
     Frames(2);
+    // The scene fades in as it starts; while mostly dark it keeps presses off the board.
+    for (int i = 0; i < 120 && home.hud && home.hud->fade && home.hud->fade->alpha >= 0.5f; ++i) Frames(1);
 }
 
 void HomeFixture::Restart() {
@@ -127,14 +135,14 @@ void HomeFixture::DragPawn(int fromCell, int toCell) {
 }
 
 void HomeFixture::TapPawnButton() {
-    auto r = ui::UiSystem::Of(*scene).ScreenRectOf(home.hud->pawnButton->gameObject());
+    auto r = ui::UiSystem::Of(*scene).ScreenRectOf(home.ui->pawnButton->gameObject());
     ASSERT_TRUE(r);
     home.input->Drag(r->center(), r->center(), 1);
     Frames(4);
 }
 
 void HomeFixture::TapCellButton() {
-    auto r = ui::UiSystem::Of(*scene).ScreenRectOf(home.hud->cellButton->gameObject());
+    auto r = ui::UiSystem::Of(*scene).ScreenRectOf(home.ui->cellButton->gameObject());
     ASSERT_TRUE(r);
     home.input->Drag(r->center(), r->center(), 1);
     Frames(4);

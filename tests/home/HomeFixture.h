@@ -43,6 +43,8 @@ class HomeFixture : public ::testing::Test {
     void Restart();
     // Builds the scene (after planting saved values) and runs its first frames.
     void Show();
+    // The first frames, until the fade-in lets presses through.
+    void Settle();
     // Builds it without a frame: the board loads on the first one.
     void Build();
     void Frames(int n);

@@ -6,7 +6,7 @@
 #include "economy/SaveKeys.h"
 #include "engine/ui/Text.h"
 #include "home/GridManager.h"
-#include "ui/HomeHud.h"
+#include "ui/UIManager.h"
 
 namespace pf::hometest {
 namespace {
@@ -24,7 +24,7 @@ TEST_F(Buying, FirstLaunchSavesTheStartingBoardAndShowsIt) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]["balance"], Authored().TotalCoin);
     EXPECT_EQ(shown[0]["board"], Json::parse(R"([{"cell": 0, "level": 1}])"));
-    EXPECT_EQ(home.hud->coinText->text, std::to_string(Authored().TotalCoin));
+    EXPECT_EQ(home.ui->CoinTxt->text, std::to_string(Authored().TotalCoin));
 }
 
 TEST_F(Buying, PawnPricesRiseByTheStepOfTheLevelAtPurchase) {
@@ -43,7 +43,7 @@ TEST_F(Buying, PawnPricesRiseByTheStepOfTheLevelAtPurchase) {
         int balance = 1000;
         for (int k = 0; k < 3; ++k) {
             const int price = 50 + k * c.step;
-            EXPECT_EQ(home.hud->pawnPrice->text, std::to_string(price));
+            EXPECT_EQ(home.ui->pawnPriceText->text, std::to_string(price));
             TapPawnButton();
             balance -= price;
             EXPECT_EQ(DataHandler::DiamondValue(), balance);
@@ -113,12 +113,12 @@ TEST_F(Buying, CellButtonShowsPriceLockWithLevelOrFullBoard) {
         save::CurrentLevel.Set(c.level);
         save::UnlockGridCount.Set(c.cells);
         Restart();
-        EXPECT_EQ(home.hud->cellLook(), c.look);
-        EXPECT_EQ(home.hud->cellLockedRow->activeSelf(), c.look == CellButton::Locked);
-        EXPECT_EQ(home.hud->cellPriceRow->activeSelf(), c.look == CellButton::Buy);
-        EXPECT_EQ(home.hud->cellFullLock->activeSelf(), c.look == CellButton::Full);
+        EXPECT_EQ(home.grid->cellButton(), c.look);
+        EXPECT_EQ(home.ui->lockGridObject->activeSelf(), c.look == CellButton::Locked);
+        EXPECT_EQ(home.ui->UnlockGridObject->activeSelf(), c.look == CellButton::Buy);
+        EXPECT_EQ(home.ui->lockImageObject->activeSelf(), c.look == CellButton::Full);
         if (c.lockText) {
-            EXPECT_EQ(home.hud->cellLockText->text, c.lockText);
+            EXPECT_EQ(home.ui->lockGridText->text, c.lockText);
         }
     }
     // The next cell's level is the row after the last one reached.
@@ -126,7 +126,7 @@ TEST_F(Buying, CellButtonShowsPriceLockWithLevelOrFullBoard) {
     save::CurrentLevel.Set(5);
     save::UnlockGridCount.Set(4);
     Frames(1);
-    EXPECT_EQ(home.hud->cellLockText->text, "LV. 8");
+    EXPECT_EQ(home.ui->lockGridText->text, "LV. 8");
 }
 
 TEST_F(Buying, BoughtCellOpensTheNextCellAndRaisesItsPrice) {
@@ -143,7 +143,7 @@ TEST_F(Buying, BoughtCellOpensTheNextCellAndRaisesItsPrice) {
     EXPECT_EQ(buy["what"], "cell");
     EXPECT_EQ(buy["cell"], 3);
     // Level 2 allows four: the button locks again.
-    EXPECT_EQ(home.hud->cellLook(), CellButton::Locked);
+    EXPECT_EQ(home.grid->cellButton(), CellButton::Locked);
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(SavedBoards, DesignersTestBoardNeverWritesOverThePlayersBoard) {
     Build();
     home.data->isTest = true;
     home.data->PawnGridsTest = {{home.data->mainGrid.AvailableGrids[1], Vec3(0.f), 4}};
-    Frames(2);
+    Settle();
     EXPECT_EQ(ShownBoard(), (std::vector<Pawn>{{1, 4}}));
     save::DiamondValue.Set(1000);
     TapPawnButton();

@@ -77,7 +77,10 @@ GameManager& LevelRun::gm() {
 
 bool LevelRun::RunUntilPlaying(int maxFrames) {
     return RunUntil(
-        [&] { return runner->current() && gm().CurrentGamestatus == GameStatus::Playing && gm().steady; },
+        [&] {
+            return runner->current() && runner->current()->match.gm &&
+                   gm().CurrentGamestatus == GameStatus::Playing && gm().steady;
+        },
         maxFrames);
 }
 

@@ -6,13 +6,12 @@
 #include "LevelRun.h"
 #include "economy/DataHandler.h"
 #include "economy/SaveKeys.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/PointerInput.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
-#include "ui/HomeHud.h"
-#include "engine/core/GameObject.h"
-#include "engine/physics/Rigidbody.h"
 #include "home/GridManager.h"
 #include "levels/ArenaTables.h"
 #include "levels/ArmyLevelManager.h"
@@ -22,6 +21,9 @@
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "pieces/PlayerController.h"
+#include "ui/ScreenManager.h"
+#include "ui/ScreenStack.h"
+#include "ui/UIManager.h"
 
 namespace pf::levelstest {
 namespace {
@@ -219,6 +221,8 @@ TEST_F(LevelRun, ALayoutWithAnInactiveFirstSideBuildsTheSecondAsSideZeroWithItsO
 // Nobody walks over the water: each bridge stays up until its last walker has stopped.
 TEST_F(LevelRun, ABridgeStaysUpWhileAnyoneWalksOnIt) {
     Start(9);
+    // The game scene is built in steps; the match comes in the last.
+    ASSERT_TRUE(RunUntil([&] { return runner->current()->match.gm != nullptr; }, 10));
     LevelScene& l = *runner->current();
     ArmyLevelManager& army = *l.match.army;
     GridManager& grid = *l.home.grid;
@@ -253,17 +257,17 @@ TEST_F(LevelRun, ThePlayButtonStartsTheLevelAtEveryHomeVisit) {
     Start(9, 2, [](LevelRunnerOptions& o) { o.pressPlay = false; });
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE(visit);
-        Frames(30);
+        Frames(70);  // past the scene's fade-in, which keeps presses off the screens
         LevelScene& l = *runner->current();
         ArmyLevelManager& army = *l.match.army;
         EXPECT_FALSE(army.playPressed());
-        ASSERT_NE(l.home.hud->playButton.Get(), nullptr);
-        auto rect = ui::UiSystem::Of(*scene).ScreenRectOf(l.home.hud->playButton->gameObject());
+        ASSERT_NE(l.home.ui->playButton.Get(), nullptr);
+        auto rect = ui::UiSystem::Of(*scene).ScreenRectOf(l.home.ui->playButton->gameObject());
         ASSERT_TRUE(rect);
         l.home.input->Drag(rect->center(), rect->center(), 1);
         Frames(5);
         EXPECT_TRUE(army.playPressed());
-        EXPECT_FALSE(l.home.hud->canvas->gameObject().activeSelf());
+        EXPECT_FALSE(l.home.screens->stack->IsShown(ScreenManager::kStart));
         ASSERT_TRUE(RunUntilPlaying());
         PushPlayerKing();
         ASSERT_TRUE(RunUntil([&] { return runner->levels == visit + 1; }, 6000));

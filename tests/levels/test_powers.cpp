@@ -22,7 +22,7 @@
 namespace pf::levelstest {
 namespace {
 
-class Powers : public LevelRun {
+class PowerRun : public LevelRun {
   public:
     // A level in play on the player's turn, both powers unlocked and in stock.
     void StartWithPowers(int swords, int shields, int booster = 1, int level = 4) {
@@ -97,7 +97,7 @@ PlayerController* ComputerPiece(GameManager& g, bool king) {
     return nullptr;
 }
 
-TEST_F(Powers, TheSwordCutsAPawnInSlowMotionAndNormalTimeComesBack) {
+TEST_F(PowerRun, TheSwordCutsAPawnInSlowMotionAndNormalTimeComesBack) {
     StartWithPowers(2, 0);
     ASSERT_TRUE(gm().StartSwordPower(1));
     EXPECT_EQ(save::totalSwordAmount.Get(), 1);
@@ -156,7 +156,7 @@ TEST_F(Powers, TheSwordCutsAPawnInSlowMotionAndNormalTimeComesBack) {
     for (const Json& t : Events("turn")) EXPECT_EQ(t["timeScale"], 1.0);
 }
 
-TEST_F(Powers, TheSwordCuttingTheKingTakesItsWholeSideOut) {
+TEST_F(PowerRun, TheSwordCuttingTheKingTakesItsWholeSideOut) {
     StartWithPowers(1, 0);
     ASSERT_EQ(gm().PlayerTeam1.size(), 1u);
     ASSERT_TRUE(gm().StartSwordPower(1));
@@ -173,7 +173,7 @@ TEST_F(Powers, TheSwordCuttingTheKingTakesItsWholeSideOut) {
     ASSERT_TRUE(RunUntil([&] { return Time::timeScale == 1.f; }, 1200));
 }
 
-TEST_F(Powers, NormalTimeComesBackWhenTheArmedPieceFallsOutMidShot) {
+TEST_F(PowerRun, NormalTimeComesBackWhenTheArmedPieceFallsOutMidShot) {
     StartWithPowers(1, 0);
     ASSERT_TRUE(gm().StartSwordPower(1));
     Frames(1);
@@ -194,7 +194,7 @@ TEST_F(Powers, NormalTimeComesBackWhenTheArmedPieceFallsOutMidShot) {
     ASSERT_TRUE(RunUntil([&] { return Time::timeScale == 1.f; }, 600)) << "slow motion stuck";
 }
 
-TEST_F(Powers, TheShieldHoldsEveryPlayerPieceAgainstAFullStrengthShot) {
+TEST_F(PowerRun, TheShieldHoldsEveryPlayerPieceAgainstAFullStrengthShot) {
     StartWithPowers(0, 1);
     ASSERT_FALSE(gm().StartShieldPower(0)) << "the shield is for the computer's turn";
     // A short shot of the player's passes the turn.
@@ -222,7 +222,7 @@ TEST_F(Powers, TheShieldHoldsEveryPlayerPieceAgainstAFullStrengthShot) {
     EXPECT_EQ(PowerEvents("shield")[1]["on"], false);
 }
 
-TEST_F(Powers, VariantZeroSwitchesBothPowersOffAndSpendsNothing) {
+TEST_F(PowerRun, VariantZeroSwitchesBothPowersOffAndSpendsNothing) {
     StartWithPowers(3, 3, 0);
     EXPECT_FALSE(gm().StartSwordPower(1));
     PlayerController* piece = gm().PlayerPieces().front();
@@ -237,7 +237,7 @@ TEST_F(Powers, VariantZeroSwitchesBothPowersOffAndSpendsNothing) {
     EXPECT_TRUE(Events("power").empty());
 }
 
-TEST_F(Powers, BothPowersEndAtTheNextRoundStartAndServeOncePerLevel) {
+TEST_F(PowerRun, BothPowersEndAtTheNextRoundStartAndServeOncePerLevel) {
     StartWithPowers(2, 2, 1, 9);  // three rounds
     ASSERT_TRUE(gm().StartSwordPower(1));
     PlayerController* piece = gm().PlayerPieces().front();
@@ -265,7 +265,7 @@ TEST_F(Powers, BothPowersEndAtTheNextRoundStartAndServeOncePerLevel) {
     EXPECT_EQ(save::totalShielAmount.Get(), 1);
 }
 
-TEST_F(Powers, ThePowerShotKnocksOutOnThePlayersTurnOnly) {
+TEST_F(PowerRun, ThePowerShotKnocksOutOnThePlayersTurnOnly) {
     StartWithPowers(0, 0);
     gm().PowerShootActivated();
     for (auto* p : gm().PlayerPieces()) EXPECT_TRUE(p->isPowerdhot);
@@ -297,7 +297,7 @@ TEST_F(Powers, ThePowerShotKnocksOutOnThePlayersTurnOnly) {
 namespace pf::levelstest {
 namespace {
 
-TEST_F(Powers, PowerPricesRiseByFivePercentTruncatedFromASavedStartPrice) {
+TEST_F(PowerRun, PowerPricesRiseByFivePercentTruncatedFromASavedStartPrice) {
     StartWithPowers(0, 0);
     ShopPowers& shop = *ShopPowers::Instance;
     struct Case {
@@ -340,25 +340,26 @@ TEST_F(Powers, PowerPricesRiseByFivePercentTruncatedFromASavedStartPrice) {
     EXPECT_EQ(Events("shop").size(), 8u);
 }
 
-TEST_F(Powers, PowersAreSoldAndAvailableFromTheirLevelsAndNeverWithVariantZero) {
+TEST_F(PowerRun, PowersAreSoldAndAvailableFromTheirLevelsAndNeverWithVariantZero) {
     for (int booster : {1, 0}) {
         SCOPED_TRACE(booster);
         TearDown();
         SetUp();
         save::SelectedBoosterIndex.Set(booster);
-        Start(2);
+        Start(3);
         Frames(2);
         ShopPowers& shop = *ShopPowers::Instance;
-        ASSERT_LT(shop.shieldsActivatedLevel, shop.SwordActivatedLevel);
-        EXPECT_EQ(Globals.isShieldPowerAvailable, booster != 0 && 2 >= shop.shieldsActivatedLevel);
-        EXPECT_FALSE(Globals.isSwordPowerAvailable);
+        ASSERT_EQ(shop.SwordActivatedLevel, 3);
+        ASSERT_GT(shop.shieldsActivatedLevel, 3);
+        EXPECT_EQ(Globals.isSwordPowerAvailable, booster != 0);
+        EXPECT_FALSE(Globals.isShieldPowerAvailable);
         save::DiamondValue.Set(10000);
         save::totalSwordAmount.Set(0);
         save::totalShielAmount.Set(0);
-        EXPECT_FALSE(shop.BuyPower(ShopPower::Sword)) << "not sold below its level";
-        EXPECT_EQ(shop.BuyPower(ShopPower::Shield), booster != 0);
-        EXPECT_EQ(save::totalSwordAmount.Get(), 0);
-        EXPECT_EQ(save::totalShielAmount.Get(), booster != 0 ? 1 : 0);
+        EXPECT_FALSE(shop.BuyPower(ShopPower::Shield)) << "not sold below its level";
+        EXPECT_EQ(shop.BuyPower(ShopPower::Sword), booster != 0);
+        EXPECT_EQ(save::totalShielAmount.Get(), 0);
+        EXPECT_EQ(save::totalSwordAmount.Get(), booster != 0 ? 1 : 0);
     }
 }
 

@@ -136,14 +136,14 @@ TEST_F(match_flick, PiecesOfDifferentMassLeaveWithTheSameSpeed) {
     EXPECT_NEAR(speeds[1], speeds[0], speeds[0] * 0.01f);
 }
 
-TEST_F(match_flick, AReleaseWhileAnythingMovesOnlyHidesTheAimLine) {
+TEST_F(match_flick, AReleaseWhileAnythingMovesShootsNothingButEndsTheTouch) {
     Start(0);
     ASSERT_TRUE(RunUntilPlayerCanShoot());
     PlayerController& pawn = *PlayerPawns()[0];
     PressAndHold(pawn, {0, 0, 3});
     ASSERT_TRUE(pawn.aimVisible);
-    const Vec3 start = pawn.StartPosition;
-    ASSERT_NE(start, Vec3(0.f));
+    ASSERT_NE(pawn.StartPosition, Vec3(0.f));
+    ASSERT_TRUE(m.gm->isplayertouchDown);
 
     // A computer pawn drifts towards the player's side; the arena is not at rest.
     SidePawns(0)[1]->rb()->SetVelocity({0, 0, -0.8f});
@@ -153,12 +153,21 @@ TEST_F(match_flick, AReleaseWhileAnythingMovesOnlyHidesTheAimLine) {
 
     EXPECT_FALSE(pawn.aimVisible);
     EXPECT_TRUE(Events("launch").empty());
-    EXPECT_EQ(pawn.StartPosition, start);
     EXPECT_EQ(m.gm->lastFire, 1);
     EXPECT_FALSE(m.gm->lastShootPlayerController);
-    EXPECT_TRUE(m.gm->isplayertouchDown);
     EXPECT_TRUE(m.gm->isSwitched);
     EXPECT_EQ(m.gm->currentPlayerTurn, 1);
+    // The finger is up: the touch is over, so once everything rests every piece is offered
+    // again, not only the one that was held (which may sit where no finger can press it).
+    EXPECT_FALSE(m.gm->isplayertouchDown);
+    EXPECT_EQ(pawn.StartPosition, Vec3(0.f));
+    ASSERT_TRUE(RunUntilPlayerCanShoot(600));
+    Frames(1);  // the markers follow the rest a frame later
+    for (PlayerController* p : m.gm->PlayerPieces()) EXPECT_TRUE(p->turnMarkerShown()) << p->pieceId;
+    PlayerController& other = *PlayerPawns()[1];
+    Flick(other, {0, 0, 2});
+    ASSERT_EQ(Events("launch").size(), 1u);
+    EXPECT_EQ(Events("launch")[0]["piece"], other.pieceId);
 }
 
 TEST_F(match_flick, AnIgnoredReleaseOnAPieceThatThenLeavesDoesNotLockThePlayerOut) {

@@ -9,11 +9,14 @@
 
 #include "MatchFixture.h"
 #include "economy/SaveKeys.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "levels/ArenaTables.h"
 #include "match/GameManager.h"
 #include "match/RandomOpponentPowerManager.h"
 #include "pieces/OpponentAI.h"
+#include "pieces/PieceLayers.h"
 #include "pieces/PlayerController.h"
 
 namespace pf::matchtest {
@@ -111,7 +114,22 @@ TEST_F(match_opponent, TheRankSelectsTheLastRowStartingAtOrBelowIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Boot();
-        for (AIRankClass& r : m.ai->LevelBasedAiProperties) r.LevelStartIndex += c.shift;
+        // Rows of their own, each value telling its row apart: starts 0, 4, 10, 25, 60, 150.
+        std::vector<AIRankClass>& rows = m.ai->LevelBasedAiProperties;
+        rows.clear();
+        int i = 0;
+        for (int start : {0, 4, 10, 25, 60, 150}) {
+            AIRankClass r;
+            r.LevelStartIndex = start + c.shift;
+            r.DirecthitProbablity = 0.1f * float(i + 1);
+            r.FlickAngleXZ = 20 - i;
+            r.PowerMistakeProbablity = 0.9f - 0.1f * float(i);
+            r.MinShoot = 40 + i;
+            r.MaxShoot = 70 + i;
+            r.KingHitProbablity = 0.05f * float(i + 1);
+            rows.push_back(r);
+            ++i;
+        }
         const AIRankClass row = m.ai->LevelBasedAiProperties.at(c.row);
         Start(0, c.rank);
         const OpponentAI& ai = *m.ai;
@@ -233,6 +251,83 @@ TEST_F(match_opponent, TheShotVectorIsClampedAndAKingsAimLineIsHalfAsLongAgain) 
             EXPECT_EQ(c.lengths.count(int(std::lround(length * 100))), 1u)
                 << length << (s.king ? " king" : " pawn");
         }
+    }
+}
+
+}  // namespace
+}  // namespace pf::matchtest
+
+namespace pf::matchtest {
+namespace {
+
+// The clear-shot test on a still arena: side 0's pieces stand in a row at the back, the
+// player's pieces named by the case at the front, and low walls between them decide who
+// sees whom. The walls are on the layer the test's rays stop at; pieces are not.
+struct ClearShotCase {
+    const char* name;
+    std::vector<float> targets;  // x of each candidate, at z = -2
+    std::vector<Vec2> walls;     // x from, x to, at z = 1.2
+    int shooter;                 // index in the side's pieces: pawns 0..2, the king 3
+    std::set<int> allowed;       // the candidates it may shoot at
+};
+
+TEST_F(match_opponent, TheClearShotShooterIsTheLongestListsOwnerAndShootsAtWhatItSees) {
+    const ClearShotCase cases[] = {
+        {"only the second pawn sees the one target",
+         {-1},
+         {{-3.6f, -2.4f}, {0.0f, 1.6f}, {1.8f, 3.6f}},
+         1,
+         {0}},
+        // Pawn 0 sees only the far left target, pawn 2 the two others; pawn 1 and the king
+        // see nothing, so the longest list is the second non-empty one but the third piece's.
+        {"the longest list is not the first piece's",
+         {-3, -1, 1},
+         {{-2.8f, -1.9f}, {-1.6f, -0.4f}, {0.0f, 0.4f}, {1.6f, 3.6f}},
+         2,
+         {1, 2}},
+        {"equal lists: the later piece", {-1}, {{-3.6f, -2.4f}, {1.8f, 3.6f}}, 2, {0}},
+    };
+    for (const ClearShotCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot(61);
+        Start(0, 0);
+        ASSERT_TRUE(RunUntilPlayerCanShoot());
+        OpponentAI& ai = *m.ai;
+        ai.layerMask = LayerMask::Bit(BarrierLayer());
+        std::vector<PlayerController*> side;
+        for (auto& g : ai.PlayerTeam.at(0).aiTeams) side.push_back(g->GetComponent<PlayerController>());
+        ASSERT_EQ(side.size(), 4u);
+        ASSERT_TRUE(side[3]->IsKing());
+        std::vector<PlayerController*> player = m.gm->PlayerPieces();
+        ASSERT_GE(player.size(), c.targets.size());
+        const float y = side[0]->transform().position().y;
+        const Vec3 centre = runner->arenaCenter;
+        for (size_t i = 0; i < side.size(); ++i)
+            side[i]->transform().SetPosition(centre + Vec3(-3.f + 2.f * float(i), y, 2.f));
+        ai.ShootTargetForAI.clear();
+        for (size_t i = 0; i < c.targets.size(); ++i) {
+            player[i]->transform().SetPosition(centre + Vec3(c.targets[i], y, -2.f));
+            ai.ShootTargetForAI.push_back(&player[i]->gameObject());
+        }
+        for (const Vec2& w : c.walls) {
+            GameObject* wall = scene->Create("wall");
+            wall->layer = BarrierLayer();
+            wall->transform().SetPosition(centre + Vec3((w.x + w.y) / 2, y, 1.2f));
+            wall->AddComponent<BoxCollider>()->size = Vec3(w.y - w.x, 1.f, 0.1f);
+        }
+        std::set<int> chosen;
+        for (int draw = 0; draw < 40; ++draw) {
+            ai.bestShooter = {};
+            GameObject* target = ai.AIShootTesting(0);
+            ASSERT_NE(target, nullptr);
+            EXPECT_TRUE(ai.isClearUsed);
+            EXPECT_EQ(ai.bestShooter.Get(), side[size_t(c.shooter)]);
+            EXPECT_EQ(ai.TempShooterIndex, c.shooter);
+            const auto at =
+                std::find(ai.ShootTargetForAI.begin(), ai.ShootTargetForAI.end(), Ref<GameObject>(target));
+            chosen.insert(int(at - ai.ShootTargetForAI.begin()));
+        }
+        EXPECT_EQ(chosen, c.allowed);
     }
 }
 

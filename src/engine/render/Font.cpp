@@ -40,33 +40,76 @@ struct Bitmap {
     unsigned char* pixels = nullptr;
 };
 
-}  // namespace
-
-struct Font::Impl {
+struct Face {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
     float scale = 1;  // font units to atlas pixels
 };
 
-Font::~Font() = default;
+struct IconFace {
+    std::string path;
+    std::vector<uint32_t> codepoints;
+};
 
-std::shared_ptr<Font> Font::Open(const std::string& path, int emPixels) {
+IconFace& Icons() {
+    static IconFace icons;
+    return icons;
+}
+
+// Reads and checks a TrueType file; throws FontError.
+void ReadFace(const std::string& path, int emPixels, Face& face) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw FontError(Str(path, ": cannot open (", std::strerror(errno), ")"));
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() < 12) throw FontError(Str(path, ": not a TrueType font (", data.size(), " bytes)"));
+    face.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (face.data.size() < 12)
+        throw FontError(Str(path, ": not a TrueType font (", face.data.size(), " bytes)"));
+    int offset = stbtt_GetFontOffsetForIndex(face.data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&face.info, face.data.data(), offset))
+        throw FontError(Str(path, ": not a TrueType font"));
+    face.scale = stbtt_ScaleForMappingEmToPixels(&face.info, float(emPixels));
+}
 
+}  // namespace
+
+struct Font::Impl : Face {
+    // Icons drawn from the second face, by code point; empty without one.
+    Face icons;
+    std::vector<uint32_t> iconCodepoints;
+    bool fromIcons(uint32_t cp) const {
+        return std::find(iconCodepoints.begin(), iconCodepoints.end(), cp) != iconCodepoints.end();
+    }
+};
+
+Font::~Font() = default;
+
+void Font::SetIconFace(const std::string& path, std::vector<uint32_t> codepoints) {
+    Icons() = {path, std::move(codepoints)};
+}
+
+bool Font::hasIcons() const {
+    return !impl_->iconCodepoints.empty();
+}
+
+std::shared_ptr<Font> Font::Open(const std::string& path, int emPixels) {
     std::shared_ptr<Font> font(new Font());
     font->impl_ = std::make_unique<Impl>();
     Impl& im = *font->impl_;
-    im.data = std::move(data);
-    int offset = stbtt_GetFontOffsetForIndex(im.data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&im.info, im.data.data(), offset))
-        throw FontError(Str(path, ": not a TrueType font"));
-    if (!stbtt_FindGlyphIndex(&im.info, kFallback)) throw FontError(Str(path, ": the font has no '?' glyph"));
     font->path_ = path;
     font->emPixels_ = std::clamp(emPixels, 8, 256);
-    im.scale = stbtt_ScaleForMappingEmToPixels(&im.info, float(font->emPixels_));
+    ReadFace(path, font->emPixels_, im);
+    if (!stbtt_FindGlyphIndex(&im.info, kFallback)) throw FontError(Str(path, ": the font has no '?' glyph"));
+
+    // The icons are a nicety: without their file the labels still read, with '?' for them.
+    const IconFace& icons = Icons();
+    if (!icons.path.empty() && !icons.codepoints.empty()) {
+        try {
+            ReadFace(icons.path, font->emPixels_, im.icons);
+            for (uint32_t cp : icons.codepoints)
+                if (stbtt_FindGlyphIndex(&im.icons.info, int(cp))) im.iconCodepoints.push_back(cp);
+        } catch (const FontError& e) {
+            Log::Warning(Str("font: no icons: ", e.what()));
+        }
+    }
 
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&im.info, &asc, &desc, &gap);
@@ -85,20 +128,25 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int emPixels) {
 
 void Font::Bake() {
     Impl& im = *impl_;
-    float toEm = im.scale / float(emPixels_);
     glyphs_.clear();
 
     // Distance fields are the slow part of start-up; glyphs are independent, so bake
     // them on a few threads.
     std::vector<uint32_t> cps = BakedCodepoints();
     std::erase_if(cps, [&](uint32_t c) { return !stbtt_FindGlyphIndex(&im.info, int(c)); });
+    for (uint32_t cp : im.iconCodepoints)
+        if (std::find(cps.begin(), cps.end(), cp) == cps.end()) cps.push_back(cp);
+    auto faceOf = [&](uint32_t cp) -> const Face& {
+        return im.fromIcons(cp) && !stbtt_FindGlyphIndex(&im.info, int(cp)) ? im.icons : im;
+    };
     std::vector<Bitmap> bitmaps(cps.size());
     unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     auto bake = [&](unsigned worker) {
         for (size_t i = worker; i < cps.size(); i += workers) {
             Bitmap& b = bitmaps[i];
             b.codepoint = cps[i];
-            b.pixels = stbtt_GetCodepointSDF(&im.info, im.scale, int(cps[i]), kSdfPadding, kOnEdge,
+            const Face& f = faceOf(cps[i]);
+            b.pixels = stbtt_GetCodepointSDF(&f.info, f.scale, int(cps[i]), kSdfPadding, kOnEdge,
                                              kPixelDistScale, &b.w, &b.h, &b.xoff, &b.yoff);
         }
     };
@@ -140,8 +188,9 @@ void Font::Bake() {
         Glyph g;
         g.codepoint = b.codepoint;
         int advance = 0, lsb = 0;
-        stbtt_GetCodepointHMetrics(&im.info, int(b.codepoint), &advance, &lsb);
-        g.advance = float(advance) * toEm;
+        const Face& f = faceOf(b.codepoint);
+        stbtt_GetCodepointHMetrics(&f.info, int(b.codepoint), &advance, &lsb);
+        g.advance = float(advance) * f.scale / float(emPixels_);
         if (b.pixels) {
             for (int row = 0; row < b.h; ++row)
                 std::memcpy(&atlas_[size_t(places[i].y + row) * kAtlasWidth + size_t(places[i].x)],
@@ -168,6 +217,8 @@ const Glyph& Font::GetGlyph(uint32_t cp) const {
 float Font::Kerning(uint32_t left, uint32_t right) const {
     if (!HasGlyph(left)) left = kFallback;
     if (!HasGlyph(right)) right = kFallback;
+    // An icon sits beside text as drawn: the two faces share no kerning.
+    if (impl_->fromIcons(left) || impl_->fromIcons(right)) return 0;
     return float(stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right))) * impl_->scale /
            float(emPixels_);
 }

@@ -4,6 +4,10 @@
 // outlines for free. Metrics are in em units (1 = the font size); the measuring and
 // layout calls take the size in the caller's units: pixels for the UI, world units
 // for labels in the scene. Needs no GL context.
+//
+// Icons: a second face (an icon font) may supply a few code points to the same atlas,
+// so an icon is a character of a label and draws, outlines and scales like one. The
+// fonts opened after SetIconFace carry them; without the icon file they draw as '?'.
 
 #include <cstdint>
 #include <memory>
@@ -52,6 +56,10 @@ struct TextLayout {
 class Font {
   public:
     static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* kIconPath = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
+
+    // The icon face and the code points it supplies to every font opened from now on.
+    static void SetIconFace(const std::string& path, std::vector<uint32_t> codepoints);
 
     // Reads and bakes the font; throws FontError("PATH: what is wrong").
     static std::shared_ptr<Font> Load(const std::string& path, int emPixels = 48);
@@ -65,7 +73,8 @@ class Font {
     float ascent() const { return ascent_; }    // em above the baseline
     float descent() const { return descent_; }  // em below the baseline (negative)
     float lineHeight() const { return lineHeight_; }
-    // Characters the atlas lacks draw as '?'.
+    // Characters the atlas lacks draw as '?'. HasIcons: the icon face was read.
+    bool hasIcons() const;
     bool HasGlyph(uint32_t codepoint) const { return glyphs_.count(codepoint) != 0; }
     const Glyph& GetGlyph(uint32_t codepoint) const;
     float Kerning(uint32_t left, uint32_t right) const;  // em

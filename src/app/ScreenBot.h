@@ -1,0 +1,50 @@
+#pragma once
+// Presses the screens' buttons as a player would, through the input layer: a tap at the
+// centre of the button's rectangle once it is on screen, uncovered and live, after a
+// moment's look. It answers every popup and level-end screen the way a player who
+// watches no video does: next round, continue, ok or no thanks, collect, later, try
+// again; and it presses play once allowed to.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/HomeScene.h"
+#include "engine/core/Ref.h"
+
+namespace pf {
+
+namespace ui {
+class Button;
+}
+
+class ScreenBot {
+  public:
+    explicit ScreenBot(HomeScene& scene);
+
+    // How long it looks at a button before it presses it (game seconds).
+    double lookSeconds = 0.2;
+
+    // Before each frame. `mayPlay`: the home's own bot is done with the board.
+    void BeforeFrame(bool mayPlay);
+    int presses() const { return presses_; }
+    // The button it would press now, if any (for tests and tools).
+    ui::Button* Choice(bool mayPlay) const;
+
+    // A live, uncovered button by name, or null.
+    ui::Button* Pressable(const std::string& name) const;
+    ui::Button* Find(const std::string& name) const;
+    // Every button's name, in a fixed order.
+    std::vector<std::string> Names() const;
+
+  private:
+    HomeScene& h_;
+    std::unordered_map<std::string, Ref<ui::Button>> buttons_;
+    Ref<ui::Button> seen_;
+    double lookSince_ = -1;  // game time the chosen button came on screen
+    Ref<ui::Button> pressed_;
+    int sincePress_ = 0;
+    int presses_ = 0;
+};
+
+}  // namespace pf
