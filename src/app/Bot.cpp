@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "economy/SaveKeys.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -11,7 +12,9 @@
 #include "engine/input/PointerInput.h"
 #include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
+#include "match/Globals.h"
 #include "pieces/PlayerController.h"
+#include "shop/ShopPowers.h"
 
 namespace pf {
 
@@ -24,7 +27,34 @@ const PlayerModel kExpert{"expert", 2.5f, 0.7f, 0.9f, 2};
 PlayerModel chosen = kAverage;
 // After a cancelled drag the bot tries again once everything has rested this long.
 constexpr double kRetryAfter = 1.5;
+// A computer piece this close to one of the player's calls for the shield.
+constexpr float kShieldNear = 2.f;
 }  // namespace
+
+// The shield, in every other level, when a computer piece of the aiming side is close
+// to one of the player's.
+void Bot::MaybeShield() {
+    GameManager& gm = *m_.gm;
+    if (save::CurrentLevel.Get() % 2 != 0 || !gm.CanStartShield()) return;
+    for (auto* theirs : gm.AiPieces(Globals.CurrentAiPlayerIndex))
+        for (auto* mine : gm.PlayerPieces())
+            if (glm::distance(Flat(theirs->transform().position()), Flat(mine->transform().position())) <
+                kShieldNear) {
+                gm.StartShieldPower(0);
+                return;
+            }
+}
+
+// Now and then, at a level's first turn, a power from the shop. The choice follows the
+// level number, so the game's own random draws stay as they were.
+void Bot::MaybeShop() {
+    if (shopVisited_ || kind_ != BotKind::Aim) return;
+    shopVisited_ = true;
+    ShopPowers* shop = ShopPowers::Instance;
+    const int level = save::CurrentLevel.Get();
+    if (!shop || level % 3 != 0) return;
+    shop->BuyPower(level % 2 == 0 ? ShopPower::Sword : ShopPower::Shield);
+}
 
 const PlayerModel& PlayerModel::Novice() {
     return kNovice;
@@ -64,8 +94,10 @@ void Bot::BeforeFrame() {
     if (!myTurn) {
         shotIssued_ = false;
         idleSince_ = -1;
+        if (gm.CurrentGamestatus == GameStatus::Playing) MaybeShield();
         return;
     }
+    MaybeShop();
     const bool quiet = gm.steady && gm.isSwitched && !m_.input->isPressed() && !m_.input->hasPendingEvents();
     if (shotIssued_) {
         // The turn normally passes soon after a launch; if it does not, the drag was
@@ -146,6 +178,7 @@ bool Bot::Plan(PlayerController*& piece, Vec3& drag) {
             piece = p;
         }
     }
+    if (target->IsKing() && gm.CanStartSword()) gm.StartSwordPower(1);
     drag = ModelDrag(model_, target->transform().position() - piece->transform().position(), maxDrag);
     return true;
 }

@@ -53,6 +53,8 @@ class Bot {
 
   private:
     bool Plan(PlayerController*& piece, Vec3& drag);
+    void MaybeShield();
+    void MaybeShop();
 
     MatchScene& m_;
     BotKind kind_;
@@ -60,6 +62,7 @@ class Bot {
     bool shotIssued_ = false;
     double idleSince_ = -1;
     int shots_ = 0;
+    bool shopVisited_ = false;
 };
 
 }  // namespace pf

@@ -11,6 +11,7 @@
 #include "levels/ArmyLevelManager.h"
 #include "levels/LevelContent.h"
 #include "match/GameManager.h"
+#include "match/PowerShootBreak.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PiecePrefabs.h"
 #include "ui/CameraHooks.h"
@@ -28,6 +29,7 @@ GameContent GameContent::Load(ContentDir& dir) {
     c.camera = CameraContent::Load(dir);
     c.economy = EconomyContent::Load(dir);
     c.home = HomeTables::Load(dir);
+    c.powers = PowerContent::Load(dir);
     c.screens = ScreensContent::Load(dir);
     std::vector<Vec3> formation = c.home.grid.AvailableGrids;
     formation.push_back(c.home.kingPosition);
@@ -56,6 +58,7 @@ MatchScene BuildMatchScene(Scene& scene, const GameContent& content, std::option
     content.match.ApplyTo(*m.gm);
     m.gm->CloneParent = scene.Create("CloneParent");
     m.gm->LevelsGameScreenleveltransform = scene.Create("LevelsGameScreen");
+    content.powers.ApplyTo(*scene.Create("PowerShootBreak")->AddComponent<PowerShootBreak>());
     m.army = scene.Create("ArmyLevelManager")->AddComponent<ArmyLevelManager>();
     m.army->LevelParent = scene.Create("LevelParent");
     return m;

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsSolver.h"
 #include "home/HomeTables.h"
 #include "match/MatchContent.h"
+#include "match/PowerContent.h"
 #include "pieces/PieceContent.h"
 #include "ui/CameraContent.h"
 #include "ui/ScreensContent.h"
@@ -30,6 +31,7 @@ struct GameContent {
     CameraContent camera;
     EconomyContent economy;
     HomeTables home;
+    PowerContent powers;
     ScreensContent screens;
     // Throws ContentError naming the file and the place of the first problem.
     static GameContent Load(ContentDir& dir);

@@ -178,14 +178,6 @@ void LevelRunner::TurnOffAllPowers() {
     if (UIManager* ui = UIManager::Instance) ui->TurnOffAllPowers();
 }
 // A power works for the one turn it was started in.
-void LevelRunner::TurnOffSwordAfterPlayerTurn() {
-    Globals.isSwordPower = false;
-    TurnOffPowers(1);
-}
-void LevelRunner::TurnoffShieldAfterAITurn() {
-    Globals.isShieldPower = false;
-    TurnOffPowers(0);
-}
 
 void LevelRunner::Played() {
     last = {};

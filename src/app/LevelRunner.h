@@ -74,8 +74,6 @@ class LevelRunner : public CameraForwarding {
     void TurnOnPowers(int index) override;
     void TurnOffPowers(int index) override;
     void TurnOffAllPowers() override;
-    void TurnOffSwordAfterPlayerTurn() override;
-    void TurnoffShieldAfterAITurn() override;
     // The screens' reload at a level's end: the level is over, the game scene loads again.
     void ReloadGameScene();
 

@@ -7,6 +7,8 @@
 #include "levels/ArmyLevelManager.h"
 #include "levels/CameraMovementBridge.h"
 #include "match/GameManager.h"
+#include "match/PowerShootBreak.h"
+#include "shop/ShopPowers.h"
 #include "match/RoundTrophyAnimation.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PieceLayers.h"
@@ -46,6 +48,8 @@ void AddLevelMatch(LevelScene& l, Scene& scene, const GameContent& content) {
     l.bridgeCamera = bridge;
 
     scene.Create("RoundTrophyAnimation")->AddComponent<RoundTrophyAnimation>();
+    content.powers.ApplyTo(*scene.Create("PowerShootBreak")->AddComponent<PowerShootBreak>());
+    content.powers.ApplyTo(*scene.Create("ShopPowers")->AddComponent<ShopPowers>());
     // The home screen waits for the match controller's choice of entry.
     if (l.home.screens) l.home.screens->waitForMatch = true;
 }

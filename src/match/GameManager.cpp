@@ -57,6 +57,8 @@ void GameManager::Start() {
 
 void GameManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    // Slow motion is the match's; the next scene starts in normal time.
+    Time::timeScale = 1;
 }
 
 // [SECTION] Per-frame loop --------------------------------------------------------
@@ -204,9 +206,9 @@ void GameManager::SwitchTurn(int rewind) {
         StandUpAllPlayer();
         Globals.CurrentAiPlayerIndex = k;
         if (CurrentGamestatus == GameStatus::Playing) {
-            hooks.TurnOffSwordAfterPlayerTurn();
+            TurnOffSwordAfterPlayerTurn();
             StartSequence(DelayedPower0Activate());
-            MatchEvents::Emit("turn", {{"who", "ai"}, {"side", k}});
+            MatchEvents::Emit("turn", {{"who", "ai"}, {"side", k}, {"timeScale", Time::timeScale}});
             ai->LetsShoot(k);
             hooks.StartTrack();
             for (int s = 0; s < n; ++s) SetControllersEnabled(AiPieces(s), s == k);
@@ -217,7 +219,7 @@ void GameManager::SwitchTurn(int rewind) {
         currentPlayerTurn = 1;
         isAITurn = false;                  // the computer's turn ends when the player's begins
         Globals.isplayerturnover = false;  // a new turn: the player may launch again
-        hooks.TurnoffShieldAfterAITurn();
+        TurnoffShieldAfterAITurn();
         Globals.activatedPowers = 0;
         SetControllersEnabled(PlayerPieces(), true);
         hooks.TurnOffPowers(0);
@@ -229,7 +231,8 @@ void GameManager::SwitchTurn(int rewind) {
             ai->TurnOffCriticalText();
             ai->lastShootIndex = 99;
         }
-        if (CurrentGamestatus == GameStatus::Playing) MatchEvents::Emit("turn", {{"who", "player"}});
+        if (CurrentGamestatus == GameStatus::Playing)
+            MatchEvents::Emit("turn", {{"who", "player"}, {"timeScale", Time::timeScale}});
     }
     hooks.ToggleT1();
 }
@@ -541,7 +544,7 @@ Sequence GameManager::StartGameBridgeSequence(Vec3 offsets) {
     MatchHooks::Get().AnimationCamera();
     MatchHooks::Get().RefreshItems();
     MatchHooks::Get().StartRecord();
-    Globals.isSwordPower = false;
+    TurnOffPowers();
     Globals.isplayerturnover = false;
     FirstPlayerTurn();
     co_await Wait(1);

@@ -247,6 +247,32 @@ class GameManager : public Component, public MatchTuning {
     // Speed above which a body is not at rest: StopSpeed x |(1, 1, 1)|.
     float RestSpeed() const;
 
+    // [SECTION] Powers (GameManagerPowers.cpp)
+    // The remote powers variant: 0 switches every power off.
+    static bool PowersSwitchedOn();
+    // Whether the power could start now: switched on, unlocked, in stock, not used in
+    // this level, not on already, and its phase (the sword before the player's launch,
+    // the shield while a computer side aims and has not shot).
+    bool CanStartSword() const;
+    bool CanStartShield() const;
+    // Start a power from its button: one is taken from the stock only when it starts.
+    // False when it did not start.
+    bool StartSwordPower(int powerIndex = 1);
+    bool StartShieldPower(int powerIndex = 0);
+    void TurnOffSwordAfterPlayerTurn();
+    void TurnoffShieldAfterAITurn();
+    // Both powers off at once (round and level start).
+    void TurnOffPowers();
+    void PowerShootActivated();
+    void PowerShootDeActivated();
+    // The launch of a sword-armed piece: slow motion until it rests. The sequence is the
+    // match's, so normal time comes back even when the piece falls out or is destroyed.
+    void SwordShotLaunched(PlayerController* piece);
+    void StartSlowMotion();
+    void EndSlowMotion();
+    void ODStartSlowMotion();
+    void ODEndSlowMotion();
+
   private:
     void SetControllersEnabled(const std::vector<PlayerController*>& pieces, bool on);
     void LoseSteps(bool withTrophy);
@@ -269,6 +295,14 @@ class GameManager : public Component, public MatchTuning {
     void HideBoardPieces();
     void ShowLevelEnd();
     void EmitLevelEnd(const char* result, int tally, int paid);
+
+    Sequence SwordShotEnd(Ref<PlayerController> piece);
+    // Normal time back and no piece armed: the sword's shot is over.
+    void EndSwordShot();
+    void EmitPower(const char* what, bool on);
+
+    SequenceHandle swordShot_;
+    bool swordSlowMotion_ = false;  // the time scale is the sword shot's
 
     bool levelComplete_ = false;
     bool directRound_ = false;  // a round of the direct entry: no level around it, nothing paid

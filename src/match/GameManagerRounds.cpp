@@ -291,7 +291,7 @@ void GameManager::AnswerExtraPawn(bool took) {
 }
 
 Sequence GameManager::RoundTransitionPartTwo() {
-    Globals.isSwordPower = false;
+    TurnOffPowers();
     if (Globals.isExtraPawnGiven) {
         Globals.isExtraPawnGiven = false;
         if (GridManager* grid = GridManager::instance) grid->AddExtraPAwnResponse();

@@ -49,10 +49,6 @@ public:
 
     // Level flow
     virtual void SavePlayersData() {}
-    virtual void PowerShootDeActivated(PlayerController* /*piece*/) {}
-    virtual void TurnOffSwordAfterPlayerTurn() {}
-    virtual void TurnoffShieldAfterAITurn() {}
-    virtual float AiTurnBackToorignalDelay() const { return 0.5f; }
 
     // Shot recorder
     virtual void RefreshItems() {}
@@ -65,8 +61,6 @@ public:
     virtual int giveMeKillCoin(int level) const;
     virtual void AddExtraSharkPoints() {}
     virtual void diamondUpEffect(Vec3 /*position*/) {}
-    // Break-apart fragments of a cut or smashed piece.
-    virtual void InstantiateParts(Vec3 /*position*/, int /*level*/, int /*side*/, const std::vector<Vec4>& /*colors*/) {}
     virtual void ChangePlayerObjectScale(int /*index*/, int /*kingFlag*/) {}
     virtual void ChangePlayerObject(int /*index*/, int /*level*/) {}
     virtual void RemoveBoardPiece(int /*index*/) {}

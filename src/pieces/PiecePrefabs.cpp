@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "match/PowerShootBreak.h"
 #include "pieces/NumberLabel.h"
 #include "pieces/PieceLayers.h"
 #include "pieces/PlayerColorChanger.h"
@@ -79,6 +80,22 @@ void RegisterPiecePrefabs(PrefabLibrary& prefabs) {
                            "PreviousLeveledStoneExtraEffect", "WallHitEffect", "PowerShieldParticle",
                            "PowerSwordParticle", "ExplosionEffect", "WaterParticle", "DestroyedEffect"})
         RegisterEffect(prefabs, fx, 2.f);
+    RegisterEffect(prefabs, "PuckBreakBurst", 1.5f);
+    // Fragments: small light bodies; the break gives them their colour, mass and end.
+    struct Part {
+        const char* name;
+        Vec3 size;
+    };
+    for (Part p : {Part{"FragmentChip", {0.16f, 0.1f, 0.16f}}, Part{"FragmentWedge", {0.22f, 0.12f, 0.12f}},
+                   Part{"FragmentSliver", {0.26f, 0.06f, 0.08f}}}) {
+        prefabs.Register(p.name, [p](Scene& s) {
+            GameObject* g = s.Create(p.name);
+            g->AddComponent<BreakPart>();
+            g->AddComponent<BoxCollider>()->size = p.size;
+            g->AddComponent<Rigidbody>();
+            return g;
+        });
+    }
     // Pooled effects live on; the pool hides and reuses them.
     prefabs.Register("HitParticle", [](Scene& s) { return s.Create("HitParticle"); });
     prefabs.Register("SizeUpParticle", [](Scene& s) { return s.Create("SizeUpParticle"); });

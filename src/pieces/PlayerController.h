@@ -68,6 +68,7 @@ public:
     bool isSwordPowerdhot = false;
     bool isPowerdhot = false;
     bool swordActivate = false;  // the sword look's "Activate" flag
+    bool shieldHeld = false;     // the shield made this body kinematic
 
     Rigidbody* rb() const;
     // The aim line's two points and whether it shows; drawn by the renderer.
@@ -94,7 +95,6 @@ public:
     Sequence ShowAIAimAnimation(Vec3 endpos, Vec3 cross);
     void TurnOffAIAim();
     Sequence needsTobackOrignalturnOn();
-    Sequence needsTobackSwordShot();
     bool IsResting() const;
 
     // [SECTION] Level, size and look

@@ -14,6 +14,7 @@
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
 #include "match/MatchHooks.h"
+#include "match/PowerShootBreak.h"
 #include "pieces/DaimondMultiplier.h"
 #include "pieces/NumberLabel.h"
 #include "pieces/ObjectPool.h"
@@ -62,9 +63,14 @@ void PlayerController::OnCollisionEnter(const Collision& c) {
     Transform* parent = g->CloneParent ? &g->CloneParent->transform() : nullptr;
 
     if (other.CompareTag("DestroyerObstacle")) {
-        if (EnvironmentCollider::Instance)
-            EnvironmentCollider::Instance->GoldyTriggerEventDestroyer(&gameObject());
+        const bool inPlay = !leftPlay;
+        const Vec3 at = transform().position();
+        if (EnvironmentCollider::Instance) EnvironmentCollider::Instance->GoldyTriggerEventDestroyer(&gameObject());
         if (WaterCollider::Instance) WaterCollider::Instance->WaterTrigger(&gameObject());
+        // It breaks with its own level, its own side's set and its own colours.
+        if (inPlay && PowerShootBreak::Instance)
+            PowerShootBreak::Instance->InstantiateParts(at, CurrentLevel, isAI ? 1 : 0,
+                                                        PowerShootBreak::ColorsOf(*this));
         return;
     }
     if (!isAI) {
@@ -115,10 +121,15 @@ void PlayerController::OnCollisionExit(const Collision& c) {
 }
 
 Sequence PlayerController::DestroyObjectParts(Ref<GameObject> other) {
-    if (other) {
-        if (EnvironmentCollider::Instance)
-            EnvironmentCollider::Instance->GoldyTriggerEventDestroyer(other.Get(), true);
+    auto* cut = other ? other->GetComponent<PlayerController>() : nullptr;
+    if (other && (!cut || !cut->leftPlay)) {
+        const Vec3 at = other->transform().position();
+        if (EnvironmentCollider::Instance) EnvironmentCollider::Instance->GoldyTriggerEventDestroyer(other.Get(), true);
         if (WaterCollider::Instance && other) WaterCollider::Instance->WaterTrigger(other.Get());
+        // The fragments are the cut piece's: its level and its first colour.
+        if (cut && PowerShootBreak::Instance)
+            PowerShootBreak::Instance->InstantiateParts(at, cut->CurrentLevel, 1,
+                                                        {PowerShootBreak::ColorsOf(*cut).front()});
     }
     co_await NextFrame();
 }

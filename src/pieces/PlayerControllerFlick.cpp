@@ -16,6 +16,7 @@
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
 #include "match/MatchHooks.h"
+#include "match/PowerShootBreak.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PieceLayers.h"
 #include "pieces/PieceQueries.h"
@@ -179,10 +180,7 @@ void PlayerController::Launch(float L) {
                                  {"force", {force.x, force.y, force.z}}});
     if (OpponentAI::Instance) OpponentAI::Instance->lastShootIndex = 99;
     if (isPowerdhot) StartSequence(needsTobackOrignalturnOn());
-    if (isSwordPowerdhot) {
-        Time::timeScale = g->SlowMotion;
-        StartSequence(needsTobackSwordShot());
-    }
+    if (isSwordPowerdhot) g->SwordShotLaunched(this);
     Globals.isplayerturnover = true;
     g->isSwitched = false;
     g->ZoomOurForSwitchTurn();
@@ -197,16 +195,8 @@ bool PlayerController::IsResting() const {
 Sequence PlayerController::needsTobackOrignalturnOn() {
     co_await Wait(0.4f);
     while (!IsResting()) co_await Wait(Time::deltaTime * 2);
-    co_await Wait(MatchHooks::Get().AiTurnBackToorignalDelay());
-    MatchHooks::Get().PowerShootDeActivated(this);
-}
-
-Sequence PlayerController::needsTobackSwordShot() {
-    co_await Wait(0.4f);
-    while (!IsResting()) co_await Wait(Time::deltaTime * 2);
-    co_await Wait(MatchHooks::Get().AiTurnBackToorignalDelay());
-    isSwordPowerdhot = false;
-    Time::timeScale = 1;
+    co_await Wait(PowerShootBreak::Instance ? PowerShootBreak::Instance->AiTurnBackToorignalDelay : 0.5f);
+    if (GameManager* g = gm()) g->PowerShootDeActivated();
 }
 
 Sequence PlayerController::ShowAIAimAnimation(Vec3 endpos, Vec3 cross) {

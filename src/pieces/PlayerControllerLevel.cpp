@@ -84,6 +84,7 @@ void PlayerController::OnEnable() {
     body->mass = PieceMass();
     if (gameObject().tag.rfind("Player2", 0) == 0) gameObject().layer = StoneLayer();
     body->isKinematic = false;
+    shieldHeld = false;
     DummyOnEnable();
 }
 
@@ -313,7 +314,10 @@ void PlayerController::TurnonPower(int powerIndex) {
 Sequence PlayerController::ShieldDelayedOn() {
     co_await EndOfFrame();
     if (!Globals.isShieldPower) co_return;
-    if (Rigidbody* body = rb()) body->isKinematic = true;
+    if (Rigidbody* body = rb()) {
+        body->isKinematic = true;
+        shieldHeld = true;
+    }
     SetPhysicsMaterialForLevel(true);
 }
 
@@ -330,6 +334,10 @@ void PlayerController::TurnOffPowers(int index) { StartSequence(TurnOffPowersSeq
 void PlayerController::TurnOffPowers() {
     if (GameObject* holder = Slot(kPowerHolderSlot))
         for (Transform* c : holder->transform().children()) c->gameObject().SetActive(false);
+    swordActivate = false;
+    isSwordPowerdhot = false;
+    if (Rigidbody* body = rb(); body && shieldHeld) body->isKinematic = false;
+    shieldHeld = false;
     SetPhysicsMaterialForLevel(false);
 }
 

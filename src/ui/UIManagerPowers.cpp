@@ -196,11 +196,9 @@ void UIManager::StartShield() {
     if (save::totalShielAmount.Get() <= 0 || CurrentPowerStartIndex != kShield || Globals.isShieldPower ||
         !PowerOffered(kShield))
         return;
-    if (OpponentAI* ai = OpponentAI::Instance) ai->isShieldDelayComplete = true;
-    save::totalShielAmount.Add(-1);
-    Globals.isShieldPower = true;
-    Globals.activatedPowers += 1;
-    MatchEvents::Emit("power", {{"power", "shield"}, {"left", save::totalShielAmount.Get()}});
+    // The match checks the rest and takes one from the stock only when the shield starts.
+    GameManager* g = GameManager::instance;
+    if (!g || !g->StartShieldPower(0)) return;
     refreshPowerCount();
     TurnOffPowers(kShield);
     if (ui::Image* img = SliderDillerTimerShield.Get()) img->fillAmount = 0;
@@ -210,10 +208,8 @@ void UIManager::StartSword() {
     if (save::totalSwordAmount.Get() <= 0 || CurrentPowerStartIndex != kSword || Globals.isSwordPower ||
         !PowerOffered(kSword))
         return;
-    save::totalSwordAmount.Add(-1);
-    Globals.isSwordPower = true;
-    Globals.activatedPowers += 1;
-    MatchEvents::Emit("power", {{"power", "sword"}, {"left", save::totalSwordAmount.Get()}});
+    GameManager* g = GameManager::instance;
+    if (!g || !g->StartSwordPower(1)) return;
     refreshPowerCount();
     TurnOffPowers(kSword);
 }

@@ -211,6 +211,17 @@ std::vector<Hostile> HostileFiles() {
         {"home: in a price step", "home.json",
          Edit([](json& d) { d["GridUpgradeSettings"][0]["Price"] = 5; }),
          "data/home.json: /GridUpgradeSettings/0: unknown member \"Price\""},
+        {"powers: in a fragment set", "powers.json",
+         Edit([](json& d) { d["AICharacterPeseObject"][1]["Positons"] = json::array(); }),
+         "data/powers.json: /AICharacterPeseObject/1: unknown member \"Positons\""},
+        {"powers: unknown fragment template", "powers.json",
+         Edit([](json& d) { d["CharacterPeseObject"][2]["Objects"][0] = "Boulder"; }),
+         "data/powers.json: /CharacterPeseObject/2/Objects/0: is not a fragment template (FragmentChip, "
+         "FragmentWedge or FragmentSliver)"},
+        {"powers: offsets and templates of different lengths", "powers.json",
+         Edit([](json& d) { d["CharacterPeseObject"][0]["Positions"].erase(0); }),
+         "data/powers.json: /CharacterPeseObject/0/Positions: must have the same length as "
+         "/CharacterPeseObject/0/Objects (8), got 7"},
         // Values that would leave the game unplayable.
         {"drag force of 3e38", "match.json",
          Edit([](json& d) { d["DragForce"][0]["DragforcePlayer"][3] = 3e38; }),

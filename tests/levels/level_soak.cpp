@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
 
     std::ifstream in(trace);
     long long balance = -1;
-    int levelEnds = 0, reloads = 0;
+    int levelEnds = 0, reloads = 0, powersUsed = 0;
+    std::map<std::string, long long> stock;  // each power's stock, once the trace has shown it
     long rss10 = 0, rss1000 = 0;
     for (std::string line; std::getline(in, line);) {
         const json e = json::parse(line, nullptr, false);
@@ -109,6 +111,23 @@ int main(int argc, char** argv) {
         } else if (ev == "pay") {
             balance += e["amount"].get<long long>();
             if (e["balance"] != balance) return Fail("a pay leaves another balance: " + line);
+        } else if (ev == "shop" && e.contains("price") && e.contains("balance")) {
+            balance -= e["price"].get<long long>();
+            if (e["balance"] != balance) return Fail("a shop purchase leaves another balance: " + line);
+            const std::string what = e["power"];
+            if (stock.count(what) && e["stock"] != stock[what] + 1)
+                return Fail("a power bought leaves another stock: " + line);
+            stock[what] = e["stock"];
+        } else if (ev == "power") {
+            const std::string what = e["what"];
+            if (e["on"] == true) {
+                ++powersUsed;
+                if (stock.count(what) && e["stock"] != stock[what] - 1)
+                    return Fail("a power started leaves another stock: " + line);
+            }
+            stock[what] = e["stock"];
+        } else if (ev == "turn") {
+            if (e["timeScale"] != 1.0) return Fail("a turn starts in slow motion: " + line);
         } else if (ev == "levelend") {
             ++levelEnds;
             if (e["balance"] != balance) return Fail("a level ends on an unaccounted balance: " + line);
@@ -130,8 +149,8 @@ int main(int argc, char** argv) {
     if (!sanitized && rss1000 && rss1000 - rss10 > 5 * 1024)
         return Fail("resident memory grew by " + std::to_string(rss1000 - rss10) +
                     " kB from reload 10 to 1000");
-    std::printf("%d levels, %d won, level %d reached, balance %lld, rss %ld -> %ld kB\n", levels,
-                summary["levels_won"].get<int>(), summary["level_reached"].get<int>(), balance, rss10,
-                rss1000);
+    std::printf("%d levels, %d won, level %d reached, balance %lld, %d powers used, rss %ld -> %ld kB\n",
+                levels, summary["levels_won"].get<int>(), summary["level_reached"].get<int>(), balance,
+                powersUsed, rss10, rss1000);
     return 0;
 }

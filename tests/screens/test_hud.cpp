@@ -135,7 +135,7 @@ TEST_F(Powers, TheSwordIsOfferedOnThePlayersTurnAndUsedOnce) {
     Tap("SwordButton");
     ui().StartSword();
     EXPECT_EQ(save::totalSwordAmount.Get(), 1);
-    EXPECT_EQ(Count("power", "power", "sword"), 1);
+    EXPECT_EQ(Count("power", "what", "sword"), 1);
 }
 
 TEST_F(Powers, TheShieldsOfferClosesWhenItsCountdownRunsOut) {
