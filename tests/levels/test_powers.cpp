@@ -38,7 +38,7 @@ class PowerRun : public LevelRun {
     bool RunUntilPlayerTurn(int maxFrames = 6000) {
         return RunUntil(
             [&] {
-                if (!runner->current()) return false;
+                if (!runner->current() || !runner->current()->match.gm) return false;
                 GameManager& g = gm();
                 if (g.CurrentGamestatus != GameStatus::Playing || g.currentPlayerTurn != 1 || !g.steady ||
                     !g.isSwitched || Globals.isplayerturnover)
