@@ -23,7 +23,7 @@ AudioDevice::AudioDevice(std::shared_ptr<Mixer> mixer, DeviceSettings settings) 
     want.userdata = this;
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts rate and format for the hardware, so the mixer always
-    // sees the spec it asked for.
+    // gets the rate, format and channels it asked for.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
         error_ = SDL_GetError();

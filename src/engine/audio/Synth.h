@@ -119,8 +119,8 @@ struct NoiseSpec {
 
 // Add into `clip` from `start` seconds for the envelope's length. With `wrap`, what runs
 // past the clip's end continues from its start (seamless loops).
-void AddTone(AudioClip& clip, double start, const ToneSpec& spec, bool wrap = false);
-void AddNoise(AudioClip& clip, double start, const NoiseSpec& spec, bool wrap = false);
+void AddTone(AudioClip& clip, double start, const ToneSpec& tone, bool wrap = false);
+void AddNoise(AudioClip& clip, double start, const NoiseSpec& noise, bool wrap = false);
 // Adds `part` (at the same rate) into `clip` from `start` seconds, scaled by `gain`; with
 // `wrap` as above. A note rendered once can so be placed many times.
 void AddClip(AudioClip& clip, double start, const AudioClip& part, float gain = 1, bool wrap = false);
