@@ -184,13 +184,17 @@ bool Bot::Plan(PlayerController*& piece, Vec3& drag) {
 }
 
 Vec2 SolveDragEnd(const PlayerController& piece, Vec2 from, Vec3 drag) {
+    return SolveDragEnd([&piece](Vec2 p) { return piece.MapPointer(p); }, from, drag);
+}
+
+Vec2 SolveDragEnd(const std::function<Vec3(Vec2)>& mapPointer, Vec2 from, Vec3 drag) {
     // The piece flies along StartPosition - EndPosition, so the end maps to start - drag.
-    const Vec3 start = piece.MapPointer(from);
+    const Vec3 start = mapPointer(from);
     const Vec2 goal(start.x - drag.x, start.z - drag.z);
     Vec2 s = from;
     for (int i = 0; i < 8; ++i) {
         auto f = [&](Vec2 p) {
-            Vec3 v = piece.MapPointer(p);
+            Vec3 v = mapPointer(p);
             return Vec2(v.x, v.z);
         };
         Vec2 value = f(s);

@@ -3,6 +3,7 @@
 // one of the player's pieces, a drag back, a release. `aim` pulls away from a
 // computer piece with the noise and the pull of a kind of player; `random` drags anywhere.
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -41,6 +42,8 @@ Vec3 ModelDrag(const PlayerModel& model, Vec3 towards, float maxDrag);
 // The screen point to drag to from `from` (the press on `piece`) so that the pull,
 // in the flick's pointer mapping, is `drag`: the piece then flies along `drag`.
 Vec2 SolveDragEnd(const PlayerController& piece, Vec2 from, Vec3 drag);
+// The same for any flick's pointer mapping.
+Vec2 SolveDragEnd(const std::function<Vec3(Vec2)>& mapPointer, Vec2 from, Vec3 drag);
 
 class Bot {
   public:

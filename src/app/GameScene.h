@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "bonus/BonusContent.h"
 #include "economy/EconomyContent.h"
 #include "engine/physics/PhysicsSolver.h"
 #include "home/HomeTables.h"
@@ -33,6 +34,7 @@ struct GameContent {
     HomeTables home;
     PowerContent powers;
     ScreensContent screens;
+    BonusContent bonus;
     // Throws ContentError naming the file and the place of the first problem.
     static GameContent Load(ContentDir& dir);
 };

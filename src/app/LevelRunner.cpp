@@ -55,6 +55,8 @@ LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOp
     scenes_.RegisterSteps(kGameSceneIndex, {[this](Scene& s, const std::function<void(float)>&) {
                                                 homeBot_.reset();
                                                 bot_.reset();
+                                                if (bonusBot_) bonusShots_ += bonusBot_->shots();
+                                                bonusBot_.reset();
                                                 screenBot_.reset();
                                                 levelOpen_ = false;
                                                 level_ = std::make_unique<LevelScene>();
@@ -96,6 +98,8 @@ void LevelRunner::Attach() {
         screenBot_ = std::make_unique<ScreenBot>(level_->home);
         screenBot_->lookSeconds = std::max(0.2, options_.answerDelay);
     }
+    if (options_.bot != BotKind::None && level_->bonus)
+        bonusBot_ = std::make_unique<BonusBot>(*level_->bonus, *level_->match.input, options_.model);
     level_->match.ai->forcedRank = options_.rank;
     levelStart_ = Time::time;
     levelOpen_ = true;
@@ -106,6 +110,11 @@ void LevelRunner::Attach() {
 void LevelRunner::BeforeFrame() {
     // The scene's first frame chooses its entry path; the bots wait for it.
     if (!level_ || !levelOpen_ || !entered_) return;
+    if (Globals.isBonusLevel) {
+        // A bonus course: no home and no match; its bot plays it and answers its result.
+        if (bonusBot_) bonusBot_->BeforeFrame();
+        return;
+    }
     ArmyLevelManager* army = level_->match.army;
     if (!Globals.isFirstLevel && !army->playPressed()) {
         // At home: the board bot plays the board, then the play button is pressed.
@@ -197,6 +206,15 @@ void LevelRunner::EndLevel(bool won) {
 }
 
 void LevelRunner::ReloadGameScene() {
+    if (Globals.isBonusLevel) {
+        // A bonus course is not a level: the level of the same number comes next.
+        ++bonusCourses;
+        levelStart_ = Time::time;
+        scenes_.LoadScene(kGameSceneIndex);
+        ++reloads;
+        MatchEvents::Emit("reload", {{"scene", kGameSceneIndex}, {"rss_kb", ResidentKb()}});
+        return;
+    }
     const GameManager* gm = level_ ? level_->match.gm : nullptr;
     if (levelOpen_) last.rounds = Globals.WinRoundCount + (gm && gm->levelComplete() ? 0 : 1);
     EndLevel(gm && gm->levelComplete());

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/BonusBot.h"
 #include "app/Bot.h"
 #include "app/CameraForwarding.h"
 #include "app/GameScene.h"
@@ -55,6 +56,7 @@ class LevelRunner : public CameraForwarding {
     int levelsWon = 0;
     int stuck = 0;  // levels that did not end in time
     int reloads = 0;
+    int bonusCourses = 0;  // bonus courses left (they are not levels)
     // The last level: the home visit before it and what it came to.
     struct LevelResult {
         bool visited = false;  // play was pressed (at once on the very first level)
@@ -63,7 +65,9 @@ class LevelRunner : public CameraForwarding {
         int rounds = 0;
         int coins = 0;  // paid into the balance by the level
     } last;
-    int shots() const { return shots_ + (levelOpen_ && bot_ ? bot_->shots() : 0); }
+    int shots() const {
+        return shots_ + bonusShots_ + (levelOpen_ && bot_ ? bot_->shots() : 0) + (bonusBot_ ? bonusBot_->shots() : 0);
+    }
     LevelScene* current() { return level_.get(); }
     SceneManager& scenes() { return scenes_; }
 
@@ -89,9 +93,11 @@ class LevelRunner : public CameraForwarding {
     std::unique_ptr<LevelScene> level_;
     std::unique_ptr<HomeBot> homeBot_;
     std::unique_ptr<Bot> bot_;
+    std::unique_ptr<BonusBot> bonusBot_;
     std::unique_ptr<ScreenBot> screenBot_;
     Ref<CustomeLoader> loader_;
     int shots_ = 0;
+    int bonusShots_ = 0;
     double levelStart_ = 0;
     bool levelOpen_ = false;
     bool entered_ = false;  // the scene has run its first frame

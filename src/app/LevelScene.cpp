@@ -1,5 +1,6 @@
 #include "app/LevelScene.h"
 
+#include "bonus/BonusMapManager.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -50,6 +51,13 @@ void AddLevelMatch(LevelScene& l, Scene& scene, const GameContent& content) {
     scene.Create("RoundTrophyAnimation")->AddComponent<RoundTrophyAnimation>();
     content.powers.ApplyTo(*scene.Create("PowerShootBreak")->AddComponent<PowerShootBreak>());
     content.powers.ApplyTo(*scene.Create("ShopPowers")->AddComponent<ShopPowers>());
+    // Before the match controller: its first frame may hand the scene to a bonus course.
+    l.bonus = scene.Create("BonusMapManager")->AddComponent<BonusMapManager>();
+    content.bonus.ApplyTo(*l.bonus);
+    if (ScreenManager* sm = l.home.screens)
+        l.bonus->reloadScene = [sm] {
+            if (sm->loadGameScene) sm->loadGameScene();
+        };
     // The home screen waits for the match controller's choice of entry.
     if (l.home.screens) l.home.screens->waitForMatch = true;
 }

@@ -11,12 +11,14 @@
 
 namespace pf {
 
+class BonusMapManager;
 class CameraMovementBridge;
 
 struct LevelScene {
     HomeScene home;
     MatchScene match;
     CameraMovementBridge* bridgeCamera = nullptr;
+    BonusMapManager* bonus = nullptr;
 };
 
 // The start-up loader's build index, before the game scene.

@@ -55,6 +55,16 @@ void SetBonusLevelCurrent(int level, int value) {
     Flag(BonusLevelCurrentKey(level)).Set(value);
 }
 
+std::string BonusLevelRetryKey(int level) {
+    return "BonusLevelRetry" + std::to_string(level);
+}
+int BonusLevelRetry(int level) {
+    return Flag(BonusLevelRetryKey(level)).Get();
+}
+void SetBonusLevelRetry(int level, int value) {
+    Flag(BonusLevelRetryKey(level)).Set(value);
+}
+
 int ShopItemOwned(const AuthoredDefaults::ShopItem& item) {
     return Flag(item.ItemDataSaveName).Get(item.isStartPurchasedIndex);
 }
@@ -153,7 +163,7 @@ bool IsCatalogueKey(std::string_view key) {
                                              PawnsPositionsUnreadableCount.key};
     for (std::string_view n : names)
         if (n == key) return true;
-    return HasNumberAfter(key, "BonusLevelCurrent") || HasNumberAfter(key, "PawnsPositionsUnreadable");
+    return HasNumberAfter(key, "BonusLevelCurrent") || HasNumberAfter(key, "BonusLevelRetry") || HasNumberAfter(key, "PawnsPositionsUnreadable");
 }
 
 }  // namespace save

@@ -192,6 +192,11 @@ bool IsCatalogueKey(std::string_view key);
 std::string BonusLevelCurrentKey(int level);
 int BonusLevelCurrent(int level);  // default 0; 0 or 1, like the ownerships below
 void SetBonusLevelCurrent(int level, int value);
+// "BonusLevelRetry" + the level: 1 once the paid replay of that bonus level has been taken,
+// so a replay that is lost again is not offered a second time. Default 0.
+std::string BonusLevelRetryKey(int level);
+int BonusLevelRetry(int level);
+void SetBonusLevelRetry(int level, int value);
 // Ownership of a shop item (1 = owned), default the item's authored start value.
 int ShopItemOwned(const AuthoredDefaults::ShopItem& item);
 void SetShopItemOwned(const AuthoredDefaults::ShopItem& item, int value);

@@ -64,6 +64,8 @@ void GameManager::OnDestroy() {
 // [SECTION] Per-frame loop --------------------------------------------------------
 
 void GameManager::Update() {
+    // A bonus course has no teams and no turns: its own manager runs it.
+    if (Globals.isBonusLevel) return;
     if (PlayerTeam1.empty() && CurrentGamestatus == GameStatus::Playing) {
         WinTeam2();
     } else if (PlayerTeam2.empty() && CurrentGamestatus == GameStatus::Playing) {

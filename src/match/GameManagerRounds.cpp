@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "bonus/BonusMapManager.h"
 #include "economy/DataHandler.h"
 #include "economy/SaveKeys.h"
 #include "economy/ScoreManager.h"
@@ -23,6 +24,7 @@
 #include "home/GridManager.h"
 #include "levels/ArenaTables.h"
 #include "levels/ArmyLevelManager.h"
+#include "levels/EntryChoice.h"
 #include "levels/LevelRounds.h"
 #include "levels/LevelTables.h"
 #include "match/GameManager.h"
@@ -321,14 +323,31 @@ void GameManager::ChooseEntryPath() {
     ArmyLevelManager* army = ArmyLevelManager::Instance;
     if (!grid || !army) return;
     const int level = MatchHooks::Get().ScoreCurrentLevel();
-    if (save::isHomeTuteOne.Get() == 1 || level == 1) {
-        Globals.isFirstLevel = true;
-        save::isHomeTuteOnemerge.Set(1);
-        save::isHomeTuteOne.Set(2);
-        army->OnPlayPressed();
-        return;
-    }
+    BonusMapManager* bonus = BonusMapManager::Instance;
+    const EntrySaved saved{save::isHomeTuteOne.Get(), level, save::isHomeTuteOnemerge.Get()};
+    const EntryChoice entry = ChooseEntry(saved, bonus ? bonus->BonusLevelList : std::vector<int>{},
+                                          [bonus](int l) { return bonus && bonus->Pending(l); });
     Globals.isBonusLevel = false;
+    switch (entry.mode) {
+        case EntryMode::Bonus:
+            // The course replaces the home and the match: no board, no chain.
+            Globals.bonusLevelIndex = entry.bonusIndex;
+            Globals.isBonusLevel = true;
+            CurrentGamestatus = GameStatus::Playing;
+            grid->clearAllForFirstLEvel();
+            if (army->MapStartObject) army->MapStartObject->SetActive(false);
+            bonus->SetUpBonusLevel(entry.bonusIndex, level);
+            return;
+        case EntryMode::FirstLevel:
+            Globals.isFirstLevel = true;
+            save::isHomeTuteOnemerge.Set(1);
+            save::isHomeTuteOne.Set(2);
+            army->OnPlayPressed();
+            return;
+        case EntryMode::MergeTutorial:
+        case EntryMode::Home:
+            break;
+    }
     army->SetUp(level);
 }
 

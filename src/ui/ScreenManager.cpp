@@ -71,6 +71,8 @@ void ScreenManager::LateUpdate() {
     // the very first level plays at once, any other opens on the home screen.
     if (entered_ || (waitForMatch && !GameManager::instance)) return;
     entered_ = true;
+    // A bonus course has its own screen: neither the home nor the match's HUD.
+    if (GameManager::instance && Globals.isBonusLevel) return;
     if (GameManager::instance && Globals.isFirstLevel)
         GamePlayScreenOnAnimation();
     else
