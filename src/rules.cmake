@@ -6,7 +6,8 @@ file(GLOB PAWNFALL_RULES_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/levels/*.cpp
   ${CMAKE_SOURCE_DIR}/src/home/*.cpp
   ${CMAKE_SOURCE_DIR}/src/shop/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/bonus/*.cpp)
+  ${CMAKE_SOURCE_DIR}/src/bonus/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/tutorial/*.cpp)
 add_library(pawnfall_rules ${PAWNFALL_RULES_SOURCES})
 target_include_directories(pawnfall_rules PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(pawnfall_rules

@@ -13,6 +13,7 @@
 #include "match/RoundTrophyAnimation.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PieceLayers.h"
+#include "tutorial/HomeMergeTutorial.h"
 #include "ui/ScreenManager.h"
 
 namespace pf {
@@ -51,6 +52,7 @@ void AddLevelMatch(LevelScene& l, Scene& scene, const GameContent& content) {
     scene.Create("RoundTrophyAnimation")->AddComponent<RoundTrophyAnimation>();
     content.powers.ApplyTo(*scene.Create("PowerShootBreak")->AddComponent<PowerShootBreak>());
     content.powers.ApplyTo(*scene.Create("ShopPowers")->AddComponent<ShopPowers>());
+    scene.Create("HomeMergeTutorial")->AddComponent<HomeMergeTutorial>();
     // Before the match controller: its first frame may hand the scene to a bonus course.
     l.bonus = scene.Create("BonusMapManager")->AddComponent<BonusMapManager>();
     content.bonus.ApplyTo(*l.bonus);

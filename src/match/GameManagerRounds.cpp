@@ -36,6 +36,7 @@
 #include "pieces/OpponentAI.h"
 #include "pieces/PieceTables.h"
 #include "pieces/PlayerController.h"
+#include "tutorial/HomeMergeTutorial.h"
 
 namespace pf {
 
@@ -349,6 +350,8 @@ void GameManager::ChooseEntryPath() {
             break;
     }
     army->SetUp(level);
+    if (entry.mode == EntryMode::MergeTutorial)
+        if (HomeMergeTutorial* tutorial = HomeMergeTutorial::Instance) tutorial->StartPhase(entry.mergePhase);
 }
 
 void GameManager::StartDirectRound(int mapSize) {

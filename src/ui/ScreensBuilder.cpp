@@ -21,6 +21,7 @@
 #include "engine/ui/Widgets.h"
 #include "home/GridManager.h"
 #include "levels/LevelTables.h"
+#include "ui/HomeTutorialView.h"
 #include "ui/Icons.h"
 #include "ui/MatchHud.h"
 #include "ui/RollingNumber.h"
@@ -250,6 +251,7 @@ void Home(Screens& s, const ScreensContent&) {
     kit::Place(full->gameObject(), ui::kMiddleCenter, {0, -20}, {140, 140});
     ui.lockImageObject = &full->gameObject();
     full->gameObject().SetActive(false);
+    HomeTutorialView::Build(home, ui);
 }
 
 void Gameplay(Screens& s, const ScreensContent& c) {

@@ -2,7 +2,8 @@
 // walk, rounds, payout, reload, and on.
 //   level_soak PROGRAM LEVELS SEED RANK WORKDIR   (RANK -1: drawn from the level)
 // Checks: the program ends cleanly; every level ends (none stuck) and each but the last
-// reloads the game scene; every change of the balance is a buy or a pay of the trace, and
+// reloads the game scene, as does every bonus course met on the way (each settles once);
+// every change of the balance is a buy or a pay of the trace, and
 // every home and level-end event shows the balance those account for; after 1,000
 // reloads the resident memory is within 5 MB of what it was after 10 (not under the
 // sanitizers: PAWNFALL_SOAK_SANITIZED set).
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     std::ifstream in(trace);
     long long balance = -1;
     int levelEnds = 0, reloads = 0, powersUsed = 0;
+    int bonusStarts = 0, bonusResults = 0;   // a bonus course is no level; each ends in a reload
     std::map<std::string, long long> stock;  // each power's stock, once the trace has shown it
     long rss10 = 0, rss1000 = 0;
     for (std::string line; std::getline(in, line);) {
@@ -131,6 +133,15 @@ int main(int argc, char** argv) {
         } else if (ev == "levelend") {
             ++levelEnds;
             if (e["balance"] != balance) return Fail("a level ends on an unaccounted balance: " + line);
+        } else if (ev == "bonus") {
+            if (e["result"] == "start") {
+                if (bonusStarts != bonusResults)
+                    return Fail("a bonus course starts before the last one ended: " + line);
+                ++bonusStarts;
+            } else if (e["result"] == "won" || e["result"] == "lost") {
+                ++bonusResults;
+                if (bonusResults != bonusStarts) return Fail("a bonus course settles twice: " + line);
+            }
         } else if (ev == "reload") {
             ++reloads;
             if (reloads == 10) rss10 = e["rss_kb"];
@@ -139,7 +150,10 @@ int main(int argc, char** argv) {
     }
     if (levelEnds != levels)
         return Fail(std::to_string(levelEnds) + " level ends for " + std::to_string(levels));
-    if (reloads != levels - 1)
+    if (bonusResults != bonusStarts)
+        return Fail(std::to_string(bonusStarts) + " bonus courses for " + std::to_string(bonusResults) +
+                    " results");
+    if (reloads != levels - 1 + bonusStarts)
         return Fail(std::to_string(reloads) + " reloads for " + std::to_string(levels));
     if (summary["balance"] != balance)
         return Fail("the run ends on an unaccounted balance: " + summary.dump());

@@ -1,0 +1,28 @@
+#pragma once
+// The home-board tutorial as the home screen shows it: a dim over the board, a pointing
+// hand on the one control of the phase (the pawn button, the merge drag, the play button),
+// and the play button hidden while the phase asks for something else. It mirrors what the
+// tutorial says each frame and has no state of its own.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace pf {
+
+class GameObject;
+class UIManager;
+namespace ui {
+class Button;
+}
+
+class HomeTutorialView : public Component {
+  public:
+    Ref<GameObject> overlay, pawnPointer, mergePointer, playPointer;
+    Ref<ui::Button> play;
+
+    // Adds the view to the home screen, over its board and buttons.
+    static HomeTutorialView* Build(GameObject& home, UIManager& ui);
+    void LateUpdate() override;
+};
+
+}  // namespace pf
