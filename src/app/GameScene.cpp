@@ -14,6 +14,7 @@
 #include "match/PowerShootBreak.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PiecePrefabs.h"
+#include "tutorial/TutorialContent.h"
 #include "ui/CameraHooks.h"
 
 namespace pf {
@@ -32,6 +33,7 @@ GameContent GameContent::Load(ContentDir& dir) {
     c.powers = PowerContent::Load(dir);
     c.screens = ScreensContent::Load(dir);
     c.bonus = BonusContent::Load(dir);
+    c.tutorial = LoadTutorialTables(dir);
     std::vector<Vec3> formation = c.home.grid.AvailableGrids;
     formation.push_back(c.home.kingPosition);
     CheckFormationFits(dir, formation);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "bonus/BonusContent.h"
+#include "tutorial/TutorialTables.h"
 #include "economy/EconomyContent.h"
 #include "engine/physics/PhysicsSolver.h"
 #include "home/HomeTables.h"
@@ -35,6 +36,7 @@ struct GameContent {
     PowerContent powers;
     ScreensContent screens;
     BonusContent bonus;
+    TutorialTables tutorial;
     // Throws ContentError naming the file and the place of the first problem.
     static GameContent Load(ContentDir& dir);
 };

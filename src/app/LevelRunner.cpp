@@ -20,6 +20,7 @@
 #include "match/MatchEvents.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PlayerController.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/CameraHooks.h"
 #include "ui/CameraMovement.h"
 #include "ui/CustomeLoader.h"
@@ -45,6 +46,7 @@ LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOp
     MatchHooks::Install(this);
     // The start-up loader shows the game scene's load, step by step.
     scenes_.Register(kLoaderSceneIndex, [this](Scene& s, const std::function<void(float)>&) {
+        EndTutorial();
         CustomeLoader* loader = CustomeLoader::Create(s);
         loader->loadScene = [this](int index, std::function<void(float)> progress) {
             scenes_.LoadScene(index, std::move(progress));
@@ -52,7 +54,18 @@ LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOp
         loader_ = loader;
         loader->Begin();
     });
+    // The first-run tutorial, for a player who has not finished or skipped it.
+    scenes_.Register(kTutorialSceneIndex, [this](Scene& s, const std::function<void(float)>&) {
+        level_.reset();
+        tutorial_ = std::make_unique<TutorialScene>(BuildTutorialScene(s, content_));
+        tutorial_->tutorial->loadScene = [this](int index) {
+            ++tutorials;
+            scenes_.LoadScene(index);
+        };
+        if (options_.bot != BotKind::None) tutorialBot_ = std::make_unique<TutorialBot>(*tutorial_, options_.model);
+    });
     scenes_.RegisterSteps(kGameSceneIndex, {[this](Scene& s, const std::function<void(float)>&) {
+                                                EndTutorial();
                                                 homeBot_.reset();
                                                 bot_.reset();
                                                 if (bonusBot_) bonusShots_ += bonusBot_->shots();
@@ -78,6 +91,12 @@ LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOp
                                                 AddGameManager(*level_, s, content_);
                                                 Attach();
                                             }});
+}
+
+void LevelRunner::EndTutorial() {
+    if (tutorialBot_) shots_ += tutorialBot_->shots();
+    tutorialBot_.reset();
+    tutorial_.reset();
 }
 
 LevelRunner::~LevelRunner() {
@@ -108,6 +127,10 @@ void LevelRunner::Attach() {
 }
 
 void LevelRunner::BeforeFrame() {
+    if (tutorialBot_) {
+        tutorialBot_->BeforeFrame();
+        return;
+    }
     // The scene's first frame chooses its entry path; the bots wait for it.
     if (!level_ || !levelOpen_ || !entered_) return;
     if (Globals.isBonusLevel) {

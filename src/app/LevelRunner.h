@@ -19,6 +19,8 @@
 #include "app/HomeBot.h"
 #include "app/LevelScene.h"
 #include "app/ScreenBot.h"
+#include "app/TutorialBot.h"
+#include "app/TutorialScene.h"
 #include "engine/core/SceneManager.h"
 
 namespace pf {
@@ -57,6 +59,7 @@ class LevelRunner : public CameraForwarding {
     int stuck = 0;  // levels that did not end in time
     int reloads = 0;
     int bonusCourses = 0;  // bonus courses left (they are not levels)
+    int tutorials = 0;     // first-run tutorials ended
     // The last level: the home visit before it and what it came to.
     struct LevelResult {
         bool visited = false;  // play was pressed (at once on the very first level)
@@ -66,9 +69,10 @@ class LevelRunner : public CameraForwarding {
         int coins = 0;  // paid into the balance by the level
     } last;
     int shots() const {
-        return shots_ + bonusShots_ + (levelOpen_ && bot_ ? bot_->shots() : 0) + (bonusBot_ ? bonusBot_->shots() : 0);
+        return shots_ + bonusShots_ + (tutorialBot_ ? tutorialBot_->shots() : 0) + (levelOpen_ && bot_ ? bot_->shots() : 0) + (bonusBot_ ? bonusBot_->shots() : 0);
     }
     LevelScene* current() { return level_.get(); }
+    TutorialScene* tutorial() { return tutorial_.get(); }
     SceneManager& scenes() { return scenes_; }
 
     ScreenBot* screenBot() { return screenBot_.get(); }
@@ -83,6 +87,7 @@ class LevelRunner : public CameraForwarding {
 
   private:
     void Attach();
+    void EndTutorial();
     void EndLevel(bool won);
     void Played();
 
@@ -94,6 +99,8 @@ class LevelRunner : public CameraForwarding {
     std::unique_ptr<HomeBot> homeBot_;
     std::unique_ptr<Bot> bot_;
     std::unique_ptr<BonusBot> bonusBot_;
+    std::unique_ptr<TutorialScene> tutorial_;
+    std::unique_ptr<TutorialBot> tutorialBot_;
     std::unique_ptr<ScreenBot> screenBot_;
     Ref<CustomeLoader> loader_;
     int shots_ = 0;

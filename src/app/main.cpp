@@ -243,6 +243,8 @@ int main(int argc, char** argv) {
                             {"level_reached", std::clamp(save::CurrentLevel.Get(), 1, 500)},
                             {"balance", DataHandler::DiamondValue()},
                             {"reloads", levels->reloads},
+                            {"tutorials", levels->tutorials},
+                            {"bonus_courses", levels->bonusCourses},
                             {"stuck", levels->stuck},
                             {"shots", levels->shots()}});
         if (home) {

@@ -63,9 +63,7 @@ CustomeLoader* CustomeLoader::Create(Scene& scene) {
 
 void CustomeLoader::Begin() {
     const int next = save::TComplete.Get() == 1 ? kGameScene : kTutorialScene;
-    // The tutorial scene comes with the first-run tutorial; until then every start plays.
-    (void)next;
-    if (loadScene) loadScene(kGameScene, [this](float p) { SetProgress(p); });
+    if (loadScene) loadScene(next, [this](float p) { SetProgress(p); });
 }
 
 void CustomeLoader::SetProgress(float p) {

@@ -2,7 +2,7 @@
 // The start-up loader (scene 0): the game's name, a bar that fills with the real progress
 // of the game scene's load, and a fade out once the load is done. It survives the load it
 // shows, then removes itself. Reads "TComplete" to choose the scene: 1 the game, otherwise
-// the first-run tutorial, which the game does not have yet, so the game too.
+// the first-run tutorial.
 
 #include <functional>
 

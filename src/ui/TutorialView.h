@@ -1,0 +1,28 @@
+#pragma once
+// The first-run tutorial's screen: the instruction line, the pointing hand of step 1, the
+// skip button, and the OK button once the last step is reached. It mirrors the tutorial
+// each frame; the buttons call its finish.
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace pf {
+
+class GameObject;
+class Scene;
+namespace ui {
+class Button;
+class Text;
+}  // namespace ui
+
+class TutorialView : public Component {
+  public:
+    Ref<ui::Text> text;
+    Ref<ui::Button> ok, skip;
+    Ref<GameObject> hand;
+
+    static TutorialView* Build(Scene& scene);
+    void LateUpdate() override;
+};
+
+}  // namespace pf
