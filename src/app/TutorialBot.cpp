@@ -23,7 +23,8 @@ constexpr float kStill = 0.2f;
 void TutorialBot::BeforeFrame() {
     TutorialManager* m = t_.tutorial;
     PointerInput* input = t_.input;
-    if (!m || m->finished() || input->isPressed() || input->hasPendingEvents() || Time::time < nextShot_) return;
+    if (!m || m->finished() || input->isPressed() || input->hasPendingEvents() || Time::time < nextShot_)
+        return;
     if (m->Okbtn) {
         m->LoadGameLevel();
         return;

@@ -10,7 +10,8 @@ struct TutorialScene;
 
 class TutorialBot {
   public:
-    explicit TutorialBot(TutorialScene& t, const PlayerModel& model = PlayerModel::Chosen()) : t_(t), model_(model) {}
+    explicit TutorialBot(TutorialScene& t, const PlayerModel& model = PlayerModel::Chosen())
+        : t_(t), model_(model) {}
     void BeforeFrame();
     int shots() const { return shots_; }
 

@@ -307,7 +307,10 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
         LevelRunner runner(scene, run.content, lo);
         // The pointer input is a system of the scene too: one listener serves every load.
         window.AddEventListener([&runner](const SDL_Event& e) {
-            if (LevelScene* l = runner.current()) l->home.input->FeedSdlEvent(e);
+            if (TutorialScene* t = runner.tutorial())
+                t->input->FeedSdlEvent(e);
+            else if (LevelScene* l = runner.current())
+                l->home.input->FeedSdlEvent(e);
         });
         runner.Begin();
 

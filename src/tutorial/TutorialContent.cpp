@@ -19,9 +19,9 @@ Vec3 OnIsland(const JsonView& v, float radius) {
 
 TutorialTables LoadTutorialTables(ContentDir& dir) {
     JsonView root = dir.Load("tutorial.json");
-    root.AllowMembers({"about", "texts", "delays", "Ypos", "ScaleDelay", "islandRadius", "PlayerPos1", "PlayerPos",
-                       "PlayerPos3", "EnemyObj1Pos", "EnemyPos2", "EnemyPos22", "EnemyObj3Pos", "EnemyObj3Pos1",
-                       "characterPawnOffsetScale", "camera", "flick"});
+    root.AllowMembers({"about", "texts", "delays", "Ypos", "ScaleDelay", "islandRadius", "PlayerPos1",
+                       "PlayerPos", "PlayerPos3", "EnemyObj1Pos", "EnemyPos2", "EnemyPos22", "EnemyObj3Pos",
+                       "EnemyObj3Pos1", "characterPawnOffsetScale", "camera", "flick"});
     TutorialTables t;
     JsonView texts = root["texts"];
     if (texts.NonEmptyList().size() != 6) texts.Fail("must hold the six steps' texts");

@@ -10,8 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/MatchEvents.h"
@@ -100,8 +100,8 @@ void TutorialManager::Build() {
     EnemyObj2 = Piece("TutorialEnemy2", "Player1", EnemyPos22, false);
     EnemyObj2->SetActive(false);
     for (size_t i = 0; i < EnemyObj3Pos.size(); ++i) {
-        GameObject* g = Piece(i == 0 ? "TutorialEnemyKing" : "TutorialEnemy3", i == 0 ? "Player1Boss" : "Player1",
-                              EnemyObj3Pos[i], false);
+        GameObject* g = Piece(i == 0 ? "TutorialEnemyKing" : "TutorialEnemy3",
+                              i == 0 ? "Player1Boss" : "Player1", EnemyObj3Pos[i], false);
         g->SetActive(false);
         EnemyObj3.push_back(g);
     }
@@ -210,7 +210,7 @@ void TutorialManager::ST4() {
 }
 
 void TutorialManager::StartT4Again() {
-    TutorialIndex = 4;
+    Step(4, TutorialText);
     After("ST4A", delay4, 4, [this] { ST4A(); });
 }
 
@@ -221,14 +221,15 @@ void TutorialManager::ST4A() {
     p->trailShown = false;
     Stop(me);
     TutorialText = T5;
-    const Vec3 king = EnemyObj3.empty() || !EnemyObj3.front() ? Vec3(0.f) : EnemyObj3.front()->transform().position();
+    const Vec3 king =
+        EnemyObj3.empty() || !EnemyObj3.front() ? Vec3(0.f) : EnemyObj3.front()->transform().position();
     if (Fallen(me)) Place(me, Farther(EnemyPos2, EnemyPos22, king));
     me.layer = StoneLayer();
     camTracking = true;
 }
 
 void TutorialManager::StartT5() {
-    TutorialIndex = 5;
+    Step(5, TutorialText);
     After("ST5", delay5, 5, [this] { ST5(); });
 }
 
@@ -236,7 +237,8 @@ void TutorialManager::ST5() {
     TutorialText = T5;
     for (auto& g : EnemyObj3)
         if (g && g->activeSelf()) {
-            MatchEvents::Emit("tutorial_break", {{"at", {g->transform().position().x, g->transform().position().z}}});
+            MatchEvents::Emit("tutorial_break",
+                              {{"at", {g->transform().position().x, g->transform().position().z}}});
             g->SetActive(false);
         }
     StartTfinish();
@@ -368,8 +370,9 @@ void TutorialPC::OnPointerUp(const PointerEventData& e) {
     if (L > tuning.MinimumForceMagnitude) {
         auto* body = gameObject().GetComponent<Rigidbody>();
         body->drag = tuning.pieceDrag;
-        body->AddForce(Unit(Direction) * std::min(L, tuning.MaxForceMagnitude) * tuning.ShootSpeed * body->mass,
-                       ForceMode::Force);
+        body->AddForce(
+            Unit(Direction) * std::min(L, tuning.MaxForceMagnitude) * tuning.ShootSpeed * body->mass,
+            ForceMode::Force);
         if (TutorialManager* m = TutorialManager::Instance; m && m->TutorialIndex == 1) m->HandObj = false;
         MatchEvents::Emit("tutorial_shot", {{"pull", std::round(L * 100) / 100}});
     }
@@ -396,7 +399,8 @@ void TutorialPC::ScaleMeUp() {
     CurrentLevel = std::min(CurrentLevel + 1, top);
     ScalerVector = m->characterPawnOffsetScale[size_t(CurrentLevel)];
     transform().localScale = ScalerVector;
-    MatchEvents::Emit("tutorial_grow", {{"level", CurrentLevel}, {"scale", std::round(ScalerVector.x * 100) / 100}});
+    MatchEvents::Emit("tutorial_grow",
+                      {{"level", CurrentLevel}, {"scale", std::round(ScalerVector.x * 100) / 100}});
 }
 
 }  // namespace pf

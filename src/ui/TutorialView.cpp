@@ -43,7 +43,8 @@ void TutorialView::LateUpdate() {
     const TutorialManager* m = TutorialManager::Instance;
     if (!m) return;
     if (ui::Text* t = text.Get()) t->text = m->TutorialText;
-    if (ui::Button* b = ok.Get(); b && b->gameObject().activeSelf() != m->Okbtn) b->gameObject().SetActive(m->Okbtn);
+    if (ui::Button* b = ok.Get(); b && b->gameObject().activeSelf() != m->Okbtn)
+        b->gameObject().SetActive(m->Okbtn);
     if (GameObject* h = hand.Get(); h && h->activeSelf() != m->HandObj) h->SetActive(m->HandObj);
 }
 

@@ -44,7 +44,10 @@ void LevelRun::TearDown() {
 
 void LevelRun::Start(int level, int levels, const std::function<void(LevelRunnerOptions&)>& tweak) {
     save::CurrentLevel.Set(level);
+    // Past the first-run tutorial and, unless a test set a phase, the home-board one.
+    save::TComplete.Set(1);
     save::isHomeTuteOne.Set(2);
+    if (!save::isHomeTuteOnemerge.Has()) save::isHomeTuteOnemerge.Set(4);
     scene = std::make_unique<Scene>();
     LevelRunnerOptions o;
     o.levels = levels;

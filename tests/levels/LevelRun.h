@@ -26,7 +26,8 @@ class LevelRun : public ::testing::Test {
 
     void SetUp() override;
     void TearDown() override;
-    // Saved progress at `level` (past the first level's introduction), then the loader.
+    // Saved progress at `level` (past the first-run tutorial, the first level's introduction
+    // and, unless a phase is saved, the home-board tutorial), then the loader.
     void Start(int level, int levels = 1, const std::function<void(LevelRunnerOptions&)>& tweak = {});
     void Frames(int n);
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
