@@ -42,6 +42,9 @@ for seed in $(seq 1 20); do
     break
   fi
 done
+# The window plays levels: the home-board tutorial has been seen.
+sqlite3 "$data/prefs/prefs.db" "INSERT OR REPLACE INTO prefs VALUES ('isHomeTuteOnemerge', 1, 4);" ||
+  fail "cannot end the home-board tutorial"
 if [ -n "$start" ]; then
   sqlite3 "$data/prefs/prefs.db" "UPDATE prefs SET value = $((start)) WHERE key = 'CurrentLevel';" ||
     fail "cannot set the level"

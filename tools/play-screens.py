@@ -58,17 +58,21 @@ def run(game, out, mode, data, seed):
     levels = 2 if mode == "win" else 1
     args = [game, "--fixed-step", "--uncapped", "--seed", str(seed), "--levels", str(levels), "--report-buttons",
             "--no-screen-bot", "--data-dir", os.path.join(data, "prefs"), "--events", os.path.join(out, "events.jsonl")]
+    # Past the first-run tutorial scene (tutorial-screens.py plays that one).
+    saved = [("TComplete", 1)]
     if mode == "win":
         args += ["--bot", "aim", "--rank", "0"]
     else:
-        # Saved progress past the first levels, and an opponent the random flicks cannot beat.
-        os.makedirs(os.path.join(data, "prefs"))
-        db = sqlite3.connect(os.path.join(data, "prefs", "prefs.db"))
-        db.execute("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")
-        db.executemany("INSERT INTO prefs VALUES (?, 1, ?)", [("CurrentLevel", 6), ("isHomeTuteOne", 2)])
-        db.commit()
-        db.close()
+        # Saved progress past the first levels and both tutorials, the level's bonus course
+        # played, and an opponent the random flicks cannot beat.
+        saved += [("CurrentLevel", 6), ("isHomeTuteOne", 2), ("isHomeTuteOnemerge", 4), ("BonusLevelCurrent6", 1)]
         args += ["--bot", "random", "--rank", "500"]
+    os.makedirs(os.path.join(data, "prefs"))
+    db = sqlite3.connect(os.path.join(data, "prefs", "prefs.db"))
+    db.execute("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")
+    db.executemany("INSERT INTO prefs VALUES (?, 1, ?)", saved)
+    db.commit()
+    db.close()
     log = open(os.path.join(out, "out.txt"), "w")
     # The GL driver keeps allocations of its own to the end: a sanitizer build checks the
     # game's memory, not the driver's.
@@ -97,7 +101,9 @@ def run(game, out, mode, data, seed):
             win = found[0] if found else None
             if win is None:
                 time.sleep(0.2)
-        if "PlayButton" in buttons:
+        # The home: play, or while the home-board tutorial asks for a purchase or a merge,
+        # the pawn button alone.
+        if "PlayButton" in buttons or ("BuyPawn" in buttons and "pawns" in report):
             pawns = [p for p in report.get("pawns", []) if p["level"] > 0]
             if mode == "win" and not bought and "BuyPawn" in buttons:
                 click(win, buttons["BuyPawn"])
@@ -113,8 +119,9 @@ def run(game, out, mode, data, seed):
                 drag(win, pair[0]["at"], pair[1]["at"])
                 merged = True
                 continue
-            click(win, buttons["PlayButton"])
-            pressed.append("PlayButton")
+            if "PlayButton" in buttons:
+                click(win, buttons["PlayButton"])
+                pressed.append("PlayButton")
             continue
         for name in answers:
             if name in buttons:

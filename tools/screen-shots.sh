@@ -60,8 +60,13 @@ shot() {
   done
 }
 
-past_first="isHomeTuteOne=2"
-shot 01-loader loader ""
+# Past the first-run tutorial, the first level and the home-board tutorial, with the bonus
+# courses of the levels shown here played (tutorial-screens.py shows those).
+past_first="TComplete=1
+isHomeTuteOne=2
+isHomeTuteOnemerge=4
+BonusLevelCurrent8=1"
+shot 01-loader loader "TComplete=1"
 shot 02-home-fresh home "CurrentLevel=2
 $past_first"
 shot 03-home-full home "CurrentLevel=8

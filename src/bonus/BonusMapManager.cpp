@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "match/GameManager.h"
 #include "match/MatchEvents.h"
 #include "match/MatchHooks.h"
@@ -229,10 +230,14 @@ Sequence BonusMapManager::SettleSequence() {
 void BonusMapManager::GameOver() {
     result_ = isBonusFinish ? Result::Won : Result::Lost;
     if (GameManager* g = GameManager::instance) g->CurrentGamestatus = GameStatus::Over;
-    save::SetBonusLevelCurrent(levelNumber_, 1);
+    {
+        // Played and paid together: a course is never marked played without its coins.
+        PlayerPrefs::Batch both;
+        save::SetBonusLevelCurrent(levelNumber_, 1);
+        if (result_ == Result::Won) Pay("bonus", collectedCoins);
+    }
     if (result_ == Result::Won) {
         label = Label::Won;
-        Pay("bonus", collectedCoins);
         coinBalanceShown = float(DataHandler::DiamondValue());
         resultSequence_ = StartSequence(ContinueSequence());
     } else {
@@ -310,9 +315,12 @@ void BonusMapManager::ShowRewardForAnotherChanceRequest() {
 void BonusMapManager::ShowRewardForAnotherChanceResponse() {
     if (result_ != Result::Lost || isCollected || save::BonusLevelRetry(levelNumber_) != 0) return;
     isCollected = true;
-    save::SetBonusLevelRetry(levelNumber_, 1);
-    // The reloaded scene opens this bonus level again.
-    save::SetBonusLevelCurrent(levelNumber_, 0);
+    {
+        // The reloaded scene opens this bonus level again, and offers no further replay.
+        PlayerPrefs::Batch both;
+        save::SetBonusLevelRetry(levelNumber_, 1);
+        save::SetBonusLevelCurrent(levelNumber_, 0);
+    }
     if (resultSequence_.id) StopSequence(resultSequence_);
     HideResultWidgets();
     Emit("retry");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,8 +59,8 @@ TEST(Program, BadContentStopsWithStatusTwoAndTouchesNothingSaved) {
 TEST(Program, HelpListsTheOptions) {
     ProgramRun r = Execute("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* opt :
-         {"--data-dir", "--content", "--seed", "--headless", "--frames", "--home", "--match", "--bot", "--events"})
+    for (const char* opt : {"--data-dir", "--content", "--seed", "--headless", "--frames", "--home",
+                            "--match", "--bot", "--events"})
         EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
 }
 
@@ -98,7 +99,8 @@ TEST(Program, ABadOptionIsRefusedInOneLineWithItsRangeBeforeAnythingIsSaved) {
         {"--map-size 4", kOutOfRange, "--map-size: must be a whole number from 0 to 3, got 4"},
         {"--bot aimbot", kOutOfRange,
          "--bot: must be one of aim, aim:novice, aim:average, aim:expert, random; got aimbot"},
-        {"--bot aim:", kOutOfRange, "--bot: must be one of aim, aim:novice, aim:average, aim:expert, random; got aim:"},
+        {"--bot aim:", kOutOfRange,
+         "--bot: must be one of aim, aim:novice, aim:average, aim:expert, random; got aim:"},
         {"--bot aim:Expert", kOutOfRange,
          "--bot: must be one of aim, aim:novice, aim:average, aim:expert, random; got aim:Expert"},
         {"--bot random:novice", kOutOfRange,
@@ -217,9 +219,11 @@ TEST(Program, PhysicsSolverOptionReachesTheWorld) {
     ScratchDir scratch("solver");
     const fs::path dir = scratch.path;
     auto trace = [&](const std::string& solver) {
-        const fs::path file = dir / ("events-" + (solver.empty() ? std::string("default") : solver) + ".jsonl");
-        ProgramRun r = Execute("--headless --match --bot aim --seed 5 --data-dir " + dir.string() + " --events " +
-                               file.string() + (solver.empty() ? "" : " --physics-solver " + solver));
+        const fs::path file =
+            dir / ("events-" + (solver.empty() ? std::string("default") : solver) + ".jsonl");
+        ProgramRun r =
+            Execute("--headless --match --bot aim --seed 5 --data-dir " + dir.string() + " --events " +
+                    file.string() + (solver.empty() ? "" : " --physics-solver " + solver));
         EXPECT_EQ(r.status, 0) << r.out;
         std::ifstream f(file);
         return std::string(std::istreambuf_iterator<char>(f), {});
@@ -230,7 +234,8 @@ TEST(Program, PhysicsSolverOptionReachesTheWorld) {
     EXPECT_NE(bullet, ours);
     ProgramRun bad = Execute("--headless --physics-solver fast");
     EXPECT_NE(bad.status, 0);
-    EXPECT_NE(bad.err.find("--physics-solver: must be one of ours, bullet; got fast"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("--physics-solver: must be one of ours, bullet; got fast"), std::string::npos)
+        << bad.err;
 }
 
 // [Home] ----------------------------------------------------------------------------
@@ -251,10 +256,14 @@ TEST(Program, HomeProgressSurvivesARestartWithItsDataDir) {
     const nlohmann::json saved = LastLineJson(first.out);
     EXPECT_TRUE(saved["done"].get<bool>());
     EXPECT_FALSE(saved["board"].empty());
+    // A fresh folder first passes the first-run tutorial scene, then shows the home.
     const auto firstTrace = ReadTrace(data / "first.jsonl");
     ASSERT_FALSE(firstTrace.empty());
-    EXPECT_EQ(firstTrace.front()["ev"], "home");
+    EXPECT_EQ(firstTrace.front()["ev"], "tutorial");
+    EXPECT_TRUE(
+        std::any_of(firstTrace.begin(), firstTrace.end(), [](const auto& e) { return e["ev"] == "home"; }));
 
+    // The restart opens straight on the home the first run left.
     ProgramRun second = Execute(common + " --seed 4 --events " + (data / "second.jsonl").string());
     ASSERT_EQ(second.status, 0) << second.out;
     const auto trace = ReadTrace(data / "second.jsonl");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ProgramRun.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
 
@@ -65,7 +66,12 @@ TEST(ProgramWindowed, ALevelPlayedInTheWindowIsHeard) {
     const fs::path raw = dir.path / "out.raw";
     const fs::path trace = dir.path / "events.jsonl";
     // The disk driver writes what the sound card would play: 32-bit float stereo at 48 kHz.
-    // A fresh install starts its first level at once: the bot's first flicks and hits.
+    // Past the first-run tutorial, the first level starts at once: the bot's first flicks
+    // and hits.
+    fs::create_directories(dir.path / "data");
+    ASSERT_TRUE(PlayerPrefs::Open(dir.path / "data"));
+    PlayerPrefs::SetInt("TComplete", 1);
+    PlayerPrefs::Close();
     ProgramRun r =
         Execute("--bot aim --frames 480 --seed 3 --data-dir " + (dir.path / "data").string() + " --events " +
                     trace.string(),

@@ -44,6 +44,7 @@ TEST_F(ScreensRun, OnePopupShowsAtATimeAndCoversEverythingBeneathIt) {
 
 TEST_F(ScreensRun, TheLoadersBarFollowsTheGameScenesLoadStepByStep) {
     save::CurrentLevel.Set(4);
+    save::TComplete.Set(1);
     save::isHomeTuteOne.Set(2);
     scene = std::make_unique<Scene>();
     LevelRunnerOptions o;
