@@ -58,7 +58,7 @@ def run(game, out, mode, data, seed):
     levels = 2 if mode == "win" else 1
     args = [game, "--fixed-step", "--uncapped", "--seed", str(seed), "--levels", str(levels), "--report-buttons",
             "--no-screen-bot", "--data-dir", os.path.join(data, "prefs"), "--events", os.path.join(out, "events.jsonl")]
-    # Past the first-run tutorial scene (tutorial-screens.py plays that one).
+    # Past the first-run tutorial scene: the window draws no arena for it yet.
     saved = [("TComplete", 1)]
     if mode == "win":
         args += ["--bot", "aim", "--rank", "0"]

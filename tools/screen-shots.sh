@@ -3,9 +3,10 @@
 # three window sizes: 540x960, 1080x1920 and 768x1024 (3:4). One PNG per moment and size:
 # the loader, the home (fresh and with a full board), the matchmaking search, the HUD at
 # the player's turn with the sword offer and at the computer's turn with the shield's
-# countdown, the next-round popup, the win screen, the reward fill bar, the loss screen
-# and the settings.
+# countdown, the next-round popup, the win screen, the reward fill bar, the loss screen,
+# the settings and the home-board tutorial's three phases.
 #   tools/screen-shots.sh [BUILD_DIR] [OUT_DIR]     (defaults: build/release, BUILD_DIR/screen-shots)
+#   ONLY=12-home-tutorial tools/screen-shots.sh     only the shots whose names start so
 # Frames advance by a fixed step; each moment tries seeds 1 to 12 until it comes.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,6 +44,7 @@ plant() {  # plant DIR "KEY=VALUE\n...": saved settings in a fresh data folder
 shot() {
   local name=$1 moment=$2 settings=$3
   shift 3
+  [[ -n "${ONLY:-}" && $name != "$ONLY"* ]] && return
   local size seed data
   for size in 540x960 1080x1920 768x1024; do
     local done=""
@@ -61,7 +63,7 @@ shot() {
 }
 
 # Past the first-run tutorial, the first level and the home-board tutorial, with the bonus
-# courses of the levels shown here played (tutorial-screens.py shows those).
+# courses of the levels shown here played (the window draws no arena for either yet).
 past_first="TComplete=1
 isHomeTuteOne=2
 isHomeTuteOnemerge=4
@@ -95,4 +97,13 @@ $past_first
 RewardCurrentFill=30" --bot aim --levels 1
 shot 11-loss loss "CurrentLevel=3
 $past_first" --bot random --rank 200 --levels 1
+# The home-board tutorial's three phases over a board with a pair to merge.
+for phase in 1 2 3; do
+  shot 12-home-tutorial-$phase home "CurrentLevel=2
+TComplete=1
+isHomeTuteOne=2
+isHomeTuteOnemerge=$phase
+DiamondValue=300
+PawnsPositions=$(board "0:1 1:1")"
+done
 exit $status

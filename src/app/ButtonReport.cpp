@@ -47,7 +47,8 @@ bool ButtonReport::AfterFrame(LevelRunner& runner, const Window& window, std::st
                 buttons[name] = WindowPoint(window, r->center());
     nlohmann::json report = {{"buttons", buttons}, {"level", save::CurrentLevel.Get()}};
     GridManager* grid = level->home.grid;
-    if (buttons.contains("PlayButton") && grid && level->home.camera) {
+    // At home: the board too, also while the home-board tutorial hides play.
+    if ((buttons.contains("PlayButton") || buttons.contains("BuyPawn")) && grid && level->home.camera) {
         nlohmann::json pawns = nlohmann::json::array();
         const auto board = grid->Board();
         for (size_t i = 0; i < board.size() && i < grid->PlayerObject.size(); ++i)

@@ -9,11 +9,12 @@
 #include "levels/CameraMovementBridge.h"
 #include "match/GameManager.h"
 #include "match/PowerShootBreak.h"
-#include "shop/ShopPowers.h"
 #include "match/RoundTrophyAnimation.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PieceLayers.h"
+#include "shop/ShopPowers.h"
 #include "tutorial/HomeMergeTutorial.h"
+#include "ui/BonusView.h"
 #include "ui/ScreenManager.h"
 
 namespace pf {
@@ -56,6 +57,7 @@ void AddLevelMatch(LevelScene& l, Scene& scene, const GameContent& content) {
     // Before the match controller: its first frame may hand the scene to a bonus course.
     l.bonus = scene.Create("BonusMapManager")->AddComponent<BonusMapManager>();
     content.bonus.ApplyTo(*l.bonus);
+    BonusView::Build(scene);
     if (ScreenManager* sm = l.home.screens)
         l.bonus->reloadScene = [sm] {
             if (sm->loadGameScene) sm->loadGameScene();

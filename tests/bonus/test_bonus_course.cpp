@@ -22,6 +22,7 @@
 #include "match/Globals.h"
 #include "pieces/PieceQueries.h"
 #include "services/AdsService.h"
+#include "ui/BonusView.h"
 #include "ui/ScreenManager.h"
 #include "ui/ScreenStack.h"
 
@@ -166,9 +167,17 @@ TEST_F(BonusRun, AWinPaysTheMultipliedCoinsOnceTheDoubleOnceAndContinueLeavesOnc
         EXPECT_EQ(ads.Count("rewarded:Bonus_level_win_double"), video ? 1 : 0);
         EXPECT_TRUE(b.ContinueShown);
 
+        // The screen's continue button, pressed twice by a finger.
         const int reloads = runner->reloads;
-        b.OnPressedContinue();
-        b.OnPressedContinue();
+        Frames(2);
+        BonusView* view = scene->Find("BonusView")->GetComponent<BonusView>();
+        ASSERT_TRUE(view->continueButton->gameObject().activeInHierarchy());
+        EXPECT_EQ(view->doubleCoins->gameObject().activeInHierarchy(), false);
+        const auto r = ui::UiSystem::Of(*scene).ScreenRectOf(view->continueButton->gameObject());
+        ASSERT_TRUE(r);
+        runner->current()->match.input->Drag(r->center(), r->center(), 1);
+        Frames(3);
+        runner->current()->match.input->Drag(r->center(), r->center(), 1);
         ASSERT_TRUE(RunUntil([&] { return runner->reloads > reloads; }, 600));
         Frames(3);
         EXPECT_EQ(ads.Count("interstitial:Bonus_Continue"), 1);
