@@ -18,6 +18,8 @@ HomeTutorialView* HomeTutorialView::Build(GameObject& home, UIManager& ui) {
     ui::Image* dim = kit::Panel(home, "TutorialCanvas", {0, 0, 0, 0.35f}, 0);
     kit::Place(dim->gameObject(), ui::kMiddleCenter, {0, 0}, {1080, 1920});
     dim->raycastTarget = false;
+    // Over the board, under the screen's controls: the one to use stays bright.
+    dim->transform().SetSiblingIndex(0);
     dim->gameObject().SetActive(false);
     view->overlay = &dim->gameObject();
     auto pointer = [&](const char* name, Vec2 at) {
@@ -29,7 +31,6 @@ HomeTutorialView* HomeTutorialView::Build(GameObject& home, UIManager& ui) {
     };
     view->pawnPointer = pointer("PawnButtonObject", {-150, 300});
     view->mergePointer = pointer("PawnMergeObject", {0, 900});
-    view->playPointer = pointer("StartButtonObject", {200, 380});
     view->play = ui.playButton;
     return view;
 }
@@ -42,7 +43,7 @@ void HomeTutorialView::LateUpdate() {
     show(overlay, t && t->TutorialCanvas);
     show(pawnPointer, t && t->PawnButtonObject);
     show(mergePointer, t && t->PawnMergeObject);
-    show(playPointer, t && t->StartButtonObject);
+    // The play button carries its own pointing hand: shown with it in phase 3.
     if (ui::Button* b = play.Get(); b && t) {
         GameObject& g = b->gameObject();
         if (g.activeSelf() != t->BattleButton) g.SetActive(t->BattleButton);

@@ -1,6 +1,7 @@
 #pragma once
 // The home-board tutorial as the home screen shows it: a dim over the board, a pointing
-// hand on the one control of the phase (the pawn button, the merge drag, the play button),
+// hand on the one control of the phase (the pawn button, the merge drag; the play button
+// has its own),
 // and the play button hidden while the phase asks for something else. It mirrors what the
 // tutorial says each frame and has no state of its own.
 
@@ -17,7 +18,7 @@ class Button;
 
 class HomeTutorialView : public Component {
   public:
-    Ref<GameObject> overlay, pawnPointer, mergePointer, playPointer;
+    Ref<GameObject> overlay, pawnPointer, mergePointer;
     Ref<ui::Button> play;
 
     // Adds the view to the home screen, over its board and buttons.
