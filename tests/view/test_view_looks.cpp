@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,47 +40,94 @@ float Luminance(Vec3 c) {
     return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
 }
 
-// What a model is made of: its parts' names and meshes.
+// What a model is made of: its parts' names, triangle counts and vertex places, so
+// two models with the same outline and parts read as the same look.
 std::string Signature(GameObject& model) {
     std::vector<std::string> parts;
-    for (MeshRenderer* r : model.GetComponentsInChildren<MeshRenderer>(true))
-        parts.push_back(r->gameObject().name + "#" + std::to_string(r->mesh ? r->mesh->id() : 0));
+    for (MeshRenderer* r : model.GetComponentsInChildren<MeshRenderer>(true)) {
+        std::string part =
+            r->gameObject().name + "#" + std::to_string(r->mesh ? r->mesh->triangleCount() : 0);
+        if (r->mesh) {
+            for (size_t i = 0; i < r->mesh->positions.size(); i += 7) {
+                const Vec3 v = r->mesh->positions[i];
+                part += "," + std::to_string(int(std::lround(v.x * 100))) + ":" +
+                        std::to_string(int(std::lround(v.y * 100))) + ":" +
+                        std::to_string(int(std::lround(v.z * 100)));
+            }
+        }
+        parts.push_back(part);
+    }
     std::sort(parts.begin(), parts.end());
     std::string s;
     for (auto& p : parts) s += p + ";";
     return s;
 }
 
-TEST(PieceArt, EveryLevelOfEitherSideHasItsOwnShapeAndTheKingStandsTallest) {
+float Top(GameObject& model) {
+    return model.GetComponent<PieceSkin>()->height;
+}
+
+TEST(PieceArt, EveryModelFamilyHasItsOwnShapeAtEveryLevelAndRisesWithIt) {
     Scene scene;
-    for (bool ai : {false, true}) {
-        SCOPED_TRACE(ai ? "computer" : "player");
-        std::set<std::string> shapes;
+    std::vector<std::set<std::string>> byLevel(PieceModelBuilder::kRichestLevel + 1);
+    for (int family = 0; family < PieceModelBuilder::kFamilies; ++family) {
+        SCOPED_TRACE("model " + std::to_string(family));
+        std::set<std::string> levels;
+        float previous = 0;
         for (int level = 0; level <= PieceModelBuilder::kRichestLevel; ++level) {
-            GameObject* model = PieceModelBuilder::Build(scene, level, ai, 0, 1);
+            GameObject* model = PieceModelBuilder::Build(scene, level, false, family, 0);
             ASSERT_NE(model, nullptr);
             auto* skin = model->GetComponent<PieceSkin>();
             ASSERT_NE(skin, nullptr);
             EXPECT_EQ(skin->partCount(), int(model->GetComponentsInChildren<MeshRenderer>(true).size()));
-            EXPECT_TRUE(shapes.insert(Signature(*model)).second) << "level " << level << " repeats a look";
-            // Something under every piece casts the round shadow.
+            // A piece draws in at most three calls, whatever its look.
+            EXPECT_LE(skin->partCount(), 3) << "level " << level;
+            const std::string shape = Signature(*model);
+            EXPECT_TRUE(levels.insert(shape).second) << "level " << level << " repeats a level's look";
+            EXPECT_TRUE(byLevel[size_t(level)].insert(shape).second)
+                << "level " << level << " repeats a model";
             bool shadow = false;
             for (MeshRenderer* r : model->GetComponentsInChildren<MeshRenderer>(true))
                 shadow |= r->shadowBlob;
             EXPECT_TRUE(shadow) << "level " << level;
+            // Each level stands taller than the one below; the king above them all.
+            if (level >= 2) {
+                EXPECT_GT(Top(*model), previous) << "level " << level;
+            }
+            if (level >= 1) previous = Top(*model);
         }
+        EXPECT_GT(Top(*PieceModelBuilder::Build(scene, 0, false, family, 0)), previous);
+        // Levels past the richest wear the richest look rather than nothing.
+        EXPECT_EQ(
+            Signature(*PieceModelBuilder::Build(scene, 12, false, family, 0)),
+            Signature(*PieceModelBuilder::Build(scene, PieceModelBuilder::kRichestLevel, false, family, 0)));
     }
-    for (int level = 2; level <= PieceModelBuilder::kRichestLevel; ++level)
-        EXPECT_GT(PieceModelBuilder::ModelTop(level), PieceModelBuilder::ModelTop(level - 1)) << level;
-    EXPECT_GT(PieceModelBuilder::ModelTop(0), PieceModelBuilder::ModelTop(PieceModelBuilder::kRichestLevel));
-    // Levels past the richest wear the richest look rather than nothing.
-    GameObject* beyond = PieceModelBuilder::Build(scene, 12, false, 0, 0);
-    GameObject* richest = PieceModelBuilder::Build(scene, PieceModelBuilder::kRichestLevel, false, 0, 0);
-    EXPECT_EQ(Signature(*beyond), Signature(*richest));
+}
+
+TEST(PieceArt, SkinsDifferInPatternAndFinishAndTheComputerKeepsItsOwnLook) {
+    Scene scene;
+    std::set<std::pair<int, int>> kinds;
+    std::set<std::string> shapes;
+    for (int skin = 0; skin < TeamPalette::kPlayerSkins; ++skin) {
+        const TeamPalette& p = TeamPalette::Player(skin);
+        EXPECT_TRUE(kinds.insert({int(p.pattern), int(p.finish)}).second)
+            << "skin " << skin << " differs by hue only";
+        shapes.insert(Signature(*PieceModelBuilder::Build(scene, 1, false, 0, skin)));
+    }
+    EXPECT_EQ(shapes.size(), size_t(SkinPattern::kCount)) << "a pattern does not change the model";
+    // The computer's pieces ignore the player's model and skin.
+    for (int model : {0, 5, 26})
+        EXPECT_EQ(Signature(*PieceModelBuilder::Build(scene, 3, true, model, 2)),
+                  Signature(*PieceModelBuilder::Build(scene, 3, TeamPalette::Computer(2))));
+    // Saved indices out of range wrap onto real looks instead of failing.
+    for (auto [model, skin] : {std::pair{-1, -1}, {27, 28}, {INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}})
+        EXPECT_NE(PieceModelBuilder::Build(scene, 4, false, model, skin), nullptr);
+    EXPECT_EQ(Signature(*PieceModelBuilder::Build(scene, 4, false, 27, 28)),
+              Signature(*PieceModelBuilder::Build(scene, 4, false, 0, 0)));
 }
 
 TEST(TeamPalette, EverySkinOfTheTwoSidesDiffersInLightnessNotOnlyHue) {
-    for (int player = 0; player < 4; ++player)
+    for (int player = 0; player < TeamPalette::kPlayerSkins; ++player)
         for (int computer = 1; computer <= 3; ++computer) {
             const TeamPalette& p = TeamPalette::Player(player);
             const TeamPalette& c = TeamPalette::Computer(computer);
@@ -89,7 +138,8 @@ TEST(TeamPalette, EverySkinOfTheTwoSidesDiffersInLightnessNotOnlyHue) {
         }
     // Out-of-range skins wrap to a real set instead of reading past the table.
     EXPECT_EQ(&TeamPalette::Computer(0), &TeamPalette::Computer(1));
-    EXPECT_EQ(&TeamPalette::Player(-1), &TeamPalette::Player(3));
+    EXPECT_EQ(&TeamPalette::Player(-1), &TeamPalette::Player(TeamPalette::kPlayerSkins - 1));
+    EXPECT_EQ(&TeamPalette::Player(TeamPalette::kPlayerSkins), &TeamPalette::Player(0));
 }
 
 class DressedMatch : public ::testing::Test {

@@ -1,0 +1,138 @@
+// Every skin and every model of the shop drawn on an island under the match's light,
+// a page of nine to a picture, so they can be told apart by eye; with
+// PAWNFALL_SHOT_DIR set the pictures are written there (tools/gallery.sh). Each
+// piece must show where it stands: a look that builds but draws nothing fails here.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "levels/IslandLook.h"
+#include "support/HiddenWindow.h"
+#include "view/ArenaView.h"
+#include "view/MatchView.h"
+#include "view/PieceModelBuilder.h"
+#include "view/TeamPalette.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver keeps allocations for the life of the process (see test_view_gl).
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}
+#endif
+
+namespace pf::viewtest {
+namespace {
+
+Vec3 At(const Image& img, Vec3 world) {
+    const Vec3 s = Camera::main()->WorldToScreenPoint(world);
+    const int x = int(s.x / float(Screen::width) * float(img.width));
+    const int y = int(s.y / float(Screen::height) * float(img.height));
+    Vec3 sum(0.f);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) sum += Vec3(img.At(x + dx, y + dy));
+    return sum / 9.f;
+}
+
+// One shop item: the skin and model it is drawn in.
+struct Item {
+    int skin, model;
+};
+
+class Gallery : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Time::Reset();
+        std::string why;
+        window = test::OpenHiddenWindow(why);
+        if (!window) GTEST_SKIP() << why;
+    }
+    void TearDown() override {
+        scene.reset();  // before the window: GPU objects need the context
+        window.reset();
+    }
+
+    // A page of nine items in three rows; each item shows levels 1, 4 and 7 in front
+    // and its king behind; every piece must change the picture where it stands.
+    void DrawPage(const std::vector<Item>& items, const std::string& name) {
+        scene = std::make_unique<Scene>();
+        Renderer& renderer = scene->AddSystem<Renderer>(*scene, *window);
+        MatchView::StyleRenderer(renderer);
+        GameObject* cam = scene->Create("Camera");
+        cam->transform().localPosition = {0, 10.5f, -6.8f};
+        cam->transform().LookAt({0, 0, 0.35f});
+        cam->AddComponent<Camera>()->fieldOfView = 50;
+        GameObject* root = scene->Create("Arena");
+        GameObject* island = scene->Create("Island", &root->transform());
+        auto* look = island->AddComponent<IslandLook>();
+        look->radius = 5.2f;
+        ArenaView::Dress(*root, *island, *look, -0.6f);
+
+        struct Placed {
+            GameObject* model;
+            Vec3 top;
+        };
+        std::vector<Placed> placed;
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Vec3 centre{(float(i % 3) - 1.f) * 1.95f, 0.15f, (1.f - float(i / 3)) * 1.9f};
+            const int levels[] = {1, 4, 7, 0};
+            for (int k = 0; k < 4; ++k) {
+                GameObject* m =
+                    PieceModelBuilder::Build(*scene, levels[k], false, items[i].model, items[i].skin);
+                const Vec3 at =
+                    k < 3 ? centre + Vec3((float(k) - 1.f) * 0.62f, 0, -0.3f) : centre + Vec3(0, 0, 0.45f);
+                m->transform().localPosition = at;
+                placed.push_back({m, at + Vec3(0, 0.1f, 0)});
+            }
+        }
+        for (const Placed& p : placed) p.model->SetActive(false);
+        scene->Frame(1.f / 60);
+        renderer.Render();
+        const Image without = renderer.ReadFrame();
+        for (const Placed& p : placed) p.model->SetActive(true);
+        scene->Frame(1.f / 60);
+        renderer.Render();
+        EXPECT_EQ(renderer.stats().glErrors, 0);
+        const Image with = renderer.ReadFrame();
+        for (size_t i = 0; i < placed.size(); ++i)
+            EXPECT_GT(glm::length(At(with, placed[i].top) - At(without, placed[i].top)), 0.05f)
+                << name << ": item " << i / 4 << ", piece " << i % 4 << " is not drawn";
+        if (const char* dir = std::getenv("PAWNFALL_SHOT_DIR")) {
+            std::string error;
+            EXPECT_TRUE(with.WritePng(std::string(dir) + "/" + name + ".png", &error)) << error;
+        }
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Scene> scene;
+};
+
+TEST_F(Gallery, EverySkinPage) {
+    // Skins 1..27 on the first model, page by page (skin 0 wears every model below).
+    for (int page = 0; page < 3; ++page) {
+        std::vector<Item> items;
+        for (int i = 0; i < 9; ++i) items.push_back({1 + page * 9 + i, 0});
+        DrawPage(items, "gallery-skins-page-" + std::to_string(page + 1));
+    }
+}
+
+TEST_F(Gallery, EveryModelPage) {
+    // Models 0..26 in the first skin of a fresh install, page by page.
+    for (int page = 0; page < 3; ++page) {
+        std::vector<Item> items;
+        for (int i = 0; i < 9; ++i) items.push_back({0, page * 9 + i});
+        DrawPage(items, "gallery-models-page-" + std::to_string(page + 1));
+    }
+}
+
+}  // namespace
+}  // namespace pf::viewtest
