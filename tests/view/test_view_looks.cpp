@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ViewMatch.h"
+#include "economy/SaveKeys.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -21,15 +22,20 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "match/GameManager.h"
+#include "match/Globals.h"
+#include "match/PowerShootBreak.h"
 #include "pieces/NumberLabel.h"
 #include "pieces/ObjectPool.h"
 #include "pieces/PlayerColorChanger.h"
+#include "pieces/PiecePrefabs.h"
 #include "pieces/PlayerController.h"
 #include "pieces/TimedDestroy.h"
+#include "view/FragmentLook.h"
 #include "view/MatchView.h"
 #include "view/PieceModelBuilder.h"
 #include "view/PieceSkin.h"
 #include "view/PieceView.h"
+#include "view/PowerLooks.h"
 #include "view/SplashOnWater.h"
 #include "view/TeamPalette.h"
 
@@ -333,6 +339,167 @@ TEST_F(DressedMatch, EffectsAreDrawnAndOneShotsRemoveThemselves) {
         EXPECT_FALSE(fx->GetComponentsInChildren<ParticleSystem>().empty()) << fx->name;
         pool->ReturnObject(fx);
     }
+}
+
+}  // namespace
+}  // namespace pf::viewtest
+
+namespace pf::viewtest {
+namespace {
+
+GameObject* PowerLook(PlayerController& p, int index) {
+    return &p.Slot(PlayerController::kPowerHolderSlot)->transform().GetChild(index)->gameObject();
+}
+
+float BladeGlow(PlayerController& p) {
+    Transform* sword = PowerLook(p, 1)->transform().Find("Sword");
+    Transform* blade = sword ? sword->Find("Blade") : nullptr;
+    auto* r = blade ? blade->gameObject().GetComponent<MeshRenderer>() : nullptr;
+    return r ? glm::length(r->materials[0].emissive) : -1.f;
+}
+
+TEST_F(DressedMatch, TheSwordsBladeShowsOnEveryPlayerPieceAndLightsOnTheArmedOneOnly) {
+    save::SelectedBoosterIndex.Set(1);
+    save::totalSwordAmount.Set(1);
+    Globals.isSwordPowerAvailable = true;
+    ASSERT_TRUE(match.m.gm->StartSwordPower(1));
+    match.Frames(2);
+    for (PlayerController* p : match.PlayerPieces()) {
+        EXPECT_TRUE(PowerLook(*p, 1)->activeInHierarchy());
+        EXPECT_NEAR(BladeGlow(*p), 0.f, 1e-4f) << "not armed yet";
+    }
+    for (PlayerController* p : match.ComputerPieces()) EXPECT_FALSE(PowerLook(*p, 1)->activeInHierarchy());
+
+    PlayerController* armed = Pawn();
+    ASSERT_NE(armed, nullptr);
+    match.m.input->Press(ScreenOf(armed->transform().position()));
+    match.Frames(20);
+    ASSERT_TRUE(armed->isSwordPowerdhot);
+    for (PlayerController* p : match.PlayerPieces()) {
+        auto* looks = p->gameObject().GetComponent<PowerLooks>();
+        ASSERT_NE(looks, nullptr);
+        EXPECT_EQ(looks->bladeLit(), p == armed);
+        if (p == armed)
+            EXPECT_GT(BladeGlow(*p), 0.2f);
+        else
+            EXPECT_NEAR(BladeGlow(*p), 0.f, 1e-4f);
+    }
+    // The turn passing puts the blades away.
+    match.m.gm->TurnOffPowers();
+    match.Frames(1);
+    for (PlayerController* p : match.PlayerPieces()) EXPECT_FALSE(PowerLook(*p, 1)->activeInHierarchy());
+}
+
+TEST_F(DressedMatch, TheShieldsDomeCoversEachPieceUpToItsTop) {
+    for (PlayerController* p : match.PlayerPieces()) p->TurnonPower(0);
+    match.Frames(2);
+    for (PlayerController* p : match.PlayerPieces()) {
+        GameObject* shield = PowerLook(*p, 0);
+        ASSERT_TRUE(shield->activeInHierarchy());
+        Transform* dome = shield->transform().Find("Dome");
+        ASSERT_NE(dome, nullptr);
+        const auto* skin = p->Slot(PlayerController::kSkinHolderSlot)
+                               ->transform()
+                               .GetChild(0)
+                               ->gameObject()
+                               .GetComponent<PieceSkin>();
+        ASSERT_NE(skin, nullptr);
+        // The dome rises from the foot above the model's top, a king's included.
+        const float domeTop = -kPuckHeight * 0.5f + 0.56f * dome->localScale.y;
+        EXPECT_GT(domeTop, skin->height) << (p->IsKing() ? "king" : "pawn");
+        EXPECT_TRUE(dome->gameObject().GetComponent<MeshRenderer>()->materials[0].transparent());
+    }
+}
+
+TEST_F(DressedMatch, ThePowerShotDressesThePiecesInItsMaterialsAndGivesTheirOwnBack) {
+    save::SelectedBoosterIndex.Set(1);
+    struct Saved {
+        PlayerController* piece;
+        std::vector<std::vector<Material>> mats;
+    };
+    auto materialsOf = [](PlayerController& p) {
+        std::vector<std::vector<Material>> out;
+        for (MeshRenderer* r :
+             p.Slot(PlayerController::kSkinHolderSlot)->GetComponentsInChildren<MeshRenderer>(true))
+            out.push_back(r->materials);
+        return out;
+    };
+    std::vector<Saved> before;
+    for (PlayerController* p : match.PlayerPieces()) before.push_back({p, materialsOf(*p)});
+    match.m.gm->PowerShootActivated();
+    match.Frames(2);
+    const auto& authored = PowerShootBreak::Instance->playerPowerShotMat.playerMaterial;
+    for (const Saved& s : before) {
+        const auto& set =
+            authored[size_t(std::min<int>(s.piece->CurrentLevel, int(authored.size()) - 1))].mats;
+        const auto now = materialsOf(*s.piece);
+        ASSERT_FALSE(now.empty());
+        EXPECT_FALSE(now[0][0].vertexColors) << "the model's own colours are covered";
+        EXPECT_NEAR(glm::distance(Vec3(now[0][0].baseColor), set[0].color), 0.f, 0.02f);
+    }
+    match.m.gm->PowerShootDeActivated();
+    match.Frames(2);
+    for (const Saved& s : before) {
+        const auto now = materialsOf(*s.piece);
+        ASSERT_EQ(now.size(), s.mats.size());
+        for (size_t i = 0; i < now.size(); ++i) {
+            ASSERT_EQ(now[i].size(), s.mats[i].size());
+            for (size_t k = 0; k < now[i].size(); ++k) {
+                EXPECT_EQ(now[i][k].vertexColors, s.mats[i][k].vertexColors);
+                EXPECT_EQ(Vec3(now[i][k].baseColor), Vec3(s.mats[i][k].baseColor));
+                EXPECT_FLOAT_EQ(now[i][k].specular, s.mats[i][k].specular);
+            }
+        }
+    }
+}
+
+TEST_F(DressedMatch, FragmentsWearTheBrokenPiecesColoursNotWhite) {
+    PowerShootBreak& b = *PowerShootBreak::Instance;
+    for (PlayerController* piece : {match.ComputerPieces().front(), match.PlayerPieces().front()}) {
+        SCOPED_TRACE(piece->isAI ? "computer piece" : "player piece");
+        const std::vector<Vec4> colors = PowerShootBreak::ColorsOf(*piece);
+        const TeamPalette& own = piece->isAI ? TeamPalette::Computer(piece->AiSkinIndex)
+                                             : TeamPalette::Player(save::PlayerSkinColorIndex.Get());
+        EXPECT_EQ(Vec3(colors.front()), own.body);
+        GameObject* clones = match.m.gm->CloneParent.Get();
+        ASSERT_NE(clones, nullptr);
+        const size_t already = clones->GetComponentsInChildren<FragmentLook>(true).size();
+        b.InstantiateParts({0, 1, 0}, piece->CurrentLevel, piece->isAI ? 1 : 0, colors);
+        match.Frames(1);
+        const auto fragments = clones->GetComponentsInChildren<FragmentLook>(true);
+        ASSERT_GT(fragments.size(), already);
+        for (FragmentLook* f : fragments) {
+            const auto* part = f->gameObject().GetComponent<BreakPart>();
+            auto* r = f->gameObject().GetComponentInChildren<MeshRenderer>();
+            ASSERT_TRUE(part && r);
+            EXPECT_EQ(r->materials[0].baseColor, part->color);
+            EXPECT_NE(Vec3(part->color), Vec3(1.f));
+        }
+    }
+}
+
+// A match started with a model and a skin chosen in the shop.
+TEST(ChosenLook, ThePlayersPiecesWearTheChosenModelAndSkinAndTheComputersKeepTheirs) {
+    ViewMatch match;
+    std::string error;
+    ASSERT_TRUE(match.Boot(3, error)) << error;
+    save::selectedModelIndex.Set(22);
+    save::PlayerSkinColorIndex.Set(17);
+    MatchView::InstallLooks(*match.scene);
+    match.Start(0);
+    ASSERT_TRUE(match.RunUntilPlayerCanShoot());
+    Scene reference;
+    auto model = [](PlayerController& p) {
+        return &p.Slot(PlayerController::kSkinHolderSlot)->transform().GetChild(0)->gameObject();
+    };
+    for (PlayerController* p : match.PlayerPieces())
+        EXPECT_EQ(Signature(*model(*p)),
+                  Signature(*PieceModelBuilder::Build(reference, p->CurrentLevel, false, 22, 17)))
+            << "level " << p->CurrentLevel;
+    for (PlayerController* p : match.ComputerPieces())
+        EXPECT_EQ(Signature(*model(*p)),
+                  Signature(*PieceModelBuilder::Build(reference, p->CurrentLevel,
+                                                      TeamPalette::Computer(p->AiSkinIndex))));
 }
 
 }  // namespace
