@@ -310,6 +310,7 @@ TEST_F(DressedMatch, OneSplashEachTimeSomethingDropsThroughTheSurface) {
 TEST_F(DressedMatch, EffectsAreDrawnAndOneShotsRemoveThemselves) {
     Scene& s = *match.scene;
     const char* oneShots[] = {"AIDestroyEffect",
+                              "PuckBreakBurst",
                               "PlayerDestroyEffect",
                               "PlayerDestroyParticles",
                               "AIDestroyParticles",
