@@ -216,7 +216,7 @@ const std::map<std::string, Look>& Looks() {
         };
         // Where a piece breaks apart: a flash and a puff, the fragments carry its colours.
         m["PuckBreakBurst"] = [](Scene& s, GameObject* g) {
-            Pop(s, g, {1.f, 1.f, 1.f, 0.9f}, 1.2f, 0.16f);
+            Pop(s, g, {1.f, 1.f, 1.f, 0.8f}, 0.7f, 0.12f);
             Sparks(s, g, 12, {kWhite, {1.f, 0.95f, 0.7f, 1.f}}, 4.5f);
             Dust(s, g, 10, {0.95f, 0.95f, 0.92f, 1.f}, 0.4f);
         };

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kShieldLook = 0, kSwordLook = 1;
 constexpr float kDomeRadius = 0.56f;
+constexpr float kSwordSize = 1.25f;
 const Vec3 kBladeGlow{0.45f, 0.8f, 1.f};
 
 GameObject* Look(const PlayerController& pc, int index) {
@@ -51,6 +52,7 @@ void BuildSword(GameObject& look) {
     GameObject* sword = look.scene().Create("Sword", &look.transform());
     sword->transform().localPosition = {kPuckRadius + 0.1f, 0.05f, 0};
     sword->transform().localRotation = EulerDegrees({0, 0, -18});
+    sword->transform().localScale = Vec3(kSwordSize);
     const Material steel = Shiny({0.86f, 0.9f, 0.96f}, 0.95f, 0.45f);
     const Material gold = Shiny({1.f, 0.78f, 0.25f}, 0.9f, 0.3f);
     const float blade = 0.5f;
@@ -69,7 +71,7 @@ void BuildShield(GameObject& look) {
     glass.rim = 0.9f;
     glass.specular = 0.9f;
     glass.shininess = 80;
-    glass.emissive = {0.08f, 0.2f, 0.32f};
+    glass.emissive = {0.12f, 0.28f, 0.42f};
     Part(look, "Dome", MeshFactory::Dome(kDomeRadius, 24, 8), glass, {0, -kPuckHeight * 0.5f, 0});
     Material ring = Material::Color(Vec4(0.6f, 0.95f, 1.f, 0.9f));
     ring.unlit = true;
@@ -116,7 +118,7 @@ void PowerLooks::UpdateSword(GameObject& look, bool armed) {
     const float beat = armed ? 0.75f + 0.25f * std::sin(float(Time::unscaledTime) * 9.f) : 0.f;
     Transform* sword = look.transform().Find("Sword");
     if (!sword) return;
-    sword->localScale = Vec3(1.f + 0.18f * glow_);
+    sword->localScale = Vec3(kSwordSize * (1.f + 0.18f * glow_));
     for (MeshRenderer* r : sword->gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
         const std::string& name = r->gameObject().name;
         if (name != "Blade" && name != "Point") continue;
@@ -130,7 +132,7 @@ void PowerLooks::UpdateShield(GameObject& look, float modelTop) {
     // Over the whole model (a king stands much taller than a pawn), breathing softly.
     const float height = modelTop + kPuckHeight * 0.5f + 0.12f;
     dome->localScale = {1.f, std::max(1.f, height / kDomeRadius), 1.f};
-    const float alpha = 0.32f + 0.08f * std::sin(float(Time::unscaledTime) * 7.5f);
+    const float alpha = 0.4f + 0.08f * std::sin(float(Time::unscaledTime) * 7.5f);
     if (auto* r = dome->gameObject().GetComponent<MeshRenderer>())
         for (Material& m : r->materials) m.baseColor.w = alpha;
 }

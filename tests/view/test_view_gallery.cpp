@@ -1,7 +1,8 @@
 // Every skin and every model of the shop drawn on an island under the match's light,
-// a page of nine to a picture, so they can be told apart by eye; with
-// PAWNFALL_SHOT_DIR set the pictures are written there (tools/gallery.sh). Each
-// piece must show where it stands: a look that builds but draws nothing fails here.
+// a page of nine to a picture, so they can be told apart by eye, and the powers'
+// moments in a real match: the sword armed, a cut in slow motion with its fragments,
+// the shield on during a computer shot. With PAWNFALL_SHOT_DIR set the pictures are
+// written there (tools/gallery.sh). A look that builds but draws nothing fails here.
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "ViewMatch.h"
+#include "app/Bot.h"
+#include "economy/SaveKeys.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/input/PointerInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "levels/IslandLook.h"
+#include "match/GameManager.h"
+#include "match/Globals.h"
+#include "match/PowerShootBreak.h"
+#include "pieces/OpponentAI.h"
+#include "pieces/PlayerController.h"
 #include "support/HiddenWindow.h"
 #include "view/ArenaView.h"
 #include "view/MatchView.h"
@@ -132,6 +142,83 @@ TEST_F(Gallery, EveryModelPage) {
         for (int i = 0; i < 9; ++i) items.push_back({0, page * 9 + i});
         DrawPage(items, "gallery-models-page-" + std::to_string(page + 1));
     }
+}
+
+void Save(const Image& img, const std::string& name) {
+    if (const char* dir = std::getenv("PAWNFALL_SHOT_DIR")) {
+        std::string error;
+        EXPECT_TRUE(img.WritePng(std::string(dir) + "/" + name + ".png", &error)) << error;
+    }
+}
+
+TEST(PowerMoments, SwordArmedACutInSlowMotionAndTheShieldDuringAComputerShot) {
+    Time::Reset();
+    std::string why;
+    std::unique_ptr<Window> window = test::OpenHiddenWindow(why);
+    if (!window) GTEST_SKIP() << why;
+    ViewMatch match;
+    std::string error;
+    ASSERT_TRUE(match.Boot(2, error)) << error;
+    Renderer& renderer = match.scene->AddSystem<Renderer>(*match.scene, *window);
+    MatchView::Install(*match.scene, renderer);
+    save::SelectedBoosterIndex.Set(1);
+    save::totalSwordAmount.Set(1);
+    save::totalShielAmount.Set(1);
+    match.Start(0);
+    ASSERT_TRUE(match.RunUntilPlayerCanShoot());
+    Globals.isSwordPowerAvailable = Globals.isShieldPowerAvailable = true;
+    GameManager& gm = *match.m.gm;
+    auto draw = [&] {
+        renderer.Render();
+        EXPECT_EQ(renderer.stats().glErrors, 0);
+        return renderer.ReadFrame();
+    };
+
+    // The closest pair of a player's pawn and a computer pawn: the sword's shot.
+    PlayerController *shooter = nullptr, *target = nullptr;
+    float best = 1e9f;
+    for (PlayerController* p : match.PlayerPieces())
+        for (PlayerController* c : match.ComputerPieces())
+            if (!p->IsKing() && !c->IsKing()) {
+                const float d = glm::distance(p->transform().position(), c->transform().position());
+                if (d < best) best = d, shooter = p, target = c;
+            }
+    ASSERT_TRUE(shooter && target);
+    ASSERT_TRUE(gm.StartSwordPower(1));
+    PointerInput& input = *match.m.input;
+    const Vec3 at = shooter->transform().position();
+    const Vec3 s = Camera::main()->WorldToScreenPoint(at);
+    const Vec3 pull = glm::normalize(Flat(target->transform().position() - at)) * 6.f;
+    const Vec2 end = SolveDragEnd(*shooter, {s.x, s.y}, pull);
+    input.Press({s.x, s.y});
+    match.Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        input.MoveTo(glm::mix(Vec2(s.x, s.y), end, float(i) / 10.f));
+        match.Frames(1);
+    }
+    match.Frames(20);
+    ASSERT_TRUE(shooter->isSwordPowerdhot);
+    Save(draw(), "powers-1-sword-armed");
+
+    input.MoveTo(end);
+    input.Release();
+    const size_t computers = match.ComputerPieces().size();
+    ASSERT_TRUE(match.RunUntil([&] { return PowerShootBreak::Instance->liveParts() > 0; }, 600))
+        << "the armed piece cut nothing";
+    match.Frames(30);  // the burst gone, the fragments falling
+    EXPECT_FLOAT_EQ(Time::timeScale, gm.SlowMotion);
+    EXPECT_LT(match.ComputerPieces().size(), computers);
+    Save(draw(), "powers-2-sword-cut-slow-motion");
+
+    // The computer's turn: the shield goes on while it aims, and holds through its shot.
+    const OpponentAI* ai = OpponentAI::Instance;
+    ASSERT_TRUE(
+        match.RunUntil([&] { return gm.isAITurn && !ai->shotLaunched && gm.CanStartShield(); }, 6000));
+    ASSERT_TRUE(gm.StartShieldPower(0));
+    ASSERT_TRUE(match.RunUntil([&] { return ai->shotLaunched; }, 3000));
+    match.Frames(24);
+    EXPECT_TRUE(Globals.isShieldPower);
+    Save(draw(), "powers-3-shield-computer-shot");
 }
 
 }  // namespace
