@@ -1,5 +1,6 @@
 #include "view/FragmentLook.h"
 
+#include <algorithm>
 #include <string>
 
 #include "economy/SaveKeys.h"
@@ -25,6 +26,16 @@ MeshFactory::Shared ShapeOf(const std::string& name) {
     return MeshFactory::Box({0.15f, 0.09f, 0.15f});
 }
 
+const TeamPalette& SideLook(int side) {
+    return side == 0 ? TeamPalette::Player(save::PlayerSkinColorIndex.Get()) : TeamPalette::Computer(1);
+}
+
+// The shape a fragment template is drawn with, kept on the fragment.
+class FragmentShape : public Component {
+  public:
+    std::shared_ptr<const Mesh> mesh;
+};
+
 }  // namespace
 
 void FragmentLook::Register(PrefabLibrary& prefabs, std::shared_ptr<PrefabLibrary> base) {
@@ -39,8 +50,7 @@ void FragmentLook::Register(PrefabLibrary& prefabs, std::shared_ptr<PrefabLibrar
         prefabs.Register(name, [base, name](Scene& s) {
             GameObject* g = base->Build(s, name);
             if (!g) return g;
-            GameObject* look = s.Create("Look", &g->transform());
-            look->AddComponent<MeshRenderer>(ShapeOf(name), Material::Color(Vec3(1.f)));
+            g->AddComponent<FragmentShape>()->mesh = ShapeOf(name);
             g->AddComponent<FragmentLook>();
             return g;
         });
@@ -51,12 +61,59 @@ void FragmentLook::LateUpdate() {
     if (painted_) return;
     painted_ = true;
     const auto* part = gameObject().GetComponent<BreakPart>();
-    if (!part) return;
-    const TeamPalette& side =
-        part->side == 0 ? TeamPalette::Player(save::PlayerSkinColorIndex.Get()) : TeamPalette::Computer(1);
-    Material m = PieceModelBuilder::BodyMaterial(side);
+    const auto* shape = gameObject().GetComponent<FragmentShape>();
+    if (!part || !shape) return;
+    if (FragmentBatch* batch = scene().FindObjectOfType<FragmentBatch>()) {
+        batch->Add(gameObject(), part->side, shape->mesh, part->color);
+        return;
+    }
+    Material m = PieceModelBuilder::BodyMaterial(SideLook(part->side));
     m.baseColor = part->color;
-    for (MeshRenderer* r : gameObject().GetComponentsInChildren<MeshRenderer>(true)) r->materials = {m};
+    gameObject().AddComponent<MeshRenderer>(shape->mesh, m);
+}
+
+void FragmentBatch::Awake() {
+    for (int side = 0; side < 2; ++side) {
+        GameObject* g = scene().Create(side == 0 ? "PlayerFragments" : "ComputerFragments", &transform());
+        Material m = PieceModelBuilder::BodyMaterial(SideLook(side));
+        m.vertexColors = true;
+        meshes_[side] = std::make_shared<Mesh>();
+        meshes_[side]->name = "Fragments";
+        auto* r = g->AddComponent<MeshRenderer>(meshes_[side], m);
+        r->SetEnabled(false);
+        renderers_[side] = r;
+    }
+}
+
+void FragmentBatch::Add(GameObject& fragment, int side, std::shared_ptr<const Mesh> shape, Vec4 color) {
+    fragments_.push_back({&fragment, side ? 1 : 0, std::move(shape), color});
+}
+
+void FragmentBatch::LateUpdate() {
+    std::erase_if(fragments_, [](const Fragment& f) { return !f.object; });
+    // Drawn in world units: the batch stands at the origin.
+    const Mat4 toLocal = glm::inverse(transform().localToWorldMatrix());
+    bool any[2] = {false, false};
+    for (int side = 0; side < 2; ++side) {
+        Mesh& m = *meshes_[side];
+        m.positions.clear();
+        m.normals.clear();
+        m.colors.clear();
+        m.indices.clear();
+        m.subMeshes.clear();
+    }
+    for (const Fragment& f : fragments_) {
+        GameObject* g = f.object.Get();
+        if (!g->activeInHierarchy()) continue;
+        meshes_[f.side]->Append(*f.shape, toLocal * g->transform().localToWorldMatrix(), {f.color});
+        any[f.side] = true;
+    }
+    for (int side = 0; side < 2; ++side) {
+        // An empty batch stays as it was: nothing to upload.
+        if (any[side] || drawn_[side]) meshes_[side]->MarkChanged();
+        drawn_[side] = any[side];
+        if (MeshRenderer* r = renderers_[side].Get()) r->SetEnabled(any[side]);
+    }
 }
 
 }  // namespace pf

@@ -197,6 +197,7 @@ GameObject* MatchView::InstallLooks(Scene& scene, const MatchViewOptions& option
 
     GameObject* view = scene.Create("MatchView");
     view->AddComponent<ArenaView>();
+    view->AddComponent<FragmentBatch>();
     view->AddComponent<RoundCelebration>()->showResultText = options.resultText;
     return view;
 }

@@ -26,8 +26,8 @@
 #include "match/PowerShootBreak.h"
 #include "pieces/NumberLabel.h"
 #include "pieces/ObjectPool.h"
-#include "pieces/PlayerColorChanger.h"
 #include "pieces/PiecePrefabs.h"
+#include "pieces/PlayerColorChanger.h"
 #include "pieces/PlayerController.h"
 #include "pieces/TimedDestroy.h"
 #include "view/FragmentLook.h"
@@ -309,18 +309,11 @@ TEST_F(DressedMatch, OneSplashEachTimeSomethingDropsThroughTheSurface) {
 
 TEST_F(DressedMatch, EffectsAreDrawnAndOneShotsRemoveThemselves) {
     Scene& s = *match.scene;
-    const char* oneShots[] = {"AIDestroyEffect",
-                              "PuckBreakBurst",
-                              "PlayerDestroyEffect",
-                              "PlayerDestroyParticles",
-                              "AIDestroyParticles",
-                              "PreviousLeveledStoneExtraEffect",
-                              "WallHitEffect",
-                              "WaterParticle",
-                              "ExplosionEffect",
-                              "DestroyedEffect",
-                              "PowerShieldParticle",
-                              "PowerSwordParticle"};
+    const char* oneShots[] = {
+        "AIDestroyEffect",        "PuckBreakBurst",      "PlayerDestroyEffect",
+        "PlayerDestroyParticles", "AIDestroyParticles",  "PreviousLeveledStoneExtraEffect",
+        "WallHitEffect",          "WaterParticle",       "ExplosionEffect",
+        "DestroyedEffect",        "PowerShieldParticle", "PowerSwordParticle"};
     for (const char* name : oneShots) {
         SCOPED_TRACE(name);
         GameObject* fx = s.Instantiate(name, {0, 1, 0}, QuatIdentity());
@@ -454,27 +447,38 @@ TEST_F(DressedMatch, ThePowerShotDressesThePiecesInItsMaterialsAndGivesTheirOwnB
     }
 }
 
-TEST_F(DressedMatch, FragmentsWearTheBrokenPiecesColoursNotWhite) {
+TEST_F(DressedMatch, FragmentsWearTheBrokenPiecesColoursNotWhiteAndDrawTogether) {
     PowerShootBreak& b = *PowerShootBreak::Instance;
+    FragmentBatch* batch = match.scene->FindObjectOfType<FragmentBatch>();
+    ASSERT_NE(batch, nullptr);
     for (PlayerController* piece : {match.ComputerPieces().front(), match.PlayerPieces().front()}) {
         SCOPED_TRACE(piece->isAI ? "computer piece" : "player piece");
+        const int side = piece->isAI ? 1 : 0;
         const std::vector<Vec4> colors = PowerShootBreak::ColorsOf(*piece);
         const TeamPalette& own = piece->isAI ? TeamPalette::Computer(piece->AiSkinIndex)
                                              : TeamPalette::Player(save::PlayerSkinColorIndex.Get());
         EXPECT_EQ(Vec3(colors.front()), own.body);
-        GameObject* clones = match.m.gm->CloneParent.Get();
-        ASSERT_NE(clones, nullptr);
-        const size_t already = clones->GetComponentsInChildren<FragmentLook>(true).size();
-        b.InstantiateParts({0, 1, 0}, piece->CurrentLevel, piece->isAI ? 1 : 0, colors);
-        match.Frames(1);
-        const auto fragments = clones->GetComponentsInChildren<FragmentLook>(true);
-        ASSERT_GT(fragments.size(), already);
-        for (FragmentLook* f : fragments) {
-            const auto* part = f->gameObject().GetComponent<BreakPart>();
-            auto* r = f->gameObject().GetComponentInChildren<MeshRenderer>();
-            ASSERT_TRUE(part && r);
-            EXPECT_EQ(r->materials[0].baseColor, part->color);
-            EXPECT_NE(Vec3(part->color), Vec3(1.f));
+        const int before = batch->fragmentCount();
+        b.InstantiateParts({0, 1, 0}, piece->CurrentLevel, side, colors);
+        match.Frames(2);
+        const int added = batch->fragmentCount() - before;
+        ASSERT_GT(added, 0);
+        // One draw for all of the side's fragments, every vertex in one of the piece's colours.
+        MeshRenderer* r = batch->renderer(side);
+        ASSERT_TRUE(r && r->enabled() && r->mesh);
+        ASSERT_FALSE(r->mesh->colors.empty());
+        for (uint32_t i : r->mesh->indices) {
+            const Vec4 c = r->mesh->colors[i];
+            EXPECT_TRUE(std::find(colors.begin(), colors.end(), c) != colors.end())
+                << "(" << c.x << ", " << c.y << ", " << c.z << ")";
+        }
+        // Each fragment where its body is: the batch's bounds take in every one.
+        for (BreakPart* part : match.m.gm->CloneParent->GetComponentsInChildren<BreakPart>()) {
+            if (part->side != side) continue;
+            const Vec3 at = part->transform().position();
+            const Bounds& box = r->mesh->bounds();
+            EXPECT_TRUE(glm::all(glm::greaterThanEqual(at, box.min - 0.01f)) &&
+                        glm::all(glm::lessThanEqual(at, box.max + 0.01f)));
         }
     }
 }
