@@ -33,12 +33,7 @@
 #include "view/PieceModelBuilder.h"
 #include "view/TeamPalette.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// The GL driver keeps allocations for the life of the process (see test_view_gl).
-extern "C" int __lsan_is_turned_off() {
-    return 1;
-}
-#endif
+// (The leak check is off for this binary: see test_view_gl.cpp.)
 
 namespace pf::viewtest {
 namespace {
