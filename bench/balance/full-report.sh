@@ -26,6 +26,10 @@ plays=$(cat "$out"/results/levels-*.jsonl 2>/dev/null | wc -l)
 rounds=$(cat "$out"/results/rounds-*.jsonl 2>/dev/null | wc -l)
 printf 'balance report: %d s wall on %s processes (%s cores); %s level plays, %s single rounds;\n' \
   "$seconds" "$JOBS" "$(nproc)" "$plays" "$rounds"
-printf '  load average before %s, after %s; goal at most 600 s: %s\n' "$load_before" "$load_after" \
-  "$([ "$seconds" -le 600 ] && echo met || echo 'not met')"
+verdict='a smaller run than the full report: no verdict'
+if [ "$ROUNDS" = 1000 ] && [ "$LEVEL_PLAYS" = 1000 ] && [ "$MODEL_PLAYS" = 1000 ] && [ "${LEVELS:-30}" = 30 ] &&
+   [ -z "${RANKS:-}" ] && [ -z "${MODELS:-}" ]; then
+  verdict="goal at most 600 s: $([ "$seconds" -le 600 ] && echo met || echo 'not met')"
+fi
+printf '  load average before %s, after %s; %s\n' "$load_before" "$load_after" "$verdict"
 if [ -z "${OUT:-}" ]; then rm -rf "$out"; fi
