@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: play test soak bench fuzz deps build-% clean format
+.PHONY: play test soak bench bench-balance fuzz deps build-% clean format
 
 deps:
 	@tools/install-deps.sh
@@ -36,6 +36,11 @@ soak: build-release build-asan
 
 bench: build-release
 	tools/run-benchmarks.sh build/release
+
+# The balance report at full size (1,000 rounds per rank, 1,000 plays of every level per
+# player), timed against its 10 minutes on six processes.
+bench-balance: build-release
+	bench/balance/full-report.sh build/release
 
 # Not part of `make test`: clang's libFuzzer on every content loader, FUZZ_SECONDS (600) each.
 fuzz:

@@ -17,7 +17,7 @@ class LineRenderer;
 class TrailRenderer;
 
 class PlayerController final : public Component {
-public:
+  public:
     // Child slots of the piece template, by position.
     static constexpr int kNumberLabelSlot = 0;
     static constexpr int kTurnMarkerSlot = 1;
@@ -26,12 +26,12 @@ public:
     static constexpr int kPowerHolderSlot = 8;
 
     // [SECTION] Identity and level
-    int pieceId = 0;       // stable number of the piece within the run, for traces
+    int pieceId = 0;  // stable number of the piece within the run, for traces
     static inline int nextPieceId = 1;
-    int CurrentLevel = 0;  // 0 for a king, 1 and up for pawns
+    int CurrentLevel = 0;           // 0 for a king, 1 and up for pawns
     int CurrentLeveltextCount = 0;  // number shown minus 1
     bool isAI = false;
-    int aiIndex = 0;       // computer side; 0 for the player's pieces
+    int aiIndex = 0;  // computer side; 0 for the player's pieces
     int AiSkinIndex = 0;
     int ModelIndex = 0;
     Vec3 StartPos{0.f};
@@ -91,6 +91,13 @@ public:
     void GetStartPos(Vec2 screen);
     // The drag mapping: pointer at the far clip minus at the near clip, height 0.
     Vec3 MapPointer(Vec2 screen) const;
+    // Turns the piece about its own upright axis until it faces `point` seen from above.
+    // A resting piece may lean a little on whatever holds it; setting it straight would
+    // stir the body.
+    void TurnToFace(Vec3 point);
+    // The touch was taken on this piece while everything rested, the turn is still the
+    // player's, and nothing but this piece moves: its drag and release still count.
+    bool HoldsRestingTouch() const;
     void SetIgnoreLayer();
     Sequence ShowAIAimAnimation(Vec3 endpos, Vec3 cross);
     void TurnOffAIAim();
@@ -111,7 +118,7 @@ public:
     void TurnOffPowers();
     void InvisibleEffect();
     void DummyOnEnable();
-    float PieceMass() const;     // mass for the current level and side
+    float PieceMass() const;  // mass for the current level and side
     float SpeedMultiplier() const;
 
     // [SECTION] Contacts
@@ -129,7 +136,7 @@ public:
     // Which team's colour and numbers this piece wears.
     bool IsKing() const { return CurrentLevel == 0; }
 
-private:
+  private:
     void Launch(float dragLength);
     bool AcceptsInput() const;
     GameManager* gm() const;

@@ -38,12 +38,40 @@ Vec3 PlayerController::MapPointer(Vec2 screen) const {
     return v;
 }
 
+void PlayerController::TurnToFace(Vec3 point) {
+    const Vec3 towards = Flat(point - transform().position());
+    if (glm::length(towards) < 1e-6f) return;
+    // The heading in the piece's own frame: a turn about its own axis leaves its lean as
+    // it was, so the cylinder's contacts stay where they are.
+    const Quat now = transform().rotation();
+    const Vec3 local = glm::inverse(now) * towards;
+    if (local.x * local.x + local.z * local.z < 1e-12f) return;
+    transform().SetRotation(glm::normalize(now * glm::angleAxis(std::atan2(local.x, local.z), kUp)));
+}
+
 bool PlayerController::AcceptsInput() const {
     GameManager* g = gm();
     // One shot per turn: once the player has launched, the pieces rest for the switch
     // delay with the turn still theirs, and a second pull then would shoot again.
     return g && enabled() && g->steady && !isAI && g->CurrentGamestatus == GameStatus::Playing &&
            !Globals.isplayerturnover;
+}
+
+bool PlayerController::HoldsRestingTouch() const {
+    GameManager* g = gm();
+    if (!g || !enabled() || isAI || g->CurrentGamestatus != GameStatus::Playing || Globals.isplayerturnover)
+        return false;
+    if (!g->isplayertouchDown || g->SelectedPlayerController.Get() != this) return false;
+    // Turning to the aim moves the body, and for a step or two it settles on its contacts
+    // again; that is this piece's own doing, not the arena moving.
+    const float limit = g->RestSpeed();
+    const Rigidbody* mine = rb();
+    for (auto& side : g->PlayerTeam1)
+        for (auto& body : side.AiTeam)
+            if (body && body.Get() != mine && glm::length(body->velocity()) > limit) return false;
+    for (auto& body : g->PlayerTeam2)
+        if (body && body.Get() != mine && glm::length(body->velocity()) > limit) return false;
+    return true;
 }
 
 void PlayerController::GetStartPos(Vec2 screen) {
@@ -72,7 +100,7 @@ void PlayerController::OnPointerDown(const PointerEventData& e) {
 }
 
 void PlayerController::OnPointerDrag(const PointerEventData& e) {
-    if (!AcceptsInput()) return;
+    if (!AcceptsInput() && !HoldsRestingTouch()) return;
     GameManager* g = gm();
     if (!PlayerSkinObjectStreatching) PlayerSkinObjectStreatching = Slot(kSkinHolderSlot);
     if (StartPosition == Vec3(0.f)) GetStartPos(e.position);
@@ -90,7 +118,7 @@ void PlayerController::OnPointerDrag(const PointerEventData& e) {
 
     // Face the aim first: the stretch bodies are children, and turning the piece after
     // placing them would swing them round with it.
-    if (glm::length(Flat(aim - here)) > 1e-6f) transform().SetRotation(LookRotation(Flat(aim - here)));
+    TurnToFace(aim);
 
     // Only the visuals are pulled back; the body stays put.
     const Vec3 pulled = here - dir * std::min(Lt, g->maxStreachingMagnitude);
@@ -123,7 +151,7 @@ void PlayerController::OnPointerUp(const PointerEventData&) {
         if (PlayerCloakSkinObjectStreatching)
             PlayerCloakSkinObjectStreatching->transform().SetPosition(transform().position());
     };
-    if (!AcceptsInput()) {
+    if (!AcceptsInput() && !HoldsRestingTouch()) {
         // A release while the arena still moves shoots nothing, but the finger is up: the
         // touch ends, or only this piece would keep its marker and the turn could hang on
         // a piece the finger cannot reach.
@@ -215,7 +243,7 @@ Sequence PlayerController::ShowAIAimAnimation(Vec3 endpos, Vec3 cross) {
         P.y = here.y;
         aimStart = here;
         aimEnd = P;
-        if (glm::length(Flat(P - here)) > 1e-6f) transform().SetRotation(LookRotation(Flat(P - here)));
+        TurnToFace(P);
         co_await Wait(Time::deltaTime * ai->holdtimeAimAISpeed);
     }
 }

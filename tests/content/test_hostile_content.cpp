@@ -243,7 +243,7 @@ std::vector<Hostile> HostileFiles() {
          }),
          "data/arena.json: /LevelPrefab/0/sides/0/spots/0/position: must stand on the island: with the XL "
          "offset, "
-         "5.43 from the centre is off the XL island (radius 5.2)"},
+         "6.3 from the centre is off the XL island (radius 5.2)"},
         {"computer spot in the air", "arena.json", Edit([](json& d) {
              d["LevelPrefab"][2]["sides"][1]["spots"][2]["position"] = {1.9, 30, 1.8};
          }),
@@ -284,13 +284,17 @@ std::vector<Hostile> HostileFiles() {
          "data/screens.json: /links/rating: must be an https address, got \"http://example.com/app\""},
         {"screens: a reward saved under the game's own key", "screens.json",
          Edit([](json& d) { d["fillerRewards"][1]["ItemSaveString"] = "DiamondValue"; }),
-         "data/screens.json: /fillerRewards/1/ItemSaveString: is a key the game saves for itself: \"DiamondValue\""},
-        {"screens: two rewards under one key", "screens.json",
-         Edit([](json& d) { d["fillerRewards"][2]["ItemSaveString"] = d["fillerRewards"][0]["ItemSaveString"]; }),
+         "data/screens.json: /fillerRewards/1/ItemSaveString: is a key the game saves for itself: "
+         "\"DiamondValue\""},
+        {"screens: two rewards under one key", "screens.json", Edit([](json& d) {
+             d["fillerRewards"][2]["ItemSaveString"] = d["fillerRewards"][0]["ItemSaveString"];
+         }),
          "data/screens.json: /fillerRewards/2/ItemSaveString: is used by another reward: \"ModelTower\""},
-        {"screens: no names to draw from", "screens.json", Edit([](json& d) { d["dummyNameString"] = json::array(); }),
+        {"screens: no names to draw from", "screens.json",
+         Edit([](json& d) { d["dummyNameString"] = json::array(); }),
          "data/screens.json: /dummyNameString: must not be empty"},
-        {"screens: a fill of nothing", "screens.json", Edit([](json& d) { d["fillerRewards"][0]["levelFillAmount"] = 0; }),
+        {"screens: a fill of nothing", "screens.json",
+         Edit([](json& d) { d["fillerRewards"][0]["levelFillAmount"] = 0; }),
          "data/screens.json: /fillerRewards/0/levelFillAmount: must be between 1 and 100, got 0"},
         {"screens: a misspelt timing", "screens.json", Edit([](json& d) { d["hud"]["ShieldTimes"] = 2; }),
          "data/screens.json: /hud: unknown member \"ShieldTimes\""},

@@ -105,7 +105,7 @@ TEST_F(LevelsFixture, RoundsToWinTakeTheLastRowAtOrBelowTheLevel) {
     // The shipped table replaces the default outright: level 1 needs one win, not two.
     const auto& shipped = LevelTables::Get().RoundDetailsG4;
     EXPECT_EQ(LevelRounds::Target(shipped, 1), 1);
-    EXPECT_EQ(LevelRounds::Target(shipped, 30), 5);
+    EXPECT_EQ(LevelRounds::Target(shipped, 30), 2);
     int last = 0;
     for (int level = 1; level <= 30; ++level) {
         const int r = LevelRounds::Target(shipped, level);

@@ -28,8 +28,8 @@ TEST(LevelContent, EveryRuleOfTheLevelTablesIsCheckedOnLoad) {
         const char* message;  // "file: pointer: problem", or its start
     } cases[] = {
         {"/RoundDetailsG4", json::array(), "data/levels.json: /RoundDetailsG4: must not be empty"},
-        {"/RoundDetailsG4/2/startIndex", 4,
-         "data/levels.json: /RoundDetailsG4/2/startIndex: must be above the row before (4), got 4"},
+        {"/RoundDetailsG4/2/startIndex", 29,
+         "data/levels.json: /RoundDetailsG4/2/startIndex: must be above the row before (29), got 29"},
         {"/RoundDetailsG4/0/continousRound", 0,
          "data/levels.json: /RoundDetailsG4/0/continousRound: must be between 1 and 20"},
         {"/ManualLevelsGroup/3/levelmap", json::array(),
@@ -54,12 +54,12 @@ TEST(LevelContent, EveryRuleOfTheLevelTablesIsCheckedOnLoad) {
          "data/levels.json: /ManualLevelsGroup/3/levelmapFixedbarrier/0: must be between 0 and 3"},
         {"/ManualLevelsGroup/12/levelmapbarrier", json::array(),
          "data/levels.json: /ManualLevelsGroup/12/levelmapbarrier: must not be empty"},
-        {"/ManualLevelsGroup/12/levelmap", oneIsland,
-         "data/levels.json: /ManualLevelsGroup/12/levelmap: level 12 needs 3 round wins but the chain has 1 "
+        {"/ManualLevelsGroup/30/levelmap", oneIsland,
+         "data/levels.json: /ManualLevelsGroup/30/levelmap: level 30 needs 2 round wins but the chain has 1 "
          "islands"},
         {"/ManualLevelsGroupG1/27/levelmap", oneIsland,
-         "data/levels.json: /ManualLevelsGroupG1/27/levelmap: level 27 needs 5 round wins but the chain has "
-         "1 islands"},
+         "data/levels.json: /ManualLevelsGroupG1/27/levelmap: the levels past 30 needs 5 round wins but the "
+         "chain has 1 islands"},
         {"/ManualLevelsGroupG1", json::array({1, 2, 3, 4}),
          "data/levels.json: /ManualLevelsGroupG1: must have at least 5 level tables, got 4"},
         {"/MapLevelObject/1/barriers/2/moving", json::array(),

@@ -28,13 +28,23 @@
 namespace pf::levelstest {
 namespace {
 
+// The flow is the same whatever the authored counts are: these levels keep a fixed table
+// of rounds to win (one round, two from level 4, three from 9, four from 16, five from 24).
+class LevelFlow : public LevelRun {
+  public:
+    void SetUp() override {
+        LevelRun::SetUp();
+        LevelTables::Get().RoundDetailsG4 = {{"", 0, 1}, {"", 4, 2}, {"", 9, 3}, {"", 16, 4}, {"", 24, 5}};
+    }
+};
+
 std::vector<std::string> Results(const LevelRun& r) {
     std::vector<std::string> out;
     for (const Json& e : r.Events("round")) out.push_back(e["result"]);
     return out;
 }
 
-TEST_F(LevelRun, ALevelWonEndToEndPaysItsTallyOnceAndRaisesTheLevelOnce) {
+TEST_F(LevelFlow, ALevelWonEndToEndPaysItsTallyOnceAndRaisesTheLevelOnce) {
     struct Case {
         int level, rounds;
     } cases[] = {{2, 1}, {9, 3}, {24, 5}};
@@ -72,7 +82,7 @@ TEST_F(LevelRun, ALevelWonEndToEndPaysItsTallyOnceAndRaisesTheLevelOnce) {
     }
 }
 
-TEST_F(LevelRun, ALossInRoundTwoOfThreePaysHalfTheTallyOnQuitAndKeepsTheLevel) {
+TEST_F(LevelFlow, ALossInRoundTwoOfThreePaysHalfTheTallyOnQuitAndKeepsTheLevel) {
     save::DiamondValue.Set(500);
     Start(9);
     Play("wl");
@@ -92,7 +102,7 @@ TEST_F(LevelRun, ALossInRoundTwoOfThreePaysHalfTheTallyOnQuitAndKeepsTheLevel) {
     EXPECT_EQ(save::CurrentLevel.Get(), 9);
 }
 
-TEST_F(LevelRun, TheKingFallingAfterANonFinalWinEndsTheLevelOnceAsALoss) {
+TEST_F(LevelFlow, TheKingFallingAfterANonFinalWinEndsTheLevelOnceAsALoss) {
     Start(9);
     const int wins = save::WinCount.Get();
     ASSERT_TRUE(RunUntilPlaying());
@@ -108,7 +118,7 @@ TEST_F(LevelRun, TheKingFallingAfterANonFinalWinEndsTheLevelOnceAsALoss) {
     EXPECT_EQ(save::CurrentLevel.Get(), 9);
 }
 
-TEST_F(LevelRun, APawnLostInAWonRoundStaysBehindAndTheRestWalkOn) {
+TEST_F(LevelFlow, APawnLostInAWonRoundStaysBehindAndTheRestWalkOn) {
     Start(9);
     ASSERT_TRUE(RunUntilPlaying());
     const size_t pieces = gm().PlayerTeam2.size();
@@ -130,7 +140,7 @@ TEST_F(LevelRun, APawnLostInAWonRoundStaysBehindAndTheRestWalkOn) {
     EXPECT_EQ(runner->current()->home.grid->PlayerObject.size(), pieces - 1);
 }
 
-TEST_F(LevelRun, TheExtraPawnTakesTheFormationSpotOfTheFirstPawnLost) {
+TEST_F(LevelFlow, TheExtraPawnTakesTheFormationSpotOfTheFirstPawnLost) {
     save::PawnsPositions.Set(
         R"([{"CurrentSkill":1,"ObjectPosition":{"x":0,"y":0,"z":-0.6},"Objectrotation":{"x":0,"y":0,"z":0}},)"
         R"({"CurrentSkill":1,"ObjectPosition":{"x":-1.05,"y":0,"z":-0.6},"Objectrotation":{"x":0,"y":0,"z":0}}])");
@@ -162,7 +172,7 @@ TEST_F(LevelRun, TheExtraPawnTakesTheFormationSpotOfTheFirstPawnLost) {
     EXPECT_FALSE(grid.PlayerObject.front()->activeSelf());
 }
 
-TEST_F(LevelRun, AnUnknownLossOfferVariantEndsTheLevelAsTheDefaultDoes) {
+TEST_F(LevelFlow, AnUnknownLossOfferVariantEndsTheLevelAsTheDefaultDoes) {
     for (int variant : {1, 7}) {
         SCOPED_TRACE(variant);
         TearDown();
@@ -175,7 +185,7 @@ TEST_F(LevelRun, AnUnknownLossOfferVariantEndsTheLevelAsTheDefaultDoes) {
     }
 }
 
-TEST_F(LevelRun, LaterMarchesGoAtTheSpeedOfTheIslandLeftBehind) {
+TEST_F(LevelFlow, LaterMarchesGoAtTheSpeedOfTheIslandLeftBehind) {
     Start(9);
     ASSERT_TRUE(RunUntilPlaying());
     ArmyLevelManager& army = *runner->current()->match.army;
@@ -200,7 +210,7 @@ TEST_F(LevelRun, LaterMarchesGoAtTheSpeedOfTheIslandLeftBehind) {
         }
 }
 
-TEST_F(LevelRun, ALayoutWithAnInactiveFirstSideBuildsTheSecondAsSideZeroWithItsOwnSkin) {
+TEST_F(LevelFlow, ALayoutWithAnInactiveFirstSideBuildsTheSecondAsSideZeroWithItsOwnSkin) {
     ArenaTables& arena = ArenaTables::Get();
     for (size_t l = 0; l < arena.LevelPrefab.size(); ++l) {
         arena.LevelPrefab[l].sides.insert(arena.LevelPrefab[l].sides.begin(), SpawnSide{false, {}});
@@ -219,7 +229,7 @@ TEST_F(LevelRun, ALayoutWithAnInactiveFirstSideBuildsTheSecondAsSideZeroWithItsO
 }
 
 // Nobody walks over the water: each bridge stays up until its last walker has stopped.
-TEST_F(LevelRun, ABridgeStaysUpWhileAnyoneWalksOnIt) {
+TEST_F(LevelFlow, ABridgeStaysUpWhileAnyoneWalksOnIt) {
     Start(9);
     // The game scene is built in steps; the match comes in the last.
     ASSERT_TRUE(RunUntil([&] { return runner->current()->match.gm != nullptr; }, 10));
@@ -253,7 +263,7 @@ TEST_F(LevelRun, ABridgeStaysUpWhileAnyoneWalksOnIt) {
 
 // A player's press on the home's play button sends the army off, on the first home and
 // on the one the reload after a level brings.
-TEST_F(LevelRun, ThePlayButtonStartsTheLevelAtEveryHomeVisit) {
+TEST_F(LevelFlow, ThePlayButtonStartsTheLevelAtEveryHomeVisit) {
     Start(9, 2, [](LevelRunnerOptions& o) { o.pressPlay = false; });
     for (int visit = 0; visit < 2; ++visit) {
         SCOPED_TRACE(visit);

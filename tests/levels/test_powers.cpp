@@ -12,6 +12,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/physics/Rigidbody.h"
 #include "levels/ArmyLevelManager.h"
+#include "levels/LevelTables.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "match/PowerShootBreak.h"
@@ -238,7 +239,8 @@ TEST_F(PowerRun, VariantZeroSwitchesBothPowersOffAndSpendsNothing) {
 }
 
 TEST_F(PowerRun, BothPowersEndAtTheNextRoundStartAndServeOncePerLevel) {
-    StartWithPowers(2, 2, 1, 9);  // three rounds
+    LevelTables::Get().RoundDetailsG4 = {{"", 0, 3}};  // three rounds, whatever the authored table
+    StartWithPowers(2, 2, 1, 9);
     ASSERT_TRUE(gm().StartSwordPower(1));
     PlayerController* piece = gm().PlayerPieces().front();
     FlickToward(*piece, piece->transform().position() + Vec3(0, 0, 1), gm().MinimumForceMagnitude + 0.2f);

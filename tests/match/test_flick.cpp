@@ -170,6 +170,42 @@ TEST_F(match_flick, AReleaseWhileAnythingMovesShootsNothingButEndsTheTouch) {
     EXPECT_EQ(Events("launch")[0]["piece"], other.pieceId);
 }
 
+TEST_F(match_flick, TheHeldPieceSettlingFromItsOwnTurnDoesNotVoidTheRelease) {
+    // A piece resting at a slight lean (on a lip of the island, on a fragment) was set
+    // straight by every drag frame's turn, and woke up settling again: with its own motion
+    // counted as the arena moving, every release did nothing and the turn never ended.
+    Start(0);
+    ASSERT_TRUE(RunUntilPlayerCanShoot());
+    PlayerController& pawn = *PlayerPawns()[0];
+    PressAndHold(pawn, {0, 0, 3});
+    pawn.rb()->SetVelocity({0.3f, -0.1f, 0});
+    Frames(1);
+    ASSERT_FALSE(m.gm->steady);
+    ReleaseNow();
+    ASSERT_EQ(Events("launch").size(), 1u);
+    EXPECT_EQ(Events("launch")[0]["piece"], pawn.pieceId);
+    RunSeconds(4);
+    EXPECT_EQ(Turns(), (std::vector<std::string>{"player", "ai0"}));
+}
+
+TEST_F(match_flick, TurningToTheAimKeepsThePiecesLean) {
+    Start(0);
+    ASSERT_TRUE(RunUntilPlayerCanShoot());
+    PlayerController& pawn = *PlayerPawns()[0];
+    const Vec3 here = pawn.transform().position();
+    const Quat lean = glm::angleAxis(glm::radians(3.f), glm::normalize(Vec3(1, 0, 0.4f)));
+    for (const Vec3 towards : {Vec3(1, 0, 0), Vec3(-2, 0, 1), Vec3(0, 0, -1), Vec3(0.3f, 0, 5)}) {
+        SCOPED_TRACE(testing::Message() << towards.x << ", " << towards.z);
+        pawn.transform().SetRotation(lean * glm::angleAxis(glm::radians(70.f), kUp));
+        const Vec3 upBefore = pawn.transform().up();
+        pawn.TurnToFace(here + towards);
+        // Only the heading changes: the piece's axis (its lean) stays where it was.
+        EXPECT_NEAR(glm::dot(pawn.transform().up(), upBefore), 1.f, 1e-6f);
+        const Vec3 facing = glm::normalize(Flat(pawn.transform().forward()));
+        EXPECT_NEAR(glm::dot(facing, glm::normalize(towards)), 1.f, 1e-3f);
+    }
+}
+
 TEST_F(match_flick, AnIgnoredReleaseOnAPieceThatThenLeavesDoesNotLockThePlayerOut) {
     Start(0);
     ASSERT_TRUE(RunUntilPlayerCanShoot());

@@ -267,19 +267,20 @@ struct ClearShotCase {
     const char* name;
     std::vector<float> targets;  // x of each candidate, at z = -2
     std::vector<Vec2> walls;     // x from, x to, at z = 1.2
-    int shooter;                 // index in the side's pieces: pawns 0..2, the king 3
+    int shooter;                 // index in the side's pieces: the king 0, pawns 1..3
     std::set<int> allowed;       // the candidates it may shoot at
 };
 
 TEST_F(match_opponent, TheClearShotShooterIsTheLongestListsOwnerAndShootsAtWhatItSees) {
     const ClearShotCase cases[] = {
-        {"only the second pawn sees the one target",
+        {"only the first pawn sees the one target",
          {-1},
          {{-3.6f, -2.4f}, {0.0f, 1.6f}, {1.8f, 3.6f}},
          1,
          {0}},
-        // Pawn 0 sees only the far left target, pawn 2 the two others; pawn 1 and the king
-        // see nothing, so the longest list is the second non-empty one but the third piece's.
+        // The king sees only the far left target, the second pawn the two others; the first
+        // and third pawns see nothing, so the longest list is the second non-empty one but
+        // the third piece's.
         {"the longest list is not the first piece's",
          {-3, -1, 1},
          {{-2.8f, -1.9f}, {-1.6f, -0.4f}, {0.0f, 0.4f}, {1.6f, 3.6f}},
@@ -297,7 +298,7 @@ TEST_F(match_opponent, TheClearShotShooterIsTheLongestListsOwnerAndShootsAtWhatI
         std::vector<PlayerController*> side;
         for (auto& g : ai.PlayerTeam.at(0).aiTeams) side.push_back(g->GetComponent<PlayerController>());
         ASSERT_EQ(side.size(), 4u);
-        ASSERT_TRUE(side[3]->IsKing());
+        ASSERT_TRUE(side[0]->IsKing());
         std::vector<PlayerController*> player = m.gm->PlayerPieces();
         ASSERT_GE(player.size(), c.targets.size());
         const float y = side[0]->transform().position().y;

@@ -185,6 +185,7 @@ TEST_F(ScreensRun, EveryLevelEndButtonActsOncePerLoad) {
     // Next round: one transition for two presses.
     TearDown();
     SetUp();
+    LevelTables::Get().RoundDetailsG4 = {{"", 0, 3}};  // a level of three rounds
     Begin(9);
     ASSERT_TRUE(Tap("PlayButton"));
     DecideRound(true);
