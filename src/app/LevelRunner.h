@@ -37,6 +37,8 @@ struct LevelRunnerOptions {
     double answerDelay = 0;  // game seconds the screen bot looks at a button first (at least 0.2)
     // After each load of the game scene, before its first frame: views and HUDs attach here.
     std::function<void(LevelScene&, Scene&)> onSceneBuilt;
+    // The same for each load of the first-run tutorial scene.
+    std::function<void(TutorialScene&, Scene&)> onTutorialBuilt;
     int rank = -1;               // >= 0: every round's opponent rank
     double levelTimeout = 3000;  // game seconds before a level counts as stuck
     std::optional<PhysicsSolver> solver;

@@ -304,6 +304,7 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
             return 1;
         }
         lo.onSceneBuilt = [&](LevelScene& l, Scene& s) { DressGameScene(l, s, *renderer); };
+        lo.onTutorialBuilt = [&](TutorialScene& t, Scene& s) { DressTutorialScene(t, s, *renderer); };
         LevelRunner runner(scene, run.content, lo);
         // The pointer input is a system of the scene too: one listener serves every load.
         window.AddEventListener([&runner](const SDL_Event& e) {
