@@ -1,8 +1,11 @@
 // The screens' costs under Xvfb (software GL):
-//   BM_BareFirstFrame      a bare SDL2 + GL program from main() to its first frame: the yardstick;
-//   BM_HomeFirstFrame      the game from main() to the first frame that shows the home screen
-//                          (the loader and the game scene's load included); goal: at most 1.2x
-//                          the yardstick measured in the same run;
+//   BM_StartUp             the bare SDL2 + GL program (the yardstick) and the game, run in turn
+//                          several times on one X server, each counted from the moment it is
+//                          started: the bare program to its first frame, the game to its first
+//                          frame (the loader's) and to its home screen's first frame (the
+//                          loader fading out over it); the medians and their ratios to the
+//                          bare one (goal for the home: at most 1.2x), and where the game's
+//                          start goes (the median moment of each step, from main());
 //   BM_HomeFrameRate, BM_LevelFrameRate, BM_MatchFrameRate
 //                          frames per second at home, through whole levels (the HUD, the turn
 //                          banner, the popups) and in the bare match scene as before the screens;
@@ -14,9 +17,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -40,7 +47,15 @@
 namespace pf {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
+
+// Runs a command; its last JSON line, with "spawn_clock_ms" added: when it was started.
 nlohmann::json Run(const std::string& cmd) {
+    const double spawn = NowMs();
     FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
     if (!p) return {};
     std::string last;
@@ -49,10 +64,19 @@ nlohmann::json Run(const std::string& cmd) {
         if (buf[0] == '{') last = buf;
     pclose(p);
     try {
-        return nlohmann::json::parse(last);
+        nlohmann::json j = nlohmann::json::parse(last);
+        j["spawn_clock_ms"] = spawn;
+        return j;
     } catch (...) {
         return {};
     }
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // A data folder past the first level, so the game opens on the home screen.
@@ -68,44 +92,55 @@ std::string HomeFolder() {
     return dir;
 }
 
-double g_bare = 0;
-
-void BM_BareFirstFrame(benchmark::State& state) {
-    double sum = 0;
-    for (auto _ : state) {
-        nlohmann::json s = Run(std::string("'") + PAWNFALL_BARE + "'");
-        if (!s.contains("first_frame_ms")) {
-            state.SkipWithError("the bare program did not run");
-            return;
-        }
-        const double ms = s["first_frame_ms"];
-        sum += ms;
-        state.SetIterationTime(ms / 1000.0);
-    }
-    g_bare = sum / double(state.iterations());
+// From the process's start (the launcher's clock) to a moment the program counts from its main().
+double FromSpawn(double mainClock, double sinceMain, const nlohmann::json& run) {
+    return mainClock + sinceMain - run["spawn_clock_ms"].get<double>();
 }
-BENCHMARK(BM_BareFirstFrame)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
-void BM_HomeFirstFrame(benchmark::State& state) {
-    double sum = 0;
+void BM_StartUp(benchmark::State& state) {
+    const int runs = int(state.range(0));
+    std::vector<double> bare, loader, home;
+    std::map<std::string, std::vector<double>> steps;
     for (auto _ : state) {
-        const std::string dir = HomeFolder();
-        nlohmann::json s =
-            Run(std::string("'") + PAWNFALL_BINARY + "' --frames 30 --uncapped --data-dir '" + dir + "'");
-        std::filesystem::remove_all(dir);
-        if (!s.contains("home_frame_ms") || s["home_frame_ms"].get<double>() < 0) {
-            state.SkipWithError("the game did not show its home");
-            return;
+        for (int i = 0; i < runs; ++i) {
+            nlohmann::json b = Run(std::string("'") + PAWNFALL_BARE + "'");
+            const std::string dir = HomeFolder();
+            nlohmann::json g =
+                Run(std::string("'") + PAWNFALL_BINARY + "' --frames 40 --uncapped --data-dir '" + dir + "'");
+            std::filesystem::remove_all(dir);
+            if (!b.contains("main_clock_ms")) {
+                state.SkipWithError("the bare program did not run");
+                return;
+            }
+            if (!g.contains("startup") || g["home_frame_ms"].get<double>() < 0) {
+                state.SkipWithError("the game did not show its home");
+                return;
+            }
+            const nlohmann::json& marks = g["startup"];
+            const double gameMain = marks["main_clock_ms"].get<double>();
+            bare.push_back(FromSpawn(b["main_clock_ms"].get<double>(), b["first_frame_ms"].get<double>(), b));
+            loader.push_back(FromSpawn(gameMain, g["first_frame_ms"].get<double>(), g));
+            home.push_back(FromSpawn(gameMain, g["home_frame_ms"].get<double>(), g));
+            for (auto it = marks.begin(); it != marks.end(); ++it)
+                if (it.key() != "main_clock_ms") steps[it.key()].push_back(it.value().get<double>());
+            steps["main"].push_back(FromSpawn(gameMain, 0, g));
         }
-        const double ms = s["home_frame_ms"];
-        sum += ms;
-        state.SetIterationTime(ms / 1000.0);
+        state.SetIterationTime(Median(home) / 1000.0);
     }
-    const double mean = sum / double(state.iterations());
-    state.counters["home_ms"] = mean;
-    if (g_bare > 0) state.counters["x_bare"] = mean / g_bare;
+    const double b = Median(bare), l = Median(loader), h = Median(home);
+    state.counters["bare_ms"] = b;
+    state.counters["loader_ms"] = l;
+    state.counters["home_ms"] = h;
+    state.counters["loader_x_bare"] = l / b;
+    state.counters["home_x_bare"] = h / b;
+    std::vector<std::pair<double, std::string>> order;
+    for (const auto& [name, v] : steps) order.push_back({Median(v), name});
+    std::sort(order.begin(), order.end());
+    std::string label = "from main():";
+    for (const auto& [ms, name] : order) label += " " + name + " " + std::to_string(int(std::lround(ms)));
+    state.SetLabel(label);
 }
-BENCHMARK(BM_HomeFirstFrame)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->Arg(9)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void Fps(benchmark::State& state, const std::string& args, bool home) {
     nlohmann::json s;
