@@ -8,6 +8,7 @@ every screen button, the purchase and the merge drag are real clicks and drags.
                                       (the first seed whose aim bot wins it), its win screen and
                                       continue, the home with level 2 (buy a pawn, merge two,
                                       play), the matchmaking search and the next level to its end
+  play-screens.py PAWNFALL OUT rounds a level of two rounds won: the next-round popup between them
   play-screens.py PAWNFALL OUT loss   a level lost and quit: the half tally, the level kept
 
 Every step waits on the game, never on the clock: for the game's next report of its buttons,
@@ -190,19 +191,19 @@ def pawn_pair(report):
 def run(game, out, mode, data, seed):
     """0 checked, 1 a check failed, 2 the bot's level went the other way: another seed."""
     levels = 2 if mode == "win" else 1
+    start_level = {"win": 1, "rounds": 4, "loss": 6}[mode]
     args = [game, "--fixed-step", "--uncapped", "--seed", str(seed), "--levels", str(levels), "--report-buttons",
             "--no-screen-bot", "--data-dir", os.path.join(data, "prefs"), "--events", os.path.join(out, "events.jsonl")]
-    if mode == "win":
-        args += ["--bot", "aim", "--rank", "0"]
-    else:
-        # Saved progress past the first levels, and an opponent the random flicks cannot beat.
+    if mode != "win":
+        # Saved progress past the first levels: a level of two rounds, or one to lose.
         os.makedirs(os.path.join(data, "prefs"))
         db = sqlite3.connect(os.path.join(data, "prefs", "prefs.db"))
         db.execute("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")
-        db.executemany("INSERT INTO prefs VALUES (?, 1, ?)", [("CurrentLevel", 6), ("isHomeTuteOne", 2)])
+        db.executemany("INSERT INTO prefs VALUES (?, 1, ?)", [("CurrentLevel", start_level), ("isHomeTuteOne", 2)])
         db.commit()
         db.close()
-        args += ["--bot", "random", "--rank", "500"]
+    # An opponent the aim bot beats, or one the random flicks cannot.
+    args += ["--bot", "random", "--rank", "500"] if mode == "loss" else ["--bot", "aim", "--rank", "0"]
     # The GL driver keeps allocations of its own to the end: a sanitizer build checks the
     # game's memory, not the driver's.
     env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
@@ -258,7 +259,7 @@ def run(game, out, mode, data, seed):
             print("play-screens.py: pressed " + " ".join(presses), file=sys.stderr)
             sys.exit(1)
     check(len(ends) == levels, f"{len(ends)} of {levels} levels ended")
-    if ends[0]["result"] != ("win" if mode == "win" else "loss"):
+    if ends[0]["result"] != ("loss" if mode == "loss" else "win"):
         print(f"play-screens.py: seed {seed}: the first level ended in a {ends[0]['result']}; another seed")
         return 2
     check(all(p in presses for p in pressed), "a click did not reach its button")
@@ -274,6 +275,14 @@ def run(game, out, mode, data, seed):
         homes = [e for e in events if e["ev"] == "home"]
         check(any(h["level"] == 2 for h in homes), "the first level's win did not bring the home with level 2")
         check(len([e for e in events if e["ev"] == "reload"]) >= 1, "the first level's end did not reload the scene")
+    elif mode == "rounds":
+        shown = [e["name"] for e in events if e["ev"] == "screen" and e["shown"]]
+        check("NextRoundPopUp" in shown, "the next-round popup never showed")
+        check("NextRoundButton" in presses, "the next-round popup's button was never pressed")
+        check("continueNoDoublebtn" in presses, "the win screen's continue was never pressed")
+        check(len([e for e in events if e["ev"] == "round"]) >= 2, "fewer than two rounds were played")
+        check(presses.index("NextRoundButton") < presses.index("continueNoDoublebtn"),
+              "the next round came after the level's end")
     else:
         check(ends[0]["result"] == "loss", "the level was not lost")
         check("continueNoSkipbtn" in presses, "the loss screen's way on was never pressed")
