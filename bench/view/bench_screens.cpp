@@ -6,9 +6,10 @@
 //                          loader fading out over it); the medians and their ratios to the
 //                          bare one (goal for the home: at most 1.2x), and where the game's
 //                          start goes (the median moment of each step, from main());
-//   BM_HomeFrameRate, BM_LevelFrameRate, BM_MatchFrameRate
-//                          frames per second at home, through whole levels (the HUD, the turn
-//                          banner, the popups) and in the bare match scene as before the screens;
+//   BM_FrameRates          frames per second at home, through whole levels (the HUD, the turn
+//                          banner, the popups) and in the bare match scene as before the screens,
+//                          run in turn three times each: the medians and the first two's ratios
+//                          to the match's (goal: at least 1);
 //   BM_UiCpuPerFrame       the UI's own CPU time per frame (layout, the draw list, a hit test)
 //                          on the home screen and on the gameplay screen under a popup; goal:
 //                          at most 0.3 ms.
@@ -142,34 +143,38 @@ void BM_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp)->Arg(9)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void Fps(benchmark::State& state, const std::string& args, bool home) {
-    nlohmann::json s;
-    for (auto _ : state) {
-        const std::string dir = HomeFolder();
-        s = Run(std::string("'") + PAWNFALL_BINARY + "' --uncapped --fixed-step --seed 3 --data-dir '" + dir +
-                "' " + args);
-        std::filesystem::remove_all(dir);
-    }
-    if (!s.contains("fps")) {
-        state.SkipWithError("the game gave no summary");
-        return;
-    }
-    (void)home;
-    state.counters["fps"] = s["fps"].get<double>();
+// Frames per second of one windowed run.
+double Fps(const std::string& args) {
+    const std::string dir = HomeFolder();
+    nlohmann::json s = Run(std::string("'") + PAWNFALL_BINARY +
+                           "' --uncapped --fixed-step --seed 3 --data-dir '" + dir + "' " + args);
+    std::filesystem::remove_all(dir);
+    return s.contains("fps") ? s["fps"].get<double>() : -1;
 }
 
-void BM_HomeFrameRate(benchmark::State& state) {
-    Fps(state, "--frames 900", true);
+// The home screen, whole levels (the HUD, the turn banner, the next-round and level-end
+// popups over the match) and the bare match scene, run in turn, three times each.
+void BM_FrameRates(benchmark::State& state) {
+    std::vector<double> home, level, match;
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            home.push_back(Fps("--frames 900"));
+            level.push_back(Fps("--bot aim --levels 2 --screen-shot-when loss --frames 6000"));
+            match.push_back(Fps("--match --bot aim --matches 1000 --frames 3000"));
+            if (home.back() < 0 || level.back() < 0 || match.back() < 0) {
+                state.SkipWithError("the game gave no summary");
+                return;
+            }
+        }
+    }
+    const double h = Median(home), l = Median(level), m = Median(match);
+    state.counters["home_fps"] = h;
+    state.counters["level_fps"] = l;
+    state.counters["match_fps"] = m;
+    state.counters["home_x_match"] = h / m;
+    state.counters["level_x_match"] = l / m;
 }
-BENCHMARK(BM_HomeFrameRate)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_LevelFrameRate(benchmark::State& state) {
-    Fps(state, "--bot aim --levels 2 --screen-shot-when loss --frames 6000", false);
-}
-BENCHMARK(BM_LevelFrameRate)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_MatchFrameRate(benchmark::State& state) {
-    Fps(state, "--match --bot aim --matches 1000 --frames 3000", false);
-}
-BENCHMARK(BM_MatchFrameRate)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameRates)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // In process, headless: the whole screens tree laid out and turned into geometry, and one
 // press hit-tested, as every drawn frame does.
