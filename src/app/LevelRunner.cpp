@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/StartupMarks.h"
 #include "economy/DataHandler.h"
 #include "economy/SaveKeys.h"
 #include "engine/core/Camera.h"
@@ -83,13 +84,16 @@ LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOp
                                                 // The looks replace templates: before the
                                                 // scene's first frame builds the board.
                                                 if (options_.onSceneBuilt) options_.onSceneBuilt(*level_, s);
+                                                startup::Mark("home_scene");
                                             },
                                             [this](Scene& s, const std::function<void(float)>&) {
                                                 AddLevelMatch(*level_, s, content_);
+                                                startup::Mark("match_scene");
                                             },
                                             [this](Scene& s, const std::function<void(float)>&) {
                                                 AddGameManager(*level_, s, content_);
                                                 Attach();
+                                                startup::Mark("game_scene");
                                             }});
 }
 
@@ -101,6 +105,10 @@ void LevelRunner::EndTutorial() {
 
 LevelRunner::~LevelRunner() {
     MatchHooks::Install(nullptr);
+}
+
+CustomeLoader* LevelRunner::loader() {
+    return loader_.Get();
 }
 
 void LevelRunner::Begin() {

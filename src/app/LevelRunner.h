@@ -32,8 +32,8 @@ struct LevelRunnerOptions {
     BotKind bot = BotKind::Aim;                 // the player's turns
     PlayerModel model = PlayerModel::Chosen();  // the aim bot's kind of player
     bool homeBot = true;                        // the board bot at home before play
-    bool screenBot = true;  // presses the screens' buttons (off: a test or a player does)
-    bool pressPlay = true;  // the screen bot presses play too; off: it waits for the player's press
+    bool screenBot = true;                      // presses the screens' buttons (off: a test or a player does)
+    bool pressPlay = true;   // the screen bot presses play too; off: it waits for the player's press
     double answerDelay = 0;  // game seconds the screen bot looks at a button first (at least 0.2)
     // After each load of the game scene, before its first frame: views and HUDs attach here.
     std::function<void(LevelScene&, Scene&)> onSceneBuilt;
@@ -76,6 +76,8 @@ class LevelRunner : public CameraForwarding {
     SceneManager& scenes() { return scenes_; }
 
     ScreenBot* screenBot() { return screenBot_.get(); }
+    // The start-up loader while it shows (it removes itself once faded out).
+    CustomeLoader* loader();
 
     // Hooks
     void ApplyCameraRow(const Levelcamera& row) override;

@@ -18,6 +18,8 @@
 #include "app/Options.h"
 #include "app/RunSummary.h"
 #include "app/ScreenCue.h"
+#include "app/StartupMarks.h"
+#include "app/WindowOpening.h"
 #include "economy/DataHandler.h"
 #include "economy/SaveKeys.h"
 #include "engine/core/Scene.h"
@@ -29,6 +31,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "match/Globals.h"
+#include "ui/CustomeLoader.h"
 #include "ui/MatchHud.h"
 #include "ui/ScreenManager.h"
 #include "ui/ScreenStack.h"
@@ -51,27 +54,21 @@ class WindowLoop {
   public:
     explicit WindowLoop(const WindowedRun& run) : run_(run) {}
 
-    // Opens the window; on failure says why on stderr.
+    // Opens the window (or takes the one opened early); on failure says why on stderr.
     bool Open() {
-        const Options& o = run_.options;
-        // The font bakes while the window and the GL driver start up.
-        Renderer::PrepareFont();
-        WindowSettings ws;
-        ws.title = "Pawnfall";
-        ws.uncapped = o.uncapped;
-        ws.quality = o.lowQuality ? RenderQuality::Low : RenderQuality::Normal;
-        // A CPU rasterizer draws without multisampling (see Window.h); pictures keep
-        // their smooth edges.
-        ws.multisampleOnSoftware = !o.screenshot.empty();
-        ws.width = o.windowWidth;
-        ws.height = o.windowHeight;
         try {
-            window = std::make_unique<Window>(ws);
+            if (run_.opening) {
+                window = run_.opening->Take();
+            } else {
+                Renderer::PrepareFont();
+                window = std::make_unique<Window>(WindowSettingsOf(run_.options));
+            }
         } catch (const RenderError& e) {
             std::fprintf(stderr, "pawnfall: cannot open the window: %s (--headless runs without one)\n",
                          e.what());
             return false;
         }
+        startup::Mark("window");
         return true;
     }
 
@@ -303,6 +300,7 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
             std::fprintf(stderr, "pawnfall: cannot draw: %s\n", drawError.c_str());
             return 1;
         }
+        startup::Mark("renderer");
         lo.onSceneBuilt = [&](LevelScene& l, Scene& s) { DressGameScene(l, s, *renderer); };
         LevelRunner runner(scene, run.content, lo);
         // The pointer input is a system of the scene too: one listener serves every load.
@@ -328,11 +326,17 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
             renderer->Render();
             window.Present();
             loop.Presented();
+            startup::Mark("first_frame");
+            // The home's first frame: its screen shown, and the loader gone or fading out over it.
             if (homeFrameMs < 0)
-                if (LevelScene* l = runner.current(); l && l->home.screens && l->home.screens->stack &&
-                                                      l->home.screens->stack->IsShown(ScreenManager::kStart))
+                if (LevelScene* l = runner.current();
+                    l && l->home.screens && l->home.screens->stack &&
+                    l->home.screens->stack->IsShown(ScreenManager::kStart) &&
+                    (!runner.loader() || runner.loader()->done())) {
                     homeFrameMs =
                         std::chrono::duration<double, std::milli>(Clock::now() - run.processStart).count();
+                    startup::Mark("home_frame");
+                }
             if (shots) shotFailed |= !shots->AfterFrame(runner, *renderer);
             if (std::string line; o.reportButtons && buttons.AfterFrame(runner, window, line)) {
                 std::printf("%s\n", line.c_str());
@@ -353,7 +357,8 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
                         {"balance", DataHandler::DiamondValue()},
                         {"reloads", runner.reloads},
                         {"shots", runner.shots()},
-                        {"home_frame_ms", homeFrameMs}});
+                        {"home_frame_ms", homeFrameMs},
+                        {"startup", startup::Report()}});
     }
     if (shotFailed) return 1;
     if (cueMissed) {

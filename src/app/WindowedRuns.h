@@ -11,12 +11,14 @@ namespace pf {
 
 struct GameContent;
 struct Options;
+class WindowOpening;
 
 struct WindowedRun {
     const Options& options;
     const GameContent& content;
     uint64_t seed;
     std::chrono::steady_clock::time_point processStart;
+    WindowOpening* opening = nullptr;  // the window started early; null: opened here
 };
 
 int RunWindowedMatch(const WindowedRun& run, nlohmann::json& summary);

@@ -17,6 +17,7 @@
 #include "app/MatchRunner.h"
 #include "app/Options.h"
 #include "app/RunSummary.h"
+#include "app/StartupMarks.h"
 #include "economy/DataHandler.h"
 #include "economy/GameTrace.h"
 #include "economy/SaveKeys.h"
@@ -36,6 +37,7 @@
 #include "ui/SoundManager.h"
 
 #ifdef PAWNFALL_WINDOWED
+#include "app/WindowOpening.h"
 #include "app/WindowedRuns.h"
 #endif
 
@@ -63,14 +65,21 @@ fs::path MakeScratchDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    startup::Begin();
 #ifdef PAWNFALL_WINDOWED
-    const auto processStart = std::chrono::steady_clock::now();
+    const auto processStart = startup::began();
 #endif
     Options o;
     if (auto status = ParseOptions(argc, argv, o)) return *status;
     if (auto model = PlayerModel::Named(o.botModel)) PlayerModel::Choose(*model);
     // The screens' icons join the text's atlas, which starts baking with the window.
     icons::Register();
+#ifdef PAWNFALL_WINDOWED
+    // The window system and the GL driver start while the content and the settings are read.
+    std::unique_ptr<WindowOpening> opening;
+    if (!o.headless) opening = std::make_unique<WindowOpening>(o);
+#endif
+    startup::Mark("options");
 
     // Content first: a bad table stops the program before anything saved is opened.
     ContentDir content(o.contentDir.empty() ? DefaultContentDir(argv[0]) : o.contentDir);
@@ -84,6 +93,7 @@ int main(int argc, char** argv) {
     if (auto status = ReadContentOptions(o, int(ArenaTables::Get().LevelPrefab.size()),
                                          content.DisplayName("arena.json")))
         return *status;
+    startup::Mark("content");
 
     ScratchDir scratch;
     fs::path dataDir = o.dataDir;
@@ -108,6 +118,7 @@ int main(int argc, char** argv) {
         Log::Warning(Str("saved settings unavailable in ", dataDir.string()));
     }
 
+    startup::Mark("prefs");
     const uint64_t seed =
         o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
@@ -154,7 +165,7 @@ int main(int argc, char** argv) {
     nlohmann::json summary;
 #ifdef PAWNFALL_WINDOWED
     if (!o.headless) {
-        const WindowedRun run{o, tables, seed, processStart};
+        const WindowedRun run{o, tables, seed, processStart, opening.get()};
         const int status = finish(o.match  ? RunWindowedMatch(run, summary)
                                   : o.home ? RunWindowedHome(run, summary)
                                            : RunWindowedGame(run, summary));
