@@ -31,6 +31,7 @@ GameContent GameContent::Load(ContentDir& dir) {
     c.home = HomeTables::Load(dir);
     c.powers = PowerContent::Load(dir);
     c.screens = ScreensContent::Load(dir);
+    c.ads = AdsSettings::Load(dir);
     std::vector<Vec3> formation = c.home.grid.AvailableGrids;
     formation.push_back(c.home.kingPosition);
     CheckFormationFits(dir, formation);

@@ -11,6 +11,9 @@
 #include "app/GameLooks.h"
 #include "app/GameScene.h"
 #include "app/HomeScene.h"
+#include <SDL.h>
+
+#include "app/AdsSetup.h"
 #include "app/LevelRunner.h"
 #include "app/LevelScene.h"
 #include "app/LevelShots.h"
@@ -304,6 +307,10 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
             return 1;
         }
         lo.onSceneBuilt = [&](LevelScene& l, Scene& s) { DressGameScene(l, s, *renderer); };
+        if (run.ads) {
+            run.ads->links.opener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+            run.ads->Start(scene);
+        }
         LevelRunner runner(scene, run.content, lo);
         // The pointer input is a system of the scene too: one listener serves every load.
         window.AddEventListener([&runner](const SDL_Event& e) {

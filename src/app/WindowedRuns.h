@@ -9,6 +9,8 @@
 
 namespace pf {
 
+class AdsSetup;
+
 struct GameContent;
 struct Options;
 
@@ -17,6 +19,7 @@ struct WindowedRun {
     const GameContent& content;
     uint64_t seed;
     std::chrono::steady_clock::time_point processStart;
+    AdsSetup* ads = nullptr;  // the game's ad services, started with its scene
 };
 
 int RunWindowedMatch(const WindowedRun& run, nlohmann::json& summary);

@@ -28,6 +28,7 @@
 #include "match/Globals.h"
 #include "match/MatchHooks.h"
 #include "match/RoundTrophyAnimation.h"
+#include "services/AdsManager.h"
 #include "services/AdsService.h"
 #include "services/LinkService.h"
 #include "ui/CameraMovement.h"
@@ -97,6 +98,8 @@ void ScreenManager::OnPlayBridge() {
 
 void ScreenManager::OnPlay() {
     TurnOffStartScreen();
+    // The between-rounds interstitial counts from each level's start.
+    if (AdsManager* ads = AdsManager::Instance) ads->ResetRoundTimer();
     if (RoundTrophyAnimation* t = RoundTrophyAnimation::Instance) t->DummyOnEnableG2();
     StartGameBridge();
     // The opponent search plays while the army walks to the first island.
@@ -418,9 +421,28 @@ void ScreenManager::OnPressedSkipLevelResponse() {
 void ScreenManager::OnPressedReviveLevelRequest() {
     if (isReviveLevel || reloading_) return;
     Globals.CurrentRoundCount = 0;
-    // The revive itself belongs to the match's revive sequence; without a video it is
-    // never offered, and a request made anyway grants nothing.
-    AdsService::Get().ShowRewardedVideo("End_Level_Revive", {});
+    // The revive itself belongs to the match's revive sequence, which fills the grant;
+    // without a video it is never offered, and a request made anyway grants nothing.
+    AdsService::Get().ShowRewardedVideo(
+        "End_Level_Revive",
+        [this] {
+            if (reviveGranted) reviveGranted();
+        },
+        [this] {
+            if (secondChanceNotGranted) secondChanceNotGranted();
+        });
+}
+
+void ScreenManager::OnPressedMoveBackRequest() {
+    if (reloading_) return;
+    AdsService::Get().ShowRewardedVideo(
+        "End_Level_MoveBack",
+        [this] {
+            if (moveBackGranted) moveBackGranted();
+        },
+        [this] {
+            if (secondChanceNotGranted) secondChanceNotGranted();
+        });
 }
 
 void ScreenManager::OnPressedQuit() {

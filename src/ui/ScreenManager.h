@@ -132,6 +132,10 @@ class ScreenManager : public Component, public LevelOffers, public ScreenTimings
     void OnPressedSkipLevelRequest();
     void OnPressedSkipLevelResponse();
     void OnPressedReviveLevelRequest();
+    void OnPressedMoveBackRequest();
+    // Filled by the second chances: what a watched revive or move-back video grants, and
+    // what undoes their waiting when the request ends without one.
+    std::function<void()> reviveGranted, moveBackGranted, secondChanceNotGranted;
     void OnPressedQuit();
     void StartTransition();
     void StartTransitionWithNewPawn();

@@ -141,6 +141,9 @@ void Popups(Screens& s, const ScreensContent&) {
         ui.MusicImg = ToggleRow(c, "MusicToggle", "Music", icons::kMusic, -680, [] {
             if (auto* u = UIManager::Instance) u->OnMusicPressed();
         });
+        ui.AnalyticsImg = ToggleRow(c, "AnalyticsToggle", "Analytics", icons::kUser, -860, [] {
+            if (auto* u = UIManager::Instance) u->OnAnalyticsPressed();
+        });
         At(kit::Button(c, "PrivacyButton", "Privacy policy", kit::kBlue,
                        [] {
                            if (auto* m = Sm()) m->PrivacyPolicy();
