@@ -46,6 +46,7 @@ ui::Button* ScreenBot::Pressable(const std::string& name) const {
 }
 
 ui::Button* ScreenBot::Offer(const std::string& name) const {
+    if (!takeOffers) return nullptr;
     ui::Button* b = Pressable(name);
     if (!b) return nullptr;
     for (const Ref<ui::Button>& t : offersTaken_)

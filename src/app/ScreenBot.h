@@ -26,6 +26,8 @@ class ScreenBot {
 
     // How long it looks at a button before it presses it (game seconds).
     double lookSeconds = 0.2;
+    // Takes the video offers (the run chose an ad network); otherwise it answers them no.
+    bool takeOffers = false;
 
     // Before each frame. `mayPlay`: the home's own bot is done with the board.
     void BeforeFrame(bool mayPlay);

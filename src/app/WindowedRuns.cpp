@@ -1,19 +1,19 @@
 #include "app/WindowedRuns.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/AdsSetup.h"
 #include "app/Bot.h"
 #include "app/ButtonReport.h"
 #include "app/GameLooks.h"
 #include "app/GameScene.h"
 #include "app/HomeScene.h"
-#include <SDL.h>
-
-#include "app/AdsSetup.h"
 #include "app/LevelRunner.h"
 #include "app/LevelScene.h"
 #include "app/LevelShots.h"
@@ -294,6 +294,7 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
             lo.answerDelay = 4;
         }
         lo.rank = o.rank;
+        lo.takeOffers = !o.ads.empty();
         lo.solver = ParsePhysicsSolver(o.physicsSolver);
         // The renderer, a system of the scene, draws the loader and stays through the
         // reloads; every load of the game scene is dressed afresh.

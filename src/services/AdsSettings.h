@@ -15,7 +15,7 @@ struct AdsSettings {
     std::vector<std::string> ABGroupString{"interstitial_pacing", "loss_offer", "powers"};
     std::vector<std::string> ABIntresetitialString{"pacing_40", "pacing_30", "pacing_25", "pacing_20"};
     std::vector<std::string> ABReviveString{"move_back", "skip", "revive"};
-    std::vector<std::string> BoosterVarients{"powers_1", "powers_0", "powers_2", "powers_3"};
+    std::vector<std::string> BoosterVarients{"powers_0", "powers_1", "powers_2", "powers_3"};
     std::vector<std::string> RewardStrings;  // by reward index, 12 entries
     float CoolTime = 40;
     bool ForceVariants = false;
