@@ -32,8 +32,12 @@ std::optional<int> AdsSetup::Prepare(const Options& o, const fs::path& dataDir, 
     const std::string analytics =
         o.analyticsFile.empty() ? (dataDir / "analytics.jsonl").string() : o.analyticsFile;
     if (!Analytics::Open(analytics, error)) {
-        std::fprintf(stderr, "pawnfall: --analytics: %s\n", error.c_str());
-        return 1;
+        // A file asked for must be there; the default one never stops play.
+        if (!o.analyticsFile.empty()) {
+            std::fprintf(stderr, "pawnfall: --analytics: %s\n", error.c_str());
+            return 1;
+        }
+        Log::Warning("analytics: " + error + "; the lines are not kept");
     }
     Analytics::SetConsent(save::AnalyticsConsent.Get() != 0);
     links.Allow({content.screens.ratingUrl, content.screens.privacyUrl, content.ads.partnersUrl});

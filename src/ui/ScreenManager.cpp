@@ -33,6 +33,7 @@
 #include "services/LinkService.h"
 #include "ui/CameraMovement.h"
 #include "ui/Fade.h"
+#include "ui/Icons.h"
 #include "ui/MatchHud.h"
 #include "ui/MatchMakingManager.h"
 #include "ui/ScreenStack.h"
@@ -169,7 +170,32 @@ void ScreenManager::RateGame() {
     OnThankYouPopUp();
 }
 
+void ScreenManager::AdPartners() {
+    if (AdsManager* ads = AdsManager::Instance) LinkService::Get().Open(ads->settings.partnersUrl);
+}
+
+void ScreenManager::ShowStars(int upTo) {
+    for (size_t i = 0; i < StarImages.size(); ++i)
+        if (ui::Text* t = StarImages[i].Get()) t->text = int(i) <= upTo ? icons::kStar : icons::kStarEmpty;
+}
+
+void ScreenManager::OnStarPressed(int star) {
+    if (star < 0 || star > 4 || ratingTaken_) return;
+    ratingTaken_ = true;
+    lastSelectedStar = star;
+    ShowStars(star);
+    if (star < 3) {
+        OnThankYouPopUp();
+    } else {
+        LinkService::Get().Open(ratingUrl);
+        OffRaingPopUp();
+    }
+}
+
 void ScreenManager::OnRaingPopUp() {
+    ratingTaken_ = false;
+    ShowStars(startReview);
+    if (startReview >= 0) lastSelectedStar = startReview;
     SetActive(RateObj, true);
     SetActive(ThanksObj, false);
     if (ScreenStack* s = stack.Get()) s->Open(kRating);

@@ -9,8 +9,10 @@
 #include "economy/DataHandler.h"
 #include "economy/GameTrace.h"
 #include "economy/SaveKeys.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "levels/LevelRounds.h"
 #include "levels/LevelTables.h"
 #include "match/Globals.h"
@@ -18,6 +20,7 @@
 #include "services/Analytics.h"
 #include "services/LinkService.h"
 #include "services/SimulatedAdNetwork.h"
+#include "ui/Icons.h"
 #include "ui/ScreenManager.h"
 #include "ui/ScreenStack.h"
 #include "ui/UIManager.h"
@@ -176,6 +179,38 @@ TEST_F(AdScreens, TheFirstLevelWritesTheseAnalyticsLines) {
         R"({"event":"progression","service":"analytics","status":"complete","text":"V2Complete 1"})",
     };
     EXPECT_EQ(lines, want);
+}
+
+TEST_F(AdScreens, TheRatingsStarsThankThePlayerOrOpenTheStorePage) {
+    for (int star : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << star + 1 << " stars");
+        TearDown();
+        SetUp();
+        LocalLinks links;
+        links.Allow({content.screens.ratingUrl});
+        LinkService::Install(&links);
+        BeginWith(2, "");
+        ASSERT_TRUE(Tap("PlayButton"));
+        WinLevel(2);
+        Frames(2);
+        ASSERT_EQ(stack().TopModal(), ScreenManager::kRating);
+        ASSERT_TRUE(Tap("Star" + std::to_string(star + 1)));
+        Tap("Star1");  // a second press while it closes takes nothing
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(screens().StarImages[size_t(i)]->text, i <= star ? icons::kStar : icons::kStarEmpty)
+                << i;
+        EXPECT_EQ(screens().lastSelectedStar, star);
+        if (star < 3) {
+            EXPECT_TRUE(links.opened.empty());
+            EXPECT_TRUE(screens().ThanksObj->activeSelf());
+            EXPECT_TRUE(stack().IsShown(ScreenManager::kRating));
+            Frames(int(screens().RatingNothanksDelay * 60) + 10);
+        } else {
+            EXPECT_EQ(links.opened, Strings{content.screens.ratingUrl});
+        }
+        EXPECT_FALSE(stack().IsShown(ScreenManager::kRating));
+        LinkService::Install(nullptr);
+    }
 }
 
 TEST(AdLinks, OnlyTheContentsExactHttpsAddressesOpen) {
