@@ -57,7 +57,8 @@ def run(game, out, mode, data, seed):
     """0 checked, 1 a check failed, 2 the bot's level went the other way: another seed."""
     levels = 2 if mode == "win" else 1
     args = [game, "--fixed-step", "--uncapped", "--seed", str(seed), "--levels", str(levels), "--report-buttons",
-            "--no-screen-bot", "--data-dir", os.path.join(data, "prefs"), "--events", os.path.join(out, "events.jsonl")]
+            "--no-screen-bot", "--data-dir", os.path.join(data, "prefs"), "--events", os.path.join(out, "events.jsonl"),
+            "--ads", "never"]  # the screens' own answers: no video offers, no interstitials
     if mode == "win":
         args += ["--bot", "aim", "--rank", "0"]
     else:

@@ -28,8 +28,8 @@ AdPanelView* AdPanelView::Create(Scene& scene) {
     // The banner: a strip along the bottom that takes no presses.
     ui::Image* strip = Widgets::AddImage(root, "Banner", {0.96f, 0.96f, 0.9f, 0.96f});
     strip->raycastTarget = false;
-    strip->gameObject().GetComponent<ui::RectTransform>()->Place(ui::kBottomCenter, {0, 40}, {1080, 80});
-    ui::Text* ad = kit::Label(strip->gameObject(), "BannerText", "AD  \xc2\xb7  Play more, win more", 38,
+    strip->gameObject().GetComponent<ui::RectTransform>()->Place(ui::kBottomCenter, {0, 30}, {1080, 60});
+    ui::Text* ad = kit::Label(strip->gameObject(), "BannerText", "AD  \xc2\xb7  Play more, win more", 32,
                               kit::kInk, kit::kWhite);
     ad->gameObject().GetComponent<ui::RectTransform>()->Stretch();
     strip->gameObject().SetActive(false);
@@ -50,6 +50,7 @@ AdPanelView* AdPanelView::Create(Scene& scene) {
     track->raycastTarget = false;
     ui::Image* bar = Widgets::AddImage(track->gameObject(), "VideoProgress", kit::kGold, 14);
     bar->gameObject().GetComponent<ui::RectTransform>()->Stretch();
+    bar->fillMethod = ui::FillMethod::Horizontal;
     bar->fillAmount = 0;
     bar->raycastTarget = false;
     v->progress = bar;
