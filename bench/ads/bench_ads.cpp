@@ -1,8 +1,9 @@
 // Frames around the ads: whole levels headless with the local network filling every load
 // and the screen bot taking every offer, each frame timed. Reported: the median frame of the
 // run, the longest of the frames in which a video or an interstitial shows, closes or grants
-// (and the frame after), and their ratio. Goal: the ratio at most 2 (an ad never makes a
-// long frame).
+// (and the frame after), and their ratio; the same without the frames that grant a reward
+// (those carry the reward's own work). Goal: the ratio at most 2 (an ad never makes a long
+// frame).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -41,6 +42,8 @@ const GameContent& Content() {
 
 void BM_FramesAroundAds(benchmark::State& state) {
     std::vector<double> all, around;
+    std::string longestWhat;
+    double longestSoFar = 0, longestShowOrClose = 0;  // the latter: frames without a grant
     for (auto _ : state) {
         state.PauseTiming();
         char tmpl[] = "/tmp/pawnfall-bench-ads-XXXXXX";
@@ -60,10 +63,15 @@ void BM_FramesAroundAds(benchmark::State& state) {
             std::string error;
             AdsManager* ads = AdsManager::Create(
                 scene, Content().ads,
-                std::make_unique<SimulatedAdNetwork>(*SimulatedAdNetwork::ParseMode("always", error), 5), nullptr);
+                std::make_unique<SimulatedAdNetwork>(*SimulatedAdNetwork::ParseMode("always", error), 5),
+                nullptr);
             bool event = false;
-            ads->trace = [&event](const char* ev, const nlohmann::json&) {
-                event = event || std::string(ev) != "remote_config";
+            std::string what, lastWhat;
+            ads->trace = [&](const char* ev, const nlohmann::json& f) {
+                if (std::string(ev) == "remote_config") return;
+                event = true;
+                what +=
+                    std::string(ev) + ":" + (f.contains("kind") ? f["kind"].get<std::string>() : "") + " ";
             };
             state.ResumeTiming();
             runner.Begin();
@@ -75,9 +83,18 @@ void BM_FramesAroundAds(benchmark::State& state) {
                 const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
                 runner.AfterFrame();
                 all.push_back(us);
-                if (event || after > 0) around.push_back(us);
+                if (event || after > 0) {
+                    around.push_back(us);
+                    if (us > longestSoFar)
+                        longestSoFar = us, longestWhat = event ? what : "after " + lastWhat;
+                    const std::string& w = event ? what : lastWhat;
+                    if (w.find("reward:") == std::string::npos)
+                        longestShowOrClose = std::max(longestShowOrClose, us);
+                }
+                if (event) lastWhat = what;
                 after = event ? 1 : after - 1;
                 event = false;
+                what.clear();
             }
         }
         PlayerPrefs::Close();
@@ -97,6 +114,10 @@ void BM_FramesAroundAds(benchmark::State& state) {
     state.counters["ad_frame_median_us"] = around[around.size() / 2];
     state.counters["ad_frame_longest_us"] = longest;
     state.counters["longest_over_median"] = longest / median;
+    // The grant's frame carries the reward's own work (a round started, coins counted).
+    state.counters["no_grant_longest_us"] = longestShowOrClose;
+    state.counters["no_grant_longest_over_median"] = longestShowOrClose / median;
+    state.SetLabel("longest: " + longestWhat);
 }
 BENCHMARK(BM_FramesAroundAds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
