@@ -32,7 +32,7 @@ soak: build-release build-asan
 	PAWNFALL_PREFS_KILLS=200 ./build/release/tests/prefs/test_prefs --gtest_filter='PrefsTest.AcknowledgedSetsSurviveSigkill'
 	for run in "1 -1 1200" "2 0 200" "3 60 200" "4 150 200" "5 300 200"; do set -- $$run; PAWNFALL_SOAK_SANITIZED=1 build/asan/tests/levels/level_soak build/asan/pawnfall $$3 $$1 $$2 build/asan/level-soak-$$1 || exit 1; done
 	build/release/tests/levels/level_soak build/release/pawnfall 1200 1 -1 build/release/level-soak-memory
-	build/asan/tests/ads/ads_soak build/asan/pawnfall 1000 7 build/asan/ads-soak
+	build/asan/tests/ads/ads_soak build/asan/pawnfall 1000 7 build/asan/ads-soak-run
 
 bench: build-release
 	tools/run-benchmarks.sh build/release
