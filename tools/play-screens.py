@@ -193,7 +193,8 @@ def run(game, out, mode, data, seed):
     levels = 2 if mode == "win" else 1
     start_level = {"win": 1, "rounds": 29, "loss": 6}[mode]  # 29: the first level of two rounds
     args = [game, "--fixed-step", "--uncapped", "--seed", str(seed), "--levels", str(levels), "--report-buttons",
-            "--no-screen-bot", "--data-dir", os.path.join(data, "prefs"), "--events", os.path.join(out, "events.jsonl")]
+            "--no-screen-bot", "--data-dir", os.path.join(data, "prefs"), "--events", os.path.join(out, "events.jsonl"),
+            "--ads", "never"]  # the screens' own answers: no video offers, no interstitials
     # Past the first-run tutorial scene and, where the run starts later, both tutorials
     # and the level's bonus course.
     saved = [("TComplete", 1)]

@@ -34,6 +34,7 @@ GameContent GameContent::Load(ContentDir& dir) {
     c.screens = ScreensContent::Load(dir);
     c.bonus = BonusContent::Load(dir);
     c.tutorial = LoadTutorialTables(dir);
+    c.ads = AdsSettings::Load(dir);
     std::vector<Vec3> formation = c.home.grid.AvailableGrids;
     formation.push_back(c.home.kingPosition);
     CheckFormationFits(dir, formation);

@@ -12,6 +12,7 @@
 #include "match/MatchContent.h"
 #include "match/PowerContent.h"
 #include "pieces/PieceContent.h"
+#include "services/AdsSettings.h"
 #include "ui/CameraContent.h"
 #include "ui/ScreensContent.h"
 
@@ -37,6 +38,7 @@ struct GameContent {
     ScreensContent screens;
     BonusContent bonus;
     TutorialTables tutorial;
+    AdsSettings ads;
     // Throws ContentError naming the file and the place of the first problem.
     static GameContent Load(ContentDir& dir);
 };

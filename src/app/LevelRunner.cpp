@@ -124,6 +124,7 @@ void LevelRunner::Attach() {
     if (options_.screenBot) {
         screenBot_ = std::make_unique<ScreenBot>(level_->home);
         screenBot_->lookSeconds = std::max(0.2, options_.answerDelay);
+        screenBot_->takeOffers = options_.takeOffers;
     }
     if (options_.bot != BotKind::None && level_->bonus)
         bonusBot_ = std::make_unique<BonusBot>(*level_->bonus, *level_->match.input, options_.model);

@@ -33,8 +33,9 @@ struct LevelRunnerOptions {
     PlayerModel model = PlayerModel::Chosen();  // the aim bot's kind of player
     bool homeBot = true;                        // the board bot at home before play
     bool screenBot = true;                      // presses the screens' buttons (off: a test or a player does)
-    bool pressPlay = true;   // the screen bot presses play too; off: it waits for the player's press
-    double answerDelay = 0;  // game seconds the screen bot looks at a button first (at least 0.2)
+    bool pressPlay = true;    // the screen bot presses play too; off: it waits for the player's press
+    bool takeOffers = false;  // the screen bot watches the videos offered
+    double answerDelay = 0;   // game seconds the screen bot looks at a button first (at least 0.2)
     // After each load of the game scene, before its first frame: views and HUDs attach here.
     std::function<void(LevelScene&, Scene&)> onSceneBuilt;
     int rank = -1;               // >= 0: every round's opponent rank

@@ -7,6 +7,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "ui/AdPanelView.h"
 #include "ui/ScreenManager.h"
 #include "ui/ScreenStack.h"
 
@@ -44,7 +45,27 @@ ui::Button* ScreenBot::Pressable(const std::string& name) const {
     return ui.ButtonAt(rect->center()) == b ? b : nullptr;
 }
 
+ui::Button* ScreenBot::Offer(const std::string& name) const {
+    if (!takeOffers) return nullptr;
+    ui::Button* b = Pressable(name);
+    if (!b) return nullptr;
+    for (const Ref<ui::Button>& t : offersTaken_)
+        if (t.Get() == b) return nullptr;
+    return b;
+}
+
+ui::Button* ScreenBot::PanelClose() const {
+    AdPanelView* v = AdPanelView::Instance;
+    if (!v || !v->panelShown()) return nullptr;
+    // A player watches to the reward, then closes.
+    ui::Button* b = v->closeButton.Get();
+    if (!b || !v->closable() || v->secondsLeft() > 0) return nullptr;
+    auto rect = ui::UiSystem::Of(*h_.scene).ScreenRectOf(b->gameObject());
+    return rect && ui::UiSystem::Of(*h_.scene).ButtonAt(rect->center()) == b ? b : nullptr;
+}
+
 ui::Button* ScreenBot::Choice(bool mayPlay) const {
+    if (AdPanelView* v = AdPanelView::Instance; v && v->panelShown()) return PanelClose();
     ScreenManager* sm = h_.screens;
     ScreenStack* stack = sm ? sm->stack.Get() : nullptr;
     if (!stack || sm->reloading()) return nullptr;
@@ -54,17 +75,31 @@ ui::Button* ScreenBot::Choice(bool mayPlay) const {
         return nullptr;
     };
     const std::string modal = stack->TopModal();
+    auto offer = [&](std::initializer_list<const char*> names) -> ui::Button* {
+        for (const char* n : names)
+            if (ui::Button* b = Offer(n)) return b;
+        return nullptr;
+    };
     if (modal == ScreenManager::kNextRound) return first({"NextRoundButton"});
     if (modal == ScreenManager::kRating) return first({"RateLater"});
     if (modal == ScreenManager::kReward) return first({"RewardCollect"});
-    if (modal == ScreenManager::kReward2)
+    if (modal == ScreenManager::kReward2) {
+        if (ui::Button* b = offer({"ExtraFillBtn", "Collectbtn"})) return b;
         return first({"okBtn", "CollectbtnDirect", "ExtraFillNoThanksBtn", "CollectNothanksbtnobject"});
-    if (modal == ScreenManager::kExtraPawn) return first({"ExtraPawnNoThanks"});
+    }
+    if (modal == ScreenManager::kExtraPawn) {
+        if (ui::Button* b = offer({"ExtraPawnWatch"})) return b;
+        return first({"ExtraPawnNoThanks"});
+    }
     if (modal == ScreenManager::kSettings) return first({"SettingsClose"});
     if (!modal.empty()) return nullptr;
-    if (stack->IsShown(ScreenManager::kGameOver))
+    if (stack->IsShown(ScreenManager::kGameOver)) {
+        if (ui::Button* b = offer({"DoubleCoin"})) return b;
+        if (ScreenManager::SavedLevel() % 2 == 0)
+            if (ui::Button* b = offer({"SkipLevel"})) return b;
         return first({"continueNoDoublebtn", "continueButtonG4", "continueNoSkipbtn", "TryAgain",
                       "continueNoRevivebtn"});
+    }
     if (mayPlay && stack->IsShown(ScreenManager::kStart)) return first({"PlayButton"});
     return nullptr;
 }
@@ -73,6 +108,18 @@ void ScreenBot::BeforeFrame(bool mayPlay) {
     PointerInput* input = h_.input;
     ++sincePress_;
     if (!input || input->isPressed() || input->hasPendingEvents()) return;
+    if (ui::Button* close = PanelClose()) {
+        // Game time may stand still under the panel: the look is real time.
+        if (panelSince_ < 0) panelSince_ = Time::unscaledTime;
+        if (Time::unscaledTime - panelSince_ < lookSeconds) return;
+        auto rect = ui::UiSystem::Of(*h_.scene).ScreenRectOf(close->gameObject());
+        if (!rect) return;
+        input->Drag(rect->center(), rect->center(), 1);
+        ++presses_;
+        panelSince_ = -1;
+        return;
+    }
+    panelSince_ = -1;
     ui::Button* b = Choice(mayPlay);
     if (b && b == pressed_.Get() && sincePress_ < kPressAgainFrames) b = nullptr;
     if (b != seen_.Get()) {
@@ -84,6 +131,8 @@ void ScreenBot::BeforeFrame(bool mayPlay) {
     if (!rect) return;
     input->Drag(rect->center(), rect->center(), 1);
     ++presses_;
+    for (const char* name : {"DoubleCoin", "SkipLevel", "ExtraFillBtn", "Collectbtn", "ExtraPawnWatch"})
+        if (b->gameObject().name == name) offersTaken_.push_back(b);
     pressed_ = b;
     sincePress_ = 0;
     seen_.Reset();

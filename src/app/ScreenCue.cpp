@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "match/GameManager.h"
+#include "services/AdsManager.h"
+#include "ui/AdPanelView.h"
 #include "ui/CustomeLoader.h"
 #include "ui/MatchMakingManager.h"
 #include "ui/ScreenManager.h"
@@ -20,6 +22,7 @@ double ScreenCue::HoldSeconds() const {
     if (moment_ == "win" || moment_ == "loss") return 2.2;
     if (moment_ == "reward-bar") return 2.6;
     if (moment_ == "matchmaking") return 0.4;
+    if (moment_ == "video") return 1.5;
     return 0.6;
 }
 
@@ -28,6 +31,12 @@ bool ScreenCue::Holds(LevelRunner& runner) {
         const CustomeLoader* l =
             runner.current() ? runner.current()->home.scene->FindObjectOfType<CustomeLoader>() : nullptr;
         return l && l->progress > 0 && l->progress < 1;
+    }
+    if (moment_ == "video") {
+        // A rewarded video's panel, part way through its countdown.
+        const AdPanelView* v = AdPanelView::Instance;
+        const AdsManager* ads = AdsManager::Instance;
+        return v && v->panelShown() && ads && ads->isaadShowing;
     }
     LevelScene* level = runner.current();
     ScreenManager* sm = level ? level->home.screens : nullptr;

@@ -1,11 +1,14 @@
 #include "app/WindowedRuns.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/AdsSetup.h"
 #include "app/Bot.h"
 #include "app/ButtonReport.h"
 #include "app/GameLooks.h"
@@ -288,6 +291,7 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
             lo.answerDelay = 4;
         }
         lo.rank = o.rank;
+        lo.takeOffers = !o.ads.empty();
         lo.solver = ParsePhysicsSolver(o.physicsSolver);
         // The renderer, a system of the scene, draws the loader and stays through the
         // reloads; every load of the game scene is dressed afresh.
@@ -302,6 +306,10 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
         }
         startup::Mark("renderer");
         lo.onSceneBuilt = [&](LevelScene& l, Scene& s) { DressGameScene(l, s, *renderer); };
+        if (run.ads) {
+            run.ads->links.opener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+            run.ads->Start(scene);
+        }
         LevelRunner runner(scene, run.content, lo);
         // The pointer input is a system of the scene too: one listener serves every load.
         window.AddEventListener([&runner](const SDL_Event& e) {

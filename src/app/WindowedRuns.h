@@ -9,6 +9,8 @@
 
 namespace pf {
 
+class AdsSetup;
+
 struct GameContent;
 struct Options;
 class WindowOpening;
@@ -19,6 +21,7 @@ struct WindowedRun {
     uint64_t seed;
     std::chrono::steady_clock::time_point processStart;
     WindowOpening* opening = nullptr;  // the window started early; null: opened here
+    AdsSetup* ads = nullptr;  // the game's ad services, started with its scene
 };
 
 int RunWindowedMatch(const WindowedRun& run, nlohmann::json& summary);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/AdsSetup.h"
 #include "app/Bot.h"
 #include "app/EventTraceFile.h"
 #include "app/GameScene.h"
@@ -138,6 +139,12 @@ int main(int argc, char** argv) {
     }
 #endif
 
+    AdsSetup ads;
+    if (auto status = ads.Prepare(o, dataDir, tables, seed)) {
+        PlayerPrefs::Close();
+        return *status;
+    }
+
     std::unique_ptr<EventTraceFile> trace;
     if (!o.eventsFile.empty()) {
         // A window is played in real time, often by a script that reads the trace as it goes.
@@ -165,7 +172,7 @@ int main(int argc, char** argv) {
     nlohmann::json summary;
 #ifdef PAWNFALL_WINDOWED
     if (!o.headless) {
-        const WindowedRun run{o, tables, seed, processStart, opening.get()};
+        const WindowedRun run{o, tables, seed, processStart, opening.get(), &ads};
         const int status = finish(o.match  ? RunWindowedMatch(run, summary)
                                   : o.home ? RunWindowedHome(run, summary)
                                            : RunWindowedGame(run, summary));
@@ -187,11 +194,13 @@ int main(int argc, char** argv) {
         std::unique_ptr<LevelRunner> levels;
         // A home visit with the bot goes on into its level, as pressing play does.
         if (o.levels > 0 || (o.home && !o.bot.empty())) {
+            ads.Start(scene);
             LevelRunnerOptions lo;
             lo.levels = std::max(o.levels, 1);
             lo.bot = o.bot == "random" ? BotKind::Random : BotKind::Aim;
             lo.solver = ParsePhysicsSolver(o.physicsSolver);
             lo.rank = o.rank;
+            lo.takeOffers = !o.ads.empty();
             levels = std::make_unique<LevelRunner>(scene, tables, lo);
             levels->Begin();
         } else if (o.home) {

@@ -4,6 +4,7 @@
 
 #include "economy/SaveKeys.h"
 #include "pieces/PieceTables.h"
+#include "services/Analytics.h"
 
 namespace pf {
 
@@ -21,5 +22,9 @@ int MatchHooks::ScoreCurrentLevel() const { return std::clamp(save::CurrentLevel
 void MatchHooks::AddWinCount() { save::WinCount.Add(1); }
 int MatchHooks::DiamondValue() const { return save::DiamondValue.Get(); }
 int MatchHooks::giveMeKillCoin(int level) const { return PieceTables::At(PieceTables::Get().killCoins, level); }
+
+void MatchHooks::ProgressionEvent(const std::string& status, const std::string& text) {
+    Analytics::Progression(status, text);
+}
 
 }  // namespace pf

@@ -69,7 +69,7 @@ public:
     virtual void HideBoard() {}
 
     // Analytics and haptics
-    virtual void ProgressionEvent(const std::string& /*status*/, const std::string& /*text*/) {}
+    virtual void ProgressionEvent(const std::string& status, const std::string& text);  // to analytics
     virtual void LightHaptic() {}
     virtual void MediumHaptic() {}
     virtual void HardShake() {}

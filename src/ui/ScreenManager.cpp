@@ -28,10 +28,12 @@
 #include "match/Globals.h"
 #include "match/MatchHooks.h"
 #include "match/RoundTrophyAnimation.h"
+#include "services/AdsManager.h"
 #include "services/AdsService.h"
 #include "services/LinkService.h"
 #include "ui/CameraMovement.h"
 #include "ui/Fade.h"
+#include "ui/Icons.h"
 #include "ui/MatchHud.h"
 #include "ui/MatchMakingManager.h"
 #include "ui/ScreenStack.h"
@@ -99,6 +101,8 @@ void ScreenManager::OnPlayBridge() {
 
 void ScreenManager::OnPlay() {
     TurnOffStartScreen();
+    // The between-rounds interstitial counts from each level's start.
+    if (AdsManager* ads = AdsManager::Instance) ads->ResetRoundTimer();
     if (RoundTrophyAnimation* t = RoundTrophyAnimation::Instance) t->DummyOnEnableG2();
     StartGameBridge();
     // The opponent search plays while the army walks to the first island.
@@ -168,7 +172,32 @@ void ScreenManager::RateGame() {
     OnThankYouPopUp();
 }
 
+void ScreenManager::AdPartners() {
+    if (AdsManager* ads = AdsManager::Instance) LinkService::Get().Open(ads->settings.partnersUrl);
+}
+
+void ScreenManager::ShowStars(int upTo) {
+    for (size_t i = 0; i < StarImages.size(); ++i)
+        if (ui::Text* t = StarImages[i].Get()) t->text = int(i) <= upTo ? icons::kStar : icons::kStarEmpty;
+}
+
+void ScreenManager::OnStarPressed(int star) {
+    if (star < 0 || star > 4 || ratingTaken_) return;
+    ratingTaken_ = true;
+    lastSelectedStar = star;
+    ShowStars(star);
+    if (star < 3) {
+        OnThankYouPopUp();
+    } else {
+        LinkService::Get().Open(ratingUrl);
+        OffRaingPopUp();
+    }
+}
+
 void ScreenManager::OnRaingPopUp() {
+    ratingTaken_ = false;
+    ShowStars(startReview);
+    if (startReview >= 0) lastSelectedStar = startReview;
     SetActive(RateObj, true);
     SetActive(ThanksObj, false);
     if (ScreenStack* s = stack.Get()) s->Open(kRating);
@@ -420,9 +449,28 @@ void ScreenManager::OnPressedSkipLevelResponse() {
 void ScreenManager::OnPressedReviveLevelRequest() {
     if (isReviveLevel || reloading_) return;
     Globals.CurrentRoundCount = 0;
-    // The revive itself belongs to the match's revive sequence; without a video it is
-    // never offered, and a request made anyway grants nothing.
-    AdsService::Get().ShowRewardedVideo("End_Level_Revive", {});
+    // The revive itself belongs to the match's revive sequence, which fills the grant;
+    // without a video it is never offered, and a request made anyway grants nothing.
+    AdsService::Get().ShowRewardedVideo(
+        "End_Level_Revive",
+        [this] {
+            if (reviveGranted) reviveGranted();
+        },
+        [this] {
+            if (secondChanceNotGranted) secondChanceNotGranted();
+        });
+}
+
+void ScreenManager::OnPressedMoveBackRequest() {
+    if (reloading_) return;
+    AdsService::Get().ShowRewardedVideo(
+        "End_Level_MoveBack",
+        [this] {
+            if (moveBackGranted) moveBackGranted();
+        },
+        [this] {
+            if (secondChanceNotGranted) secondChanceNotGranted();
+        });
 }
 
 void ScreenManager::OnPressedQuit() {

@@ -120,6 +120,14 @@ class ScreenManager : public Component, public LevelOffers, public ScreenTimings
     void PrivacyPolicy();
     // The rating's store link.
     void RateGame();
+    // The rating's stars: star i (0 to 4) fills the stars up to it and takes the rating at
+    // once: one to three stars thank the player, four or five open the store page.
+    void OnStarPressed(int star);
+    void ShowStars(int upTo);
+    // The publisher's page of its advertising partners.
+    void AdPartners();
+    std::vector<Ref<ui::Text>> StarImages;
+    int startReview = -1, lastSelectedStar = -1;
 
     // [Level end]
     void OnPressedNextRoundG4();
@@ -132,6 +140,10 @@ class ScreenManager : public Component, public LevelOffers, public ScreenTimings
     void OnPressedSkipLevelRequest();
     void OnPressedSkipLevelResponse();
     void OnPressedReviveLevelRequest();
+    void OnPressedMoveBackRequest();
+    // Filled by the second chances: what a watched revive or move-back video grants, and
+    // what undoes their waiting when the request ends without one.
+    std::function<void()> reviveGranted, moveBackGranted, secondChanceNotGranted;
     void OnPressedQuit();
     void StartTransition();
     void StartTransitionWithNewPawn();
@@ -180,6 +192,7 @@ class ScreenManager : public Component, public LevelOffers, public ScreenTimings
     bool reloading_ = false;
     bool quitPressed_ = false;
     bool nextRoundPressed_ = false;
+    bool ratingTaken_ = false;  // one rating per showing of the prompt
     bool collectPressed_ = false;
     bool collectModelDone_ = false;
     bool okPressed_ = false;

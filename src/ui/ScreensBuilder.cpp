@@ -21,6 +21,7 @@
 #include "engine/ui/Widgets.h"
 #include "home/GridManager.h"
 #include "levels/LevelTables.h"
+#include "ui/AdPanelView.h"
 #include "ui/HomeTutorialView.h"
 #include "ui/Icons.h"
 #include "ui/MatchHud.h"
@@ -82,6 +83,7 @@ Screens BuildScreens(Scene& scene, const ScreensContent& c, GridManager* grid, S
     build::MatchMaking(s, c);
     build::Rewards(s, c);
     build::Popups(s, c);
+    AdPanelView::Create(scene);
     return s;
 }
 

@@ -72,7 +72,7 @@ class UIManager : public Component {
     int PowerObjectMovementIndex[2] = {0, 0};  // 0 reset, 1 grown, 2 shrunk back
     Ref<ui::Image> SliderDillerTimerShield;
     // [Toggles]
-    Ref<ui::Text> HapticImg, AutoCameraImage, SoundImg, MusicImg;  // icon labels
+    Ref<ui::Text> HapticImg, AutoCameraImage, SoundImg, MusicImg, AnalyticsImg;  // icon labels
     Ref<GameObject> Haptic;                    // the settings group
     // [Markers] frames and fills of the home, gameplay and level-end strips
     std::vector<Ref<GameObject>> LevelIndexobj, LevelIndexImg, LevelIndexobjGPG4, LevelIndexImgGPG4,
@@ -102,6 +102,8 @@ class UIManager : public Component {
     // Sound effects and music, each saved and applied to its bus at once.
     void OnSoundPressed();
     void OnMusicPressed();
+    // The analytics-and-personalised-ads choice: saved at once and given to the services.
+    void OnAnalyticsPressed();
     void OnGameSoundIcons();
     void OnClickPawnButton();
     void OnClockGridButton();
