@@ -31,6 +31,10 @@ GameContent GameContent::Load(ContentDir& dir) {
     c.home = HomeTables::Load(dir);
     c.powers = PowerContent::Load(dir);
     c.screens = ScreensContent::Load(dir);
+    c.shop = ShopCatalogue::Load(dir);
+    // The powers' unlock levels are authored once, with the powers; the HUD takes them.
+    c.screens.hud.SwordActivatedLevel = c.powers.shop.SwordActivatedLevel;
+    c.screens.hud.shieldsActivatedLevel = c.powers.shop.shieldsActivatedLevel;
     std::vector<Vec3> formation = c.home.grid.AvailableGrids;
     formation.push_back(c.home.kingPosition);
     CheckFormationFits(dir, formation);

@@ -10,6 +10,7 @@
 #include "match/MatchContent.h"
 #include "match/PowerContent.h"
 #include "pieces/PieceContent.h"
+#include "shop/ShopContent.h"
 #include "ui/CameraContent.h"
 #include "ui/ScreensContent.h"
 
@@ -33,6 +34,7 @@ struct GameContent {
     HomeTables home;
     PowerContent powers;
     ScreensContent screens;
+    ShopCatalogue shop;
     // Throws ContentError naming the file and the place of the first problem.
     static GameContent Load(ContentDir& dir);
 };

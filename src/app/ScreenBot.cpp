@@ -7,6 +7,10 @@
 #include "engine/input/PointerInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "economy/DataHandler.h"
+#include "economy/SaveKeys.h"
+#include "shop/ShopItemScript.h"
+#include "shop/ShopNew.h"
 #include "ui/ScreenManager.h"
 #include "ui/ScreenStack.h"
 
@@ -69,11 +73,74 @@ ui::Button* ScreenBot::Choice(bool mayPlay) const {
     return nullptr;
 }
 
+bool ScreenBot::ShopVisitDue(int level) {
+    return level % 3 == 0 || level % 5 == 0;
+}
+
+ui::Button* ScreenBot::ShopChoice(bool mayPlay) {
+    ScreenManager* sm = h_.screens;
+    ScreenStack* stack = sm ? sm->stack.Get() : nullptr;
+    ShopNew* shop = ShopNew::Instance;
+    if (!stack || !shop || sm->reloading() || shopStep_ == ShopStep::Done) return nullptr;
+    const int level = save::CurrentLevel.Get();
+    const bool open = stack->TopModal() == ScreenManager::kShop;
+    if (shopStep_ == ShopStep::Closed) {
+        if (open) {
+            shopStep_ = ShopStep::Tab;
+        } else {
+            if (!mayPlay || !ShopVisitDue(level) || !stack->TopModal().empty() ||
+                !stack->IsShown(ScreenManager::kStart))
+                return nullptr;
+            return Pressable("ShopButton");
+        }
+    }
+    if (!open) {
+        shopStep_ = ShopStep::Done;
+        return nullptr;
+    }
+    for (;;) {
+        switch (shopStep_) {
+            case ShopStep::Tab:
+                // The models tab on odd levels, the skins on even ones.
+                if (level % 2 == 1 && shop->CurrentItemPackIndex != ShopNew::kModels)
+                    if (ui::Button* b = Pressable("ShopTabModels")) return b;
+                shopStep_ = ShopStep::Page;
+                break;
+            case ShopStep::Page:
+                if (shop->isPurchasing) return nullptr;
+                if (!pageTried_ && DataHandler::DiamondValue() >= ShopNew::PagePrice(shop->CurrentItemPacksDifferentPackIndex))
+                    if (ui::Button* b = Pressable("ShopOpenButton")) return b;
+                shopStep_ = ShopStep::Select;
+                break;
+            case ShopStep::Select: {
+                if (shop->isPurchasing) return nullptr;
+                const int tab = shop->CurrentItemPackIndex, page = shop->CurrentItemPacksDifferentPackIndex;
+                if (!selectTried_ && size_t(tab) < shop->items.size() && size_t(page) < shop->items[size_t(tab)].size())
+                    for (auto& w : shop->items[size_t(tab)][size_t(page)])
+                        if (ShopItemScript* item = w.Get(); item && item->Purchased() && !item->selected())
+                            if (ui::Button* b = Pressable(item->gameObject().name)) return b;
+                shopStep_ = ShopStep::Power;
+                break;
+            }
+            case ShopStep::Power:
+                if (!powerTried_)
+                    if (ui::Button* b = Pressable(level % 2 == 0 ? "ShopBuySword" : "ShopBuyShield")) return b;
+                shopStep_ = ShopStep::Close;
+                break;
+            case ShopStep::Close:
+                return Pressable("ShopClose");
+            default:
+                return nullptr;
+        }
+    }
+}
+
 void ScreenBot::BeforeFrame(bool mayPlay) {
     PointerInput* input = h_.input;
     ++sincePress_;
     if (!input || input->isPressed() || input->hasPendingEvents()) return;
-    ui::Button* b = Choice(mayPlay);
+    ui::Button* b = ShopChoice(mayPlay);
+    if (!b && !Visiting()) b = Choice(mayPlay);
     if (b && b == pressed_.Get() && sincePress_ < kPressAgainFrames) b = nullptr;
     if (b != seen_.Get()) {
         seen_ = b;
@@ -83,6 +150,10 @@ void ScreenBot::BeforeFrame(bool mayPlay) {
     auto rect = ui::UiSystem::Of(*h_.scene).ScreenRectOf(b->gameObject());
     if (!rect) return;
     input->Drag(rect->center(), rect->center(), 1);
+    const std::string& name = b->gameObject().name;
+    if (name == "ShopOpenButton") pageTried_ = true;
+    if (name.rfind("ShopItem", 0) == 0) selectTried_ = true;
+    if (name == "ShopBuySword" || name == "ShopBuyShield") powerTried_ = true;
     ++presses_;
     pressed_ = b;
     sincePress_ = 0;

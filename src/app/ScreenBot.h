@@ -3,7 +3,8 @@
 // centre of the button's rectangle once it is on screen, uncovered and live, after a
 // moment's look. It answers every popup and level-end screen the way a player who
 // watches no video does: next round, continue, ok or no thanks, collect, later, try
-// again; and it presses play once allowed to.
+// again; and it presses play once allowed to. Now and then before play it visits the
+// shop: opens a page when it can pay for it, selects an owned item, buys a power, closes.
 
 #include <string>
 #include <unordered_map>
@@ -37,8 +38,18 @@ class ScreenBot {
     // Every button's name, in a fixed order.
     std::vector<std::string> Names() const;
 
+    // Levels whose home screen sees a visit to the shop.
+    static bool ShopVisitDue(int level);
+
   private:
+    enum class ShopStep { Closed, Tab, Page, Select, Power, Close, Done };
+    // The shop visit's next press, moving through its steps; null while it waits or is done.
+    ui::Button* ShopChoice(bool mayPlay);
+    bool Visiting() const { return shopStep_ != ShopStep::Closed && shopStep_ != ShopStep::Done; }
+
     HomeScene& h_;
+    ShopStep shopStep_ = ShopStep::Closed;
+    bool pageTried_ = false, selectTried_ = false, powerTried_ = false;
     std::unordered_map<std::string, Ref<ui::Button>> buttons_;
     Ref<ui::Button> seen_;
     double lookSince_ = -1;  // game time the chosen button came on screen

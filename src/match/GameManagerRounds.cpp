@@ -34,6 +34,7 @@
 #include "pieces/OpponentAI.h"
 #include "pieces/PieceTables.h"
 #include "pieces/PlayerController.h"
+#include "shop/ShopManager.h"
 
 namespace pf {
 
@@ -370,6 +371,9 @@ void GameManager::SetUpRoundArena(Vec3 offsets, bool laterRound) {
             MatchHooks::Get().ApplyCameraRow(row);
         }
     }
+    // The opponent's zone follows the island's shape and size.
+    if (OpponentAI* ai = OpponentAI::Instance)
+        ai->ZoneRadius = ShopManager::Instance ? ShopManager::Instance->GiveMeRadiusOfZone() : ShopManager::kDefaultZoneRadius;
 
     Vec3 placement{0.f};
     const ArenaTables& arena = ArenaTables::Get();
