@@ -95,6 +95,7 @@ void LevelRunner::Attach() {
     if (options_.screenBot) {
         screenBot_ = std::make_unique<ScreenBot>(level_->home);
         screenBot_->lookSeconds = std::max(0.2, options_.answerDelay);
+        screenBot_->visitShop = options_.shopVisits;
     }
     level_->match.ai->forcedRank = options_.rank;
     levelStart_ = Time::time;

@@ -88,7 +88,7 @@ ui::Button* ScreenBot::ShopChoice(bool mayPlay) {
         if (open) {
             shopStep_ = ShopStep::Tab;
         } else {
-            if (!mayPlay || !ShopVisitDue(level) || !stack->TopModal().empty() ||
+            if (!visitShop || !mayPlay || !ShopVisitDue(level) || !stack->TopModal().empty() ||
                 !stack->IsShown(ScreenManager::kStart))
                 return nullptr;
             return Pressable("ShopButton");

@@ -25,6 +25,8 @@ class ScreenBot {
 
     // How long it looks at a button before it presses it (game seconds).
     double lookSeconds = 0.2;
+    // Whether it visits the shop (on levels ShopVisitDue picks).
+    bool visitShop = false;
 
     // Before each frame. `mayPlay`: the home's own bot is done with the board.
     void BeforeFrame(bool mayPlay);

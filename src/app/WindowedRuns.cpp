@@ -291,6 +291,7 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
             lo.answerDelay = 4;
         }
         lo.rank = o.rank;
+        lo.shopVisits = true;
         lo.solver = ParsePhysicsSolver(o.physicsSolver);
         // The renderer, a system of the scene, draws the loader and stays through the
         // reloads; every load of the game scene is dressed afresh.

@@ -181,6 +181,7 @@ int main(int argc, char** argv) {
             lo.bot = o.bot == "random" ? BotKind::Random : BotKind::Aim;
             lo.solver = ParsePhysicsSolver(o.physicsSolver);
             lo.rank = o.rank;
+            lo.shopVisits = true;
             levels = std::make_unique<LevelRunner>(scene, tables, lo);
             levels->Begin();
         } else if (o.home) {

@@ -87,7 +87,7 @@ void ShopNew::OnPressModelsShop() {
 
 void ShopNew::ShowTab(int tab) {
     // The roulette works on the tab and page it was paid for; they stay while it runs.
-    if (isPurchasing) return;
+    if (isPurchasing || ShopItemPacks.empty()) return;
     CurrentItemPackIndex = std::clamp(tab, 0, int(ShopItemPacks.size()) - 1);
     Show(ShopSkinObject, CurrentItemPackIndex == kSkins);
     Show(ShopModelObject, CurrentItemPackIndex == kModels);

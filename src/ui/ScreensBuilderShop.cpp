@@ -172,7 +172,7 @@ ui::Button* ExtraCoins(GameObject& parent, const std::string& name, Ref<ui::Text
 
 void Shop(Screens& s, const ScreensContent&) {
     ShopNew* shopPtr = ShopNew::Instance;
-    if (!shopPtr) return;
+    if (!shopPtr || shopPtr->ShopItemPacks.size() < 2) return;
     ShopNew& shop = *shopPtr;
     ShopManager* manager = ShopManager::Instance;
     ShopTutorials* tutorial = ShopTutorials::Instance;
