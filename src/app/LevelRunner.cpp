@@ -109,7 +109,12 @@ void LevelRunner::BeforeFrame() {
     if (!level_ || !levelOpen_ || !entered_) return;
     ArmyLevelManager* army = level_->match.army;
     if (!Globals.isFirstLevel && !army->playPressed()) {
-        // At home: the board bot plays the board, then the play button is pressed.
+        // At home: a visit to the shop when one is due, the board bot plays the board, then
+        // the play button is pressed.
+        if (screenBot_ && screenBot_->WantsShop()) {
+            screenBot_->BeforeFrame(false);
+            return;
+        }
         if (homeBot_ && !homeBot_->done()) {
             homeBot_->BeforeFrame();
             return;

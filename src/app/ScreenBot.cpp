@@ -19,6 +19,8 @@ namespace pf {
 namespace {
 // A button once pressed is left alone while its screen goes on (a player does not press twice).
 constexpr int kPressAgainFrames = 240;
+// A visit whose shop button does not come up in this many frames is given up.
+constexpr int kShopWaitFrames = 900;
 }  // namespace
 
 ScreenBot::ScreenBot(HomeScene& scene) : h_(scene) {
@@ -77,7 +79,11 @@ bool ScreenBot::ShopVisitDue(int level) {
     return level % 3 == 0 || level % 5 == 0;
 }
 
-ui::Button* ScreenBot::ShopChoice(bool mayPlay) {
+bool ScreenBot::WantsShop() const {
+    return visitShop && ShopNew::Instance && shopStep_ != ShopStep::Done && ShopVisitDue(save::CurrentLevel.Get());
+}
+
+ui::Button* ScreenBot::ShopChoice() {
     ScreenManager* sm = h_.screens;
     ScreenStack* stack = sm ? sm->stack.Get() : nullptr;
     ShopNew* shop = ShopNew::Instance;
@@ -88,9 +94,9 @@ ui::Button* ScreenBot::ShopChoice(bool mayPlay) {
         if (open) {
             shopStep_ = ShopStep::Tab;
         } else {
-            if (!visitShop || !mayPlay || !ShopVisitDue(level) || !stack->TopModal().empty() ||
-                !stack->IsShown(ScreenManager::kStart))
+            if (!WantsShop() || !stack->TopModal().empty() || !stack->IsShown(ScreenManager::kStart))
                 return nullptr;
+            if (++shopWaited_ > kShopWaitFrames) shopStep_ = ShopStep::Done;
             return Pressable("ShopButton");
         }
     }
@@ -139,7 +145,7 @@ void ScreenBot::BeforeFrame(bool mayPlay) {
     PointerInput* input = h_.input;
     ++sincePress_;
     if (!input || input->isPressed() || input->hasPendingEvents()) return;
-    ui::Button* b = ShopChoice(mayPlay);
+    ui::Button* b = ShopChoice();
     if (!b && !Visiting()) b = Choice(mayPlay);
     if (b && b == pressed_.Get() && sincePress_ < kPressAgainFrames) b = nullptr;
     if (b != seen_.Get()) {

@@ -42,16 +42,19 @@ class ScreenBot {
 
     // Levels whose home screen sees a visit to the shop.
     static bool ShopVisitDue(int level);
+    // A visit to the shop is due and not over: it comes before the board's bot spends the coins.
+    bool WantsShop() const;
 
   private:
     enum class ShopStep { Closed, Tab, Page, Select, Power, Close, Done };
     // The shop visit's next press, moving through its steps; null while it waits or is done.
-    ui::Button* ShopChoice(bool mayPlay);
+    ui::Button* ShopChoice();
     bool Visiting() const { return shopStep_ != ShopStep::Closed && shopStep_ != ShopStep::Done; }
 
     HomeScene& h_;
     ShopStep shopStep_ = ShopStep::Closed;
     bool pageTried_ = false, selectTried_ = false, powerTried_ = false;
+    int shopWaited_ = 0;  // frames the visit has waited for the shop's button
     std::unordered_map<std::string, Ref<ui::Button>> buttons_;
     Ref<ui::Button> seen_;
     double lookSince_ = -1;  // game time the chosen button came on screen

@@ -88,9 +88,9 @@ TEST_F(ShopRun, PageLooksFollowOwnershipLevelAndTheUnsoldThirdPage) {
         const char* text;  // the lock's text, or the price shown
     };
     const Case cases[] = {
-        {"first page at level 2", 2, 0, false, ShopPageLook::Open, "250"},
+        {"first page at level 2", 2, 0, false, ShopPageLook::Open, "100"},
         {"second page below its level", 4, 1, false, ShopPageLook::LevelLocked, "LV.5"},
-        {"second page from its level", 5, 1, false, ShopPageLook::Open, "400"},
+        {"second page from its level", 5, 1, false, ShopPageLook::Open, "250"},
         {"third page at any level", 60, 2, false, ShopPageLook::ComingSoon, "LV.10"},
         {"a page all owned", 60, 0, true, ShopPageLook::AllOwned, ""},
     };
@@ -122,15 +122,15 @@ TEST_F(ShopRun, OpeningAPageChargesAtOnceAndWinsOneLockedItemAfterItsRoulette) {
     const int owned = OwnedOn(ShopNew::kSkins, 0);
     ASSERT_TRUE(Tap("ShopOpenButton"));
     // The charge, the item and the next price are saved before the roulette has shown anything.
-    EXPECT_EQ(DataHandler::DiamondValue(), 750);
+    EXPECT_EQ(DataHandler::DiamondValue(), 900);
     EXPECT_EQ(OwnedOn(ShopNew::kSkins, 0), owned + 1);
-    EXPECT_EQ(save::SkinItemPrice.Get(), 350);
+    EXPECT_EQ(save::SkinItemPrice.Get(), 150);
     ASSERT_TRUE(shop().isPurchasing);
     // A second press while it spins is refused.
     EXPECT_FALSE(shop().OnPressBasicSkinOpen());
     Tap("ShopTabModels");
     EXPECT_EQ(shop().CurrentItemPackIndex, ShopNew::kSkins);
-    EXPECT_EQ(DataHandler::DiamondValue(), 750);
+    EXPECT_EQ(DataHandler::DiamondValue(), 900);
 
     RunRoulette(ShopNew::kSkins, 0);
     EXPECT_GE(shop().rouletteSteps, 5);
@@ -138,25 +138,25 @@ TEST_F(ShopRun, OpeningAPageChargesAtOnceAndWinsOneLockedItemAfterItsRoulette) {
     const auto page = Events("shop");
     ASSERT_EQ(Count("shop", "what", "page"), 1);
     const Json won = page.front();
-    EXPECT_EQ(won["price"], 250);
-    EXPECT_EQ(won["balance"], 750);
+    EXPECT_EQ(won["price"], 100);
+    EXPECT_EQ(won["balance"], 900);
     ShopItemScript& w = Widget(ShopNew::kSkins, 0, won["item"].get<int>());
     EXPECT_TRUE(w.Purchased());
     EXPECT_FALSE(w.lockedImage->activeSelf());
-    EXPECT_EQ(shop().OpenItemPrice->text, "350");
+    EXPECT_EQ(shop().OpenItemPrice->text, "150");
 
     // The models tab's pages keep their price.
     ASSERT_TRUE(Tap("ShopTabModels"));
     ASSERT_TRUE(Tap("ShopOpenButton"));
     RunRoulette(ShopNew::kModels, 0);
-    EXPECT_EQ(DataHandler::DiamondValue(), 400);
-    EXPECT_EQ(save::SkinItemPrice.Get(), 350);
+    EXPECT_EQ(DataHandler::DiamondValue(), 750);
+    EXPECT_EQ(save::SkinItemPrice.Get(), 150);
 }
 
 // The purchase is one saved step: a reload in the middle of the roulette, or the process
 // killed then, finds the coins taken and the item owned.
 TEST_F(ShopRun, AReloadMidRouletteKeepsTheChargeAndTheItemTogether) {
-    OpenShop(2, 600);
+    OpenShop(2, 300);
     const int owned = OwnedOn(ShopNew::kSkins, 0);
     ASSERT_TRUE(Tap("ShopOpenButton"));
     Frames(10);
@@ -164,12 +164,12 @@ TEST_F(ShopRun, AReloadMidRouletteKeepsTheChargeAndTheItemTogether) {
     // What the disk holds, as a new process would read it.
     PlayerPrefs::Close();
     ASSERT_TRUE(PlayerPrefs::Open(dir));
-    EXPECT_EQ(DataHandler::DiamondValue(), 350);
+    EXPECT_EQ(DataHandler::DiamondValue(), 200);
     EXPECT_EQ(OwnedOn(ShopNew::kSkins, 0), owned + 1);
     screens().Reload();
     Frames(300);
     ASSERT_TRUE(runner->current() && runner->current()->home.shop);
-    EXPECT_EQ(DataHandler::DiamondValue(), 350);
+    EXPECT_EQ(DataHandler::DiamondValue(), 200);
     EXPECT_EQ(OwnedOn(ShopNew::kSkins, 0), owned + 1);
     EXPECT_FALSE(shop().isPurchasing);
 }
