@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "economy/DataHandler.h"
+#include "economy/SaveKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
-#include "economy/DataHandler.h"
-#include "economy/SaveKeys.h"
 #include "shop/ShopItemScript.h"
 #include "shop/ShopNew.h"
 #include "ui/ScreenManager.h"
@@ -80,7 +80,8 @@ bool ScreenBot::ShopVisitDue(int level) {
 }
 
 bool ScreenBot::WantsShop() const {
-    return visitShop && ShopNew::Instance && shopStep_ != ShopStep::Done && ShopVisitDue(save::CurrentLevel.Get());
+    return visitShop && ShopNew::Instance && shopStep_ != ShopStep::Done &&
+           ShopVisitDue(save::CurrentLevel.Get());
 }
 
 ui::Button* ScreenBot::ShopChoice() {
@@ -114,14 +115,16 @@ ui::Button* ScreenBot::ShopChoice() {
                 break;
             case ShopStep::Page:
                 if (shop->isPurchasing) return nullptr;
-                if (!pageTried_ && DataHandler::DiamondValue() >= ShopNew::PagePrice(shop->CurrentItemPacksDifferentPackIndex))
+                if (!pageTried_ && DataHandler::DiamondValue() >=
+                                       ShopNew::PagePrice(shop->CurrentItemPacksDifferentPackIndex))
                     if (ui::Button* b = Pressable("ShopOpenButton")) return b;
                 shopStep_ = ShopStep::Select;
                 break;
             case ShopStep::Select: {
                 if (shop->isPurchasing) return nullptr;
                 const int tab = shop->CurrentItemPackIndex, page = shop->CurrentItemPacksDifferentPackIndex;
-                if (!selectTried_ && size_t(tab) < shop->items.size() && size_t(page) < shop->items[size_t(tab)].size())
+                if (!selectTried_ && size_t(tab) < shop->items.size() &&
+                    size_t(page) < shop->items[size_t(tab)].size())
                     for (auto& w : shop->items[size_t(tab)][size_t(page)])
                         if (ShopItemScript* item = w.Get(); item && item->Purchased() && !item->selected())
                             if (ui::Button* b = Pressable(item->gameObject().name)) return b;
@@ -130,7 +133,8 @@ ui::Button* ScreenBot::ShopChoice() {
             }
             case ShopStep::Power:
                 if (!powerTried_)
-                    if (ui::Button* b = Pressable(level % 2 == 0 ? "ShopBuySword" : "ShopBuyShield")) return b;
+                    if (ui::Button* b = Pressable(level % 2 == 0 ? "ShopBuySword" : "ShopBuyShield"))
+                        return b;
                 shopStep_ = ShopStep::Close;
                 break;
             case ShopStep::Close:

@@ -54,8 +54,9 @@ void LoadAuthoredDefaults(ContentDir& dir) {
                 s.isStartPurchasedIndex = item["isStartPurchasedIndex"].Int(0, 1);
                 // Two items under one key would share their ownership.
                 if (!names.insert(s.ItemDataSaveName).second)
-                    item.Opt("ItemDataSaveName").value_or(item).Fail("is used by another item: " +
-                                                                    JsonView::Quoted(s.ItemDataSaveName));
+                    item.Opt("ItemDataSaveName")
+                        .value_or(item)
+                        .Fail("is used by another item: " + JsonView::Quoted(s.ItemDataSaveName));
                 d.shopItems.push_back(std::move(s));
             }
     Authored() = std::move(d);

@@ -373,7 +373,8 @@ void GameManager::SetUpRoundArena(Vec3 offsets, bool laterRound) {
     }
     // The opponent's zone follows the island's shape and size.
     if (OpponentAI* ai = OpponentAI::Instance)
-        ai->ZoneRadius = ShopManager::Instance ? ShopManager::Instance->GiveMeRadiusOfZone() : ShopManager::kDefaultZoneRadius;
+        ai->ZoneRadius = ShopManager::Instance ? ShopManager::Instance->GiveMeRadiusOfZone()
+                                               : ShopManager::kDefaultZoneRadius;
 
     Vec3 placement{0.f};
     const ArenaTables& arena = ArenaTables::Get();

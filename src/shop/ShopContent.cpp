@@ -30,7 +30,8 @@ ShopCatalogue ShopCatalogue::Load(const ContentDir& dir) {
     for (JsonView p : prices) {
         p.AllowMembers({"about", "startPrice", "costIncreasePrice"});
         // A page is paid for, so its price must be positive.
-        c.SkinPriceData.push_back({p["startPrice"].Int(1, kMaxCoins), p["costIncreasePrice"].Int(0, kMaxCoins)});
+        c.SkinPriceData.push_back(
+            {p["startPrice"].Int(1, kMaxCoins), p["costIncreasePrice"].Int(0, kMaxCoins)});
     }
 
     JsonView tabs = root["ShopItemPacks"];

@@ -26,7 +26,8 @@ class ShopItemScript : public Component {
 
     // The frame and highlight pictures, as colours.
     static constexpr Vec4 kSelectedSprite{1.f, 0.8f, 0.2f, 1}, kUnSelectedSprite{1, 1, 1, 0.25f};
-    static constexpr Vec4 kSelectedLockedSprite{1.f, 0.85f, 0.25f, 1}, kUnSelectedLockedSprite{0.1f, 0.14f, 0.28f, 0.86f};
+    static constexpr Vec4 kSelectedLockedSprite{1.f, 0.85f, 0.25f, 1},
+        kUnSelectedLockedSprite{0.1f, 0.14f, 0.28f, 0.86f};
 
     bool Purchased() const;
     // Pressed: an owned item becomes the tab's selection.

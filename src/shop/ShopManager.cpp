@@ -23,7 +23,8 @@ void ShopManager::LayOut() {
     if (GameObject* b = BoosterObject.Get()) b->SetActive(powers);
     if (GameObject* b = BoosterAvailbleShop.Get()) b->SetActive(powers);
     if (GameObject* b = BoosterNotAvailbleShop.Get()) b->SetActive(!powers);
-    for (const BoosterAvailabilityClass& row : powers ? boosterAvailablePositions : boosterNotAvailablePositions)
+    for (const BoosterAvailabilityClass& row :
+         powers ? boosterAvailablePositions : boosterNotAvailablePositions)
         if (GameObject* o = row.objectRef.Get())
             if (auto* rt = o->GetComponent<ui::RectTransform>()) rt->anchoredPosition = row.targetPos;
 }

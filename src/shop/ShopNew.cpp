@@ -93,7 +93,8 @@ void ShopNew::ShowTab(int tab) {
     Show(ShopModelObject, CurrentItemPackIndex == kModels);
     ShowSavedSelection(CurrentItemPackIndex);
     SelectedTab(CurrentItemPackIndex);
-    if (ui::Image* bg = ShopBGimg.Get()) bg->color = CurrentItemPackIndex == kSkins ? PawnsShopColorBG : ModelShopColorBG;
+    if (ui::Image* bg = ShopBGimg.Get())
+        bg->color = CurrentItemPackIndex == kSkins ? PawnsShopColorBG : ModelShopColorBG;
     LoadThePrice(CurrentItemPackIndex);
     CurrentShopPageLoad(0);
 }
@@ -134,7 +135,8 @@ void ShopNew::CurrentShopPageLoad(int page) {
 // [Pages] ----------------------------------------------------------------------------------
 
 int ShopNew::PageCount(int tab) const {
-    return tab >= 0 && size_t(tab) < ShopItemPacks.size() ? int(ShopItemPacks[size_t(tab)].itempacks.size()) : 0;
+    return tab >= 0 && size_t(tab) < ShopItemPacks.size() ? int(ShopItemPacks[size_t(tab)].itempacks.size())
+                                                          : 0;
 }
 
 int ShopNew::ItemCount(int tab, int page) const {
@@ -166,7 +168,8 @@ ShopPageLook ShopNew::PageState(int tab, int page) const {
     if (all) return ShopPageLook::AllOwned;
     // The third page is not on sale yet, whatever the level.
     if (page == 2) return ShopPageLook::ComingSoon;
-    if (CurrentLevel < ShopItemPacks[size_t(tab)].itempacks[size_t(page)].minLevel) return ShopPageLook::LevelLocked;
+    if (CurrentLevel < ShopItemPacks[size_t(tab)].itempacks[size_t(page)].minLevel)
+        return ShopPageLook::LevelLocked;
     return ShopPageLook::Open;
 }
 
@@ -177,7 +180,8 @@ int ShopNew::PagePrice(int page) {
 
 void ShopNew::LoadThePrice(int tab) {
     isPageItemPurchased.assign(size_t(std::max(PageCount(tab), 0)), false);
-    for (int p = 0; p < PageCount(tab); ++p) isPageItemPurchased[size_t(p)] = PageState(tab, p) == ShopPageLook::AllOwned;
+    for (int p = 0; p < PageCount(tab); ++p)
+        isPageItemPurchased[size_t(p)] = PageState(tab, p) == ShopPageLook::AllOwned;
 }
 
 int ShopNew::DrawRouletteSteps() {
@@ -207,7 +211,8 @@ bool ShopNew::OnPressBasicSkinOpen() {
         PlayerPrefs::Batch purchase;
         balance = DataHandler::AddDiamonds(-int64_t(price));
         save::SetShopItemOwned(*Item(tab, page, winner), 1);
-        if (tab == kSkins && size_t(page) < SkinPriceData.size()) priceKey->Add(SkinPriceData[size_t(page)].costIncreasePrice);
+        if (tab == kSkins && size_t(page) < SkinPriceData.size())
+            priceKey->Add(SkinPriceData[size_t(page)].costIncreasePrice);
     }
     GameTrace::Emit("shop", {{"what", "page"},
                              {"tab", tab},
@@ -244,7 +249,8 @@ Sequence ShopNew::PurchaseRandomItem(int tab, int page, std::vector<int> candida
         w->TurnOnLockedSelection();
         w->ShowOwnership();
     }
-    GameTrace::Emit("shop", {{"what", "item"}, {"tab", tab}, {"page", page}, {"item", winner}, {"steps", rouletteSteps}});
+    GameTrace::Emit(
+        "shop", {{"what", "item"}, {"tab", tab}, {"page", page}, {"item", winner}, {"steps", rouletteSteps}});
     isPurchasing = false;
     LoadThePrice(tab);
     CurrentShopPageLoad(page);

@@ -42,7 +42,7 @@ class ShopNew : public Component {
     std::vector<PriceStorePage> SkinPriceData;
 
     // [State]
-    int CurrentItemPackIndex = 0;               // the tab shown; the open button works on its pages
+    int CurrentItemPackIndex = 0;                // the tab shown; the open button works on its pages
     int CurrentItemPacksDifferentPackIndex = 0;  // the page shown
     std::vector<bool> isPageItemPurchased;
     bool isPurchasing = false;

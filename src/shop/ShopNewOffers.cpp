@@ -42,10 +42,10 @@ void ShopNew::RefreshPurchased() {
         Ref<ui::Button>& buy;
         Ref<ui::Text>& lockText;
     };
-    Row rows[] = {{ShopPower::Shield, powers->shieldsActivatedLevel, ShieldLocked, ShieldUnlocked, ShieldPurchased,
-                   Shieldbtn, ShieldLockText},
-                  {ShopPower::Sword, powers->SwordActivatedLevel, SwordLocked, SwordUnlocked, SwordPurchased, Swordbtn,
-                   SwordLockText}};
+    Row rows[] = {{ShopPower::Shield, powers->shieldsActivatedLevel, ShieldLocked, ShieldUnlocked,
+                   ShieldPurchased, Shieldbtn, ShieldLockText},
+                  {ShopPower::Sword, powers->SwordActivatedLevel, SwordLocked, SwordUnlocked, SwordPurchased,
+                   Swordbtn, SwordLockText}};
     for (Row& r : rows) {
         const bool sold = CurrentLevel >= r.from;
         const bool canBuy = powers->CanBuy(r.power);

@@ -19,7 +19,8 @@ struct SelectionKeys {
     const save::IntKey& number;
 };
 SelectionKeys KeysOf(int tab) {
-    if (tab == ShopNew::kModels) return {save::ShopItemPackSeletedModelPack, save::ShopItemNumberSeletedModel};
+    if (tab == ShopNew::kModels)
+        return {save::ShopItemPackSeletedModelPack, save::ShopItemNumberSeletedModel};
     return {save::ShopItemPackSeletedSkinPack, save::ShopItemNumberSeletedSkin};
 }
 
@@ -47,7 +48,7 @@ void ShopNew::ShowSavedSelection(int tab) {
     for (int p = 0; p < int(items[size_t(tab)].size()); ++p)
         for (int i = 0; i < int(items[size_t(tab)][size_t(p)].size()); ++i)
             if (ShopItemScript* w = items[size_t(tab)][size_t(p)][size_t(i)].Get())
-                p == page && i == number ? w->TurnOnSelection() : w->TurnOffSelection();
+                p == page&& i == number ? w->TurnOnSelection() : w->TurnOffSelection();
 }
 
 bool ShopNew::SelectItem(int ItemIndex, int itemPackNumber, int ItemNumber) {

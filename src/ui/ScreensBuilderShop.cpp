@@ -44,8 +44,12 @@ Vec4 SkinSwatch(int flat, int page) {
     const float h = std::fmod(float(flat) * 137.508f, 360.f) / 60.f;
     const float v = 1.f - 0.14f * float(page), s = 0.7f;
     const float c = v * s, x = c * (1 - std::fabs(std::fmod(h, 2.f) - 1)), m = v - c;
-    Vec3 rgb = h < 1 ? Vec3(c, x, 0) : h < 2 ? Vec3(x, c, 0) : h < 3 ? Vec3(0, c, x)
-             : h < 4 ? Vec3(0, x, c) : h < 5 ? Vec3(x, 0, c) : Vec3(c, 0, x);
+    Vec3 rgb = h < 1   ? Vec3(c, x, 0)
+               : h < 2 ? Vec3(x, c, 0)
+               : h < 3 ? Vec3(0, c, x)
+               : h < 4 ? Vec3(0, x, c)
+               : h < 5 ? Vec3(x, 0, c)
+                       : Vec3(c, 0, x);
     return {rgb.x + m, rgb.y + m, rgb.z + m, 1};
 }
 
@@ -57,7 +61,8 @@ const char* ModelGlyph(int number) {
 }
 
 ShopItemScript* ItemWidget(GameObject& page, ShopNew& shop, int tab, int p, int n, Vec2 at) {
-    const std::string name = "ShopItem" + std::to_string(tab) + "_" + std::to_string(p) + "_" + std::to_string(n);
+    const std::string name =
+        "ShopItem" + std::to_string(tab) + "_" + std::to_string(p) + "_" + std::to_string(n);
     ui::Button* b = kit::Button(page, name, "", kit::kCard, [tab, p, n] {
         ShopNew* s = Shop();
         if (!s || tab >= int(s->items.size())) return;
@@ -183,7 +188,8 @@ void Shop(Screens& s, const ScreensContent&) {
     panel->gameObject().GetComponent<ui::RectTransform>()->Stretch();
     GameObject& p = panel->gameObject();
     shop.showScreen = [stack](bool on) {
-        if (ScreenStack* st = stack.Get()) on ? st->Open(ScreenManager::kShop) : st->Close(ScreenManager::kShop);
+        if (ScreenStack* st = stack.Get())
+            on ? st->Open(ScreenManager::kShop) : st->Close(ScreenManager::kShop);
     };
     shop.refreshHomeBalance = [] {
         if (UIManager* u = UIManager::Instance) u->updateDiamondText();
@@ -226,13 +232,13 @@ void Shop(Screens& s, const ScreensContent&) {
     shop.SkinText = kit::Label(page, "PageTitle", "", 64);
     kit::Place(shop.SkinText->gameObject(), ui::kTopCenter, {0, -24}, {640, 90});
     for (int step : {-1, 1}) {
-        ui::Button* arrow = kit::RoundButton(page, step < 0 ? "ShopPagePrev" : "ShopPageNext",
-                                             step < 0 ? icons::kChevronLeft : icons::kChevronRight, kit::kOrange,
-                                             [step] {
-                                                 if (ShopNew* sh = Shop()) sh->NextPage(step);
-                                             });
-        kit::Place(arrow->gameObject(), step < 0 ? ui::kTopLeft : ui::kTopRight, {step < 0 ? 24.f : -24.f, -20},
-                   {100, 100});
+        ui::Button* arrow =
+            kit::RoundButton(page, step < 0 ? "ShopPagePrev" : "ShopPageNext",
+                             step < 0 ? icons::kChevronLeft : icons::kChevronRight, kit::kOrange, [step] {
+                                 if (ShopNew* sh = Shop()) sh->NextPage(step);
+                             });
+        kit::Place(arrow->gameObject(), step < 0 ? ui::kTopLeft : ui::kTopRight,
+                   {step < 0 ? 24.f : -24.f, -20}, {100, 100});
         if (tutorial) tutorial->unnecessaryitem.push_back(arrow);
     }
     shop.items.assign(2, {});
@@ -248,7 +254,8 @@ void Shop(Screens& s, const ScreensContent&) {
             shop.items[size_t(t)].emplace_back();
             for (int n = 0; n < shop.ItemCount(t, pg); ++n) {
                 const Vec2 at{float(n % 3) * (kCell + kGap), -float(n / 3) * (kCell + kGap)};
-                shop.items[size_t(t)][size_t(pg)].push_back(ItemWidget(grid->gameObject(), shop, t, pg, n, at));
+                shop.items[size_t(t)][size_t(pg)].push_back(
+                    ItemWidget(grid->gameObject(), shop, t, pg, n, at));
             }
             grid->gameObject().SetActive(pg == 0);
         }
@@ -272,8 +279,8 @@ void Shop(Screens& s, const ScreensContent&) {
         &OpenLook(openBox->gameObject(), "ShopOpenLocked", kit::kGrey, icons::kLock, "LV.1", lockText);
     shop.OpenShopLockText = lockText;
     ui::Text* soonText = nullptr;
-    shop.OpenlCommingSoonBtnObject =
-        &OpenLook(openBox->gameObject(), "ShopComingSoon", kit::kMarkerFrame, icons::kStar, "COMING SOON", soonText);
+    shop.OpenlCommingSoonBtnObject = &OpenLook(openBox->gameObject(), "ShopComingSoon", kit::kMarkerFrame,
+                                               icons::kStar, "COMING SOON", soonText);
     shop.OpenlCommingSoonBtnObject->SetActive(false);
 
     // The extra coins for a video, once per level.

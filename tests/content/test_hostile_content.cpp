@@ -203,7 +203,8 @@ std::vector<Hostile> HostileFiles() {
          "data/board.json: /: unknown member \"TotalCoins\""},
         {"hud", "hud.json", Edit([](json& d) { d["startSwordCount"] = 5; }),
          "data/hud.json: /: unknown member \"startSwordCount\""},
-        {"shop: in an item", "shop.json", Edit([](json& d) { d["ShopItemPacks"][0]["itempacks"][0]["itempacks"][2]["price"] = 5; }),
+        {"shop: in an item", "shop.json",
+         Edit([](json& d) { d["ShopItemPacks"][0]["itempacks"][0]["itempacks"][2]["price"] = 5; }),
          "data/shop.json: /ShopItemPacks/0/itempacks/0/itempacks/2: unknown member \"price\""},
         {"economy: in the upgrades", "economy.json",
          Edit([](json& d) { d["upgrades"]["DragForceValues"] = {19}; }),
@@ -278,13 +279,17 @@ std::vector<Hostile> HostileFiles() {
          "data/screens.json: /links/rating: must be an https address, got \"http://example.com/app\""},
         {"screens: a reward saved under the game's own key", "screens.json",
          Edit([](json& d) { d["fillerRewards"][1]["ItemSaveString"] = "DiamondValue"; }),
-         "data/screens.json: /fillerRewards/1/ItemSaveString: is a key the game saves for itself: \"DiamondValue\""},
-        {"screens: two rewards under one key", "screens.json",
-         Edit([](json& d) { d["fillerRewards"][2]["ItemSaveString"] = d["fillerRewards"][0]["ItemSaveString"]; }),
+         "data/screens.json: /fillerRewards/1/ItemSaveString: is a key the game saves for itself: "
+         "\"DiamondValue\""},
+        {"screens: two rewards under one key", "screens.json", Edit([](json& d) {
+             d["fillerRewards"][2]["ItemSaveString"] = d["fillerRewards"][0]["ItemSaveString"];
+         }),
          "data/screens.json: /fillerRewards/2/ItemSaveString: is used by another reward: \"ModelTower\""},
-        {"screens: no names to draw from", "screens.json", Edit([](json& d) { d["dummyNameString"] = json::array(); }),
+        {"screens: no names to draw from", "screens.json",
+         Edit([](json& d) { d["dummyNameString"] = json::array(); }),
          "data/screens.json: /dummyNameString: must not be empty"},
-        {"screens: a fill of nothing", "screens.json", Edit([](json& d) { d["fillerRewards"][0]["levelFillAmount"] = 0; }),
+        {"screens: a fill of nothing", "screens.json",
+         Edit([](json& d) { d["fillerRewards"][0]["levelFillAmount"] = 0; }),
          "data/screens.json: /fillerRewards/0/levelFillAmount: must be between 1 and 100, got 0"},
         {"screens: a misspelt timing", "screens.json", Edit([](json& d) { d["hud"]["ShieldTimes"] = 2; }),
          "data/screens.json: /hud: unknown member \"ShieldTimes\""},
@@ -316,9 +321,11 @@ std::vector<Hostile> HostileFiles() {
          Text("{\"" + kLongName + "\": " + Nested(70, "[", "]") + "}"),
          "data/pieces.json: /" + kCutName + Repeat("/0", 63) + ": nested deeper than 64 levels"},
         {"3 MB save name of a game key", "shop.json", Edit([](json& d) {
-             d["ShopItemPacks"][0]["itempacks"][0]["itempacks"][1]["ItemDataSaveName"] = "BonusLevelCurrent" + Repeat("1", 3u << 20);
+             d["ShopItemPacks"][0]["itempacks"][0]["itempacks"][1]["ItemDataSaveName"] =
+                 "BonusLevelCurrent" + Repeat("1", 3u << 20);
          }),
-         "data/shop.json: /ShopItemPacks/0/itempacks/0/itempacks/1/ItemDataSaveName: is a key the game saves for itself: "
+         "data/shop.json: /ShopItemPacks/0/itempacks/0/itempacks/1/ItemDataSaveName: is a key the game saves "
+         "for itself: "
          "\"BonusLevelCurrent" +
              Repeat("1", 43) + "...\""},
         {"3 MB layer name", "opponent.json", Edit([](json& d) { d["layerMask"] = {kLongName}; }),

@@ -20,8 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -143,13 +143,15 @@ int main(int argc, char** argv) {
                 if (!won.insert(item).second) return Fail("an item is won twice: " + line);
                 spinning = item;
             } else if (what == "item") {
-                if (item != spinning) return Fail("a roulette shows another item than the one paid for: " + line);
+                if (item != spinning)
+                    return Fail("a roulette shows another item than the one paid for: " + line);
                 spinning.clear();
             } else if (what == "select") {
                 // Items are owned from the start, won here or given by the reward bar.
                 ++selections;
             } else if (what == "balance") {
-                if (e["balance"] != balance) return Fail("an extra-coin offer leaves another balance: " + line);
+                if (e["balance"] != balance)
+                    return Fail("an extra-coin offer leaves another balance: " + line);
             }
         } else if (ev == "power") {
             const std::string what = e["what"];
@@ -178,7 +180,8 @@ int main(int argc, char** argv) {
     if (summary["balance"] != balance)
         return Fail("the run ends on an unaccounted balance: " + summary.dump());
     // Long runs must have used the shop's pages, or they tested none of it.
-    if (levels >= 200 && pagesOpened == 0) return Fail("no shop page was opened in " + std::to_string(levels) + " levels");
+    if (levels >= 200 && pagesOpened == 0)
+        return Fail("no shop page was opened in " + std::to_string(levels) + " levels");
     // A sanitizer build keeps freed memory aside on purpose (to catch uses after free),
     // so its resident memory grows by design: the memory check is for a release build.
     const bool sanitized = std::getenv("PAWNFALL_SOAK_SANITIZED") != nullptr;

@@ -44,7 +44,9 @@ class ShopRun : public ScreensRun {
         ASSERT_TRUE(Tap("ShopButton"));
         ASSERT_TRUE(RunUntilShown(ScreenManager::kShop, 120));
         Frames(30);
-        if (tab == ShopNew::kModels) { ASSERT_TRUE(Tap("ShopTabModels")); }
+        if (tab == ShopNew::kModels) {
+            ASSERT_TRUE(Tap("ShopTabModels"));
+        }
     }
     ShopNew& shop() { return *runner->current()->home.shop; }
     void Own(int tab, int page, int number) { save::SetShopItemOwned(*shop().Item(tab, page, number), 1); }
@@ -107,12 +109,18 @@ TEST_F(ShopRun, PageLooksFollowOwnershipLevelAndTheUnsoldThirdPage) {
         EXPECT_EQ(Pressable("ShopOpenButton") != nullptr, c.look == ShopPageLook::Open);
         EXPECT_EQ(Shown(shop().OpenlLovkBtnObject), c.look == ShopPageLook::LevelLocked);
         EXPECT_EQ(Shown(shop().OpenlCommingSoonBtnObject), c.look == ShopPageLook::ComingSoon);
-        if (c.look == ShopPageLook::Open) { EXPECT_EQ(shop().OpenItemPrice->text, c.text); }
-        if (c.look == ShopPageLook::LevelLocked) { EXPECT_EQ(shop().OpenShopLockText->text, c.text); }
+        if (c.look == ShopPageLook::Open) {
+            EXPECT_EQ(shop().OpenItemPrice->text, c.text);
+        }
+        if (c.look == ShopPageLook::LevelLocked) {
+            EXPECT_EQ(shop().OpenShopLockText->text, c.text);
+        }
         EXPECT_EQ(shop().SkinText->text, shop().ShopItemPacks[0].itempacks[size_t(c.page)].About);
         // Pressing where the button would be charges nothing.
         const int coins = DataHandler::DiamondValue();
-        if (c.look != ShopPageLook::Open) { EXPECT_FALSE(shop().OnPressBasicSkinOpen()); }
+        if (c.look != ShopPageLook::Open) {
+            EXPECT_FALSE(shop().OnPressBasicSkinOpen());
+        }
         EXPECT_EQ(DataHandler::DiamondValue(), coins);
     }
 }
