@@ -143,9 +143,10 @@ TEST_F(ShopRun, OpeningAPageChargesAtOnceAndWinsOneLockedItemAfterItsRoulette) {
     RunRoulette(ShopNew::kSkins, 0);
     EXPECT_GE(shop().rouletteSteps, 5);
     EXPECT_LE(shop().rouletteSteps, 7);
-    const auto page = Events("shop");
     ASSERT_EQ(Count("shop", "what", "page"), 1);
-    const Json won = page.front();
+    Json won;
+    for (const Json& e : Events("shop"))
+        if (e["what"] == "page") won = e;
     EXPECT_EQ(won["price"], 100);
     EXPECT_EQ(won["balance"], 900);
     ShopItemScript& w = Widget(ShopNew::kSkins, 0, won["item"].get<int>());
