@@ -231,6 +231,7 @@ TEST_F(ShopRun, SelectionSavesFlatIndicesOverThePages) {
     ASSERT_TRUE(Tap("ShopPageNext"));
     ASSERT_TRUE(Tap(ItemName(ShopNew::kModels, 1, 2)));
     EXPECT_EQ(ShopNew::SavedModelIndex(), 11);
+    EXPECT_EQ(save::selectedModelIndex.Get(), 11);
     EXPECT_EQ(save::ShopItemPackSeletedModelPack.Get(), 1);
     EXPECT_EQ(save::ShopItemNumberSeletedModel.Get(), 2);
     // Saved with the model as the board can show it.
