@@ -35,6 +35,10 @@ GameContent GameContent::Load(ContentDir& dir) {
     c.bonus = BonusContent::Load(dir);
     c.tutorial = LoadTutorialTables(dir);
     c.ads = AdsSettings::Load(dir);
+    c.shop = ShopCatalogue::Load(dir);
+    // The powers' unlock levels are authored once, with the powers; the HUD takes them.
+    c.screens.hud.SwordActivatedLevel = c.powers.shop.SwordActivatedLevel;
+    c.screens.hud.shieldsActivatedLevel = c.powers.shop.shieldsActivatedLevel;
     std::vector<Vec3> formation = c.home.grid.AvailableGrids;
     formation.push_back(c.home.kingPosition);
     CheckFormationFits(dir, formation);

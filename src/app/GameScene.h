@@ -13,6 +13,7 @@
 #include "match/PowerContent.h"
 #include "pieces/PieceContent.h"
 #include "services/AdsSettings.h"
+#include "shop/ShopContent.h"
 #include "ui/CameraContent.h"
 #include "ui/ScreensContent.h"
 
@@ -39,6 +40,7 @@ struct GameContent {
     BonusContent bonus;
     TutorialTables tutorial;
     AdsSettings ads;
+    ShopCatalogue shop;
     // Throws ContentError naming the file and the place of the first problem.
     static GameContent Load(ContentDir& dir);
 };

@@ -125,6 +125,7 @@ void LevelRunner::Attach() {
         screenBot_ = std::make_unique<ScreenBot>(level_->home);
         screenBot_->lookSeconds = std::max(0.2, options_.answerDelay);
         screenBot_->takeOffers = options_.takeOffers;
+        screenBot_->visitShop = options_.shopVisits;
     }
     if (options_.bot != BotKind::None && level_->bonus)
         bonusBot_ = std::make_unique<BonusBot>(*level_->bonus, *level_->match.input, options_.model);
@@ -149,7 +150,12 @@ void LevelRunner::BeforeFrame() {
     }
     ArmyLevelManager* army = level_->match.army;
     if (!Globals.isFirstLevel && !army->playPressed()) {
-        // At home: the board bot plays the board, then the play button is pressed.
+        // At home: a visit to the shop when one is due, the board bot plays the board, then
+        // the play button is pressed.
+        if (screenBot_ && screenBot_->WantsShop()) {
+            screenBot_->BeforeFrame(false);
+            return;
+        }
         if (homeBot_ && !homeBot_->done()) {
             homeBot_->BeforeFrame();
             return;

@@ -35,6 +35,7 @@ struct LevelRunnerOptions {
     bool screenBot = true;                      // presses the screens' buttons (off: a test or a player does)
     bool pressPlay = true;    // the screen bot presses play too; off: it waits for the player's press
     bool takeOffers = false;  // the screen bot watches the videos offered
+    bool shopVisits = false;  // the screen bot visits the shop now and then before play
     double answerDelay = 0;   // game seconds the screen bot looks at a button first (at least 0.2)
     // After each load of the game scene, before its first frame: views and HUDs attach here.
     std::function<void(LevelScene&, Scene&)> onSceneBuilt;

@@ -194,7 +194,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         if (*screenWhenOpt)
             o.screenWhen = Choice("--screen-shot-when", screenWhen,
                                   {"loader", "home", "matchmaking", "sword-offer", "shield-offer",
-                                   "next-round", "win", "reward-bar", "loss", "settings", "video"});
+                                   "next-round", "win", "reward-bar", "loss", "settings", "video", "shop",
+                                   "shop-models", "shop-locked", "shop-coming-soon", "shop-roulette"});
         if (*windowOpt) {
             const size_t x = windowSize.find('x');
             if (x == std::string::npos)

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "economy/DataHandler.h"
+#include "economy/SaveKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "ui/AdPanelView.h"
+#include "shop/ShopItemScript.h"
+#include "shop/ShopNew.h"
 #include "ui/ScreenManager.h"
 #include "ui/ScreenStack.h"
 
@@ -16,6 +20,8 @@ namespace pf {
 namespace {
 // A button once pressed is left alone while its screen goes on (a player does not press twice).
 constexpr int kPressAgainFrames = 240;
+// A visit whose shop button does not come up in this many frames is given up.
+constexpr int kShopWaitFrames = 900;
 }  // namespace
 
 ScreenBot::ScreenBot(HomeScene& scene) : h_(scene) {
@@ -104,6 +110,76 @@ ui::Button* ScreenBot::Choice(bool mayPlay) const {
     return nullptr;
 }
 
+bool ScreenBot::ShopVisitDue(int level) {
+    return level % 3 == 0 || level % 5 == 0;
+}
+
+bool ScreenBot::WantsShop() const {
+    return visitShop && ShopNew::Instance && shopStep_ != ShopStep::Done &&
+           ShopVisitDue(save::CurrentLevel.Get());
+}
+
+ui::Button* ScreenBot::ShopChoice() {
+    ScreenManager* sm = h_.screens;
+    ScreenStack* stack = sm ? sm->stack.Get() : nullptr;
+    ShopNew* shop = ShopNew::Instance;
+    if (!stack || !shop || sm->reloading() || shopStep_ == ShopStep::Done) return nullptr;
+    const int level = save::CurrentLevel.Get();
+    const bool open = stack->TopModal() == ScreenManager::kShop;
+    if (shopStep_ == ShopStep::Closed) {
+        if (open) {
+            shopStep_ = ShopStep::Tab;
+        } else {
+            if (!WantsShop() || !stack->TopModal().empty() || !stack->IsShown(ScreenManager::kStart))
+                return nullptr;
+            if (++shopWaited_ > kShopWaitFrames) shopStep_ = ShopStep::Done;
+            return Pressable("ShopButton");
+        }
+    }
+    if (!open) {
+        shopStep_ = ShopStep::Done;
+        return nullptr;
+    }
+    for (;;) {
+        switch (shopStep_) {
+            case ShopStep::Tab:
+                // The models tab on odd levels, the skins on even ones.
+                if (level % 2 == 1 && shop->CurrentItemPackIndex != ShopNew::kModels)
+                    if (ui::Button* b = Pressable("ShopTabModels")) return b;
+                shopStep_ = ShopStep::Page;
+                break;
+            case ShopStep::Page:
+                if (shop->isPurchasing) return nullptr;
+                if (!pageTried_ && DataHandler::DiamondValue() >=
+                                       ShopNew::PagePrice(shop->CurrentItemPacksDifferentPackIndex))
+                    if (ui::Button* b = Pressable("ShopOpenButton")) return b;
+                shopStep_ = ShopStep::Select;
+                break;
+            case ShopStep::Select: {
+                if (shop->isPurchasing) return nullptr;
+                const int tab = shop->CurrentItemPackIndex, page = shop->CurrentItemPacksDifferentPackIndex;
+                if (!selectTried_ && size_t(tab) < shop->items.size() &&
+                    size_t(page) < shop->items[size_t(tab)].size())
+                    for (auto& w : shop->items[size_t(tab)][size_t(page)])
+                        if (ShopItemScript* item = w.Get(); item && item->Purchased() && !item->selected())
+                            if (ui::Button* b = Pressable(item->gameObject().name)) return b;
+                shopStep_ = ShopStep::Power;
+                break;
+            }
+            case ShopStep::Power:
+                if (!powerTried_)
+                    if (ui::Button* b = Pressable(level % 2 == 0 ? "ShopBuySword" : "ShopBuyShield"))
+                        return b;
+                shopStep_ = ShopStep::Close;
+                break;
+            case ShopStep::Close:
+                return Pressable("ShopClose");
+            default:
+                return nullptr;
+        }
+    }
+}
+
 void ScreenBot::BeforeFrame(bool mayPlay) {
     PointerInput* input = h_.input;
     ++sincePress_;
@@ -120,7 +196,8 @@ void ScreenBot::BeforeFrame(bool mayPlay) {
         return;
     }
     panelSince_ = -1;
-    ui::Button* b = Choice(mayPlay);
+    ui::Button* b = ShopChoice();
+    if (!b && !Visiting()) b = Choice(mayPlay);
     if (b && b == pressed_.Get() && sincePress_ < kPressAgainFrames) b = nullptr;
     if (b != seen_.Get()) {
         seen_ = b;
@@ -130,6 +207,10 @@ void ScreenBot::BeforeFrame(bool mayPlay) {
     auto rect = ui::UiSystem::Of(*h_.scene).ScreenRectOf(b->gameObject());
     if (!rect) return;
     input->Drag(rect->center(), rect->center(), 1);
+    const std::string& name = b->gameObject().name;
+    if (name == "ShopOpenButton") pageTried_ = true;
+    if (name.rfind("ShopItem", 0) == 0) selectTried_ = true;
+    if (name == "ShopBuySword" || name == "ShopBuyShield") powerTried_ = true;
     ++presses_;
     for (const char* name : {"DoubleCoin", "SkipLevel", "ExtraFillBtn", "Collectbtn", "ExtraPawnWatch"})
         if (b->gameObject().name == name) offersTaken_.push_back(b);

@@ -292,6 +292,7 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
         }
         lo.rank = o.rank;
         lo.takeOffers = !o.ads.empty();
+        lo.shopVisits = true;
         lo.solver = ParsePhysicsSolver(o.physicsSolver);
         // The renderer, a system of the scene, draws the loader and stays through the
         // reloads; every load of the game scene is dressed afresh.

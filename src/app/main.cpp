@@ -201,6 +201,7 @@ int main(int argc, char** argv) {
             lo.solver = ParsePhysicsSolver(o.physicsSolver);
             lo.rank = o.rank;
             lo.takeOffers = !o.ads.empty();
+            lo.shopVisits = true;
             levels = std::make_unique<LevelRunner>(scene, tables, lo);
             levels->Begin();
         } else if (o.home) {

@@ -37,6 +37,7 @@
 #include "pieces/PieceTables.h"
 #include "pieces/PlayerController.h"
 #include "tutorial/HomeMergeTutorial.h"
+#include "shop/ShopManager.h"
 
 namespace pf {
 
@@ -392,6 +393,10 @@ void GameManager::SetUpRoundArena(Vec3 offsets, bool laterRound) {
             MatchHooks::Get().ApplyCameraRow(row);
         }
     }
+    // The opponent's zone follows the island's shape and size.
+    if (OpponentAI* ai = OpponentAI::Instance)
+        ai->ZoneRadius = ShopManager::Instance ? ShopManager::Instance->GiveMeRadiusOfZone()
+                                               : ShopManager::kDefaultZoneRadius;
 
     Vec3 placement{0.f};
     const ArenaTables& arena = ArenaTables::Get();

@@ -48,6 +48,7 @@ class ScreenManager : public Component, public LevelOffers, public ScreenTimings
     static constexpr const char* kRating = "RatingPopUp";
     static constexpr const char* kSettings = "ExtraSetting";
     static constexpr const char* kMatchMaking = "MatchMaking";
+    static constexpr const char* kShop = "ShopScreen";
 
     std::string LevelSkippedString = "Level Skipped";
     static constexpr int kExtraFill = 20;

@@ -82,6 +82,7 @@ Screens BuildScreens(Scene& scene, const ScreensContent& c, GridManager* grid, S
     build::LevelEnd(s, c);
     build::MatchMaking(s, c);
     build::Rewards(s, c);
+    build::Shop(s, c);
     build::Popups(s, c);
     AdPanelView::Create(scene);
     return s;
