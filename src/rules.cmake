@@ -9,5 +9,5 @@ file(GLOB PAWNFALL_RULES_SOURCES CONFIGURE_DEPENDS
 add_library(pawnfall_rules ${PAWNFALL_RULES_SOURCES})
 target_include_directories(pawnfall_rules PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(pawnfall_rules
-  PUBLIC pawnfall_economy engine_core engine_physics engine_input engine_content nlohmann_json::nlohmann_json
+  PUBLIC pawnfall_economy pawnfall_services engine_core engine_physics engine_input engine_content nlohmann_json::nlohmann_json
   PRIVATE pawnfall_warnings)

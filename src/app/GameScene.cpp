@@ -11,6 +11,7 @@
 #include "levels/ArmyLevelManager.h"
 #include "levels/LevelContent.h"
 #include "match/GameManager.h"
+#include "match/Shoot3DManager.h"
 #include "match/PowerShootBreak.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PiecePrefabs.h"
@@ -60,6 +61,7 @@ MatchScene BuildMatchScene(Scene& scene, const GameContent& content, std::option
     m.gm->LevelsGameScreenleveltransform = scene.Create("LevelsGameScreen");
     content.powers.ApplyTo(*scene.Create("PowerShootBreak")->AddComponent<PowerShootBreak>());
     m.army = scene.Create("ArmyLevelManager")->AddComponent<ArmyLevelManager>();
+    scene.Create("Shoot3DManager")->AddComponent<Shoot3DManager>();
     m.army->LevelParent = scene.Create("LevelParent");
     return m;
 }

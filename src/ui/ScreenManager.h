@@ -132,6 +132,9 @@ class ScreenManager : public Component, public LevelOffers, public ScreenTimings
     void OnPressedSkipLevelRequest();
     void OnPressedSkipLevelResponse();
     void OnPressedReviveLevelRequest();
+    void OnPressedMoveBackRequest();
+    void SecondChanceStarts(bool revive) override;
+    void ShowRewindBanner(bool on) override;
     void OnPressedQuit();
     void StartTransition();
     void StartTransitionWithNewPawn();
