@@ -8,8 +8,9 @@
 #include "levels/CameraMovementBridge.h"
 #include "match/GameManager.h"
 #include "match/PowerShootBreak.h"
-#include "shop/ShopPowers.h"
 #include "match/RoundTrophyAnimation.h"
+#include "match/Shoot3DManager.h"
+#include "shop/ShopPowers.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PieceLayers.h"
 #include "ui/ScreenManager.h"
@@ -48,6 +49,7 @@ void AddLevelMatch(LevelScene& l, Scene& scene, const GameContent& content) {
     l.bridgeCamera = bridge;
 
     scene.Create("RoundTrophyAnimation")->AddComponent<RoundTrophyAnimation>();
+    scene.Create("Shoot3DManager")->AddComponent<Shoot3DManager>();
     content.powers.ApplyTo(*scene.Create("PowerShootBreak")->AddComponent<PowerShootBreak>());
     content.powers.ApplyTo(*scene.Create("ShopPowers")->AddComponent<ShopPowers>());
     // The home screen waits for the match controller's choice of entry.
