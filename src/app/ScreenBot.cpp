@@ -62,9 +62,10 @@ ui::Button* ScreenBot::Choice(bool mayPlay) const {
     if (modal == ScreenManager::kExtraPawn) return first({"ExtraPawnNoThanks"});
     if (modal == ScreenManager::kSettings) return first({"SettingsClose"});
     if (!modal.empty()) return nullptr;
+    // A second chance when one is offered (a video pays for it), else on to the next level.
     if (stack->IsShown(ScreenManager::kGameOver))
-        return first({"continueNoDoublebtn", "continueButtonG4", "continueNoSkipbtn", "TryAgain",
-                      "continueNoRevivebtn"});
+        return first({"MoveBackLevel", "ReviveLevel", "continueNoDoublebtn", "continueButtonG4",
+                      "continueNoSkipbtn", "TryAgain", "continueNoRevivebtn"});
     if (mayPlay && stack->IsShown(ScreenManager::kStart)) return first({"PlayButton"});
     return nullptr;
 }
