@@ -24,13 +24,15 @@ test: build-release build-asan build-portable
 # The long runs, one line each; `make test` runs short versions of them: coins against
 # knock-outs over a few hundred rounds per bot and seed; 500 home visits of the bot under
 # the sanitizers, each a restart; 200 kills of a process writing saved settings; 2,000
-# whole levels under the sanitizers, and 1,200 in release for the memory after 1,000 reloads.
+# whole levels under the sanitizers, and 1,200 in release for the memory after 1,000 reloads;
+# 1,000 whole levels under the sanitizers with the screen bot taking every move-back and revive.
 soak: build-release build-asan
 	cmake -DPROGRAM=build/release/pawnfall -DCHECK=build/release/tests/match/trace_coins -DCONTENT=data -DBOTS="aim;random" -DSEEDS="1;2;3" -DROUNDS=300 -DWORK=build/release/soak -P tests/match/coins.cmake
 	build/asan/tests/home/home_soak build/asan/pawnfall 500
 	PAWNFALL_PREFS_KILLS=200 ./build/release/tests/prefs/test_prefs --gtest_filter='PrefsTest.AcknowledgedSetsSurviveSigkill'
 	for run in "1 -1 1200" "2 0 200" "3 60 200" "4 150 200" "5 300 200"; do set -- $$run; PAWNFALL_SOAK_SANITIZED=1 build/asan/tests/levels/level_soak build/asan/pawnfall $$3 $$1 $$2 build/asan/level-soak-$$1 || exit 1; done
 	build/release/tests/levels/level_soak build/release/pawnfall 1200 1 -1 build/release/level-soak-memory
+	build/asan/tests/rewind/rewind_soak 1000 11
 
 bench: build-release
 	tools/run-benchmarks.sh build/release

@@ -272,6 +272,9 @@ class GameManager : public Component, public MatchTuning {
     // The board and tally as the round was built, and the lost round's bookkeeping.
     void KeepRoundStart();
     void SecondChanceLoss();
+    // The round is lost: the recording ends here, so a move-back plays the shot itself
+    // rather than the seconds of the round's end after it.
+    void KeepLostShot();
     bool secondChanceRunning() const { return second_.running; }
 
     // [SECTION] Powers (GameManagerPowers.cpp)

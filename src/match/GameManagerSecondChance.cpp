@@ -109,6 +109,10 @@ void GameManager::KeepRoundStart() {
     if (!second_.running) second_.roundStartBoard = TakeBoard();
 }
 
+void GameManager::KeepLostShot() {
+    if (Shoot3DManager* rec = Shoot3DManager::Instance) rec->StopRecord();
+}
+
 void GameManager::SecondChanceLoss() {
     second_.lossTotal = Globals.CurrentTotalDiamonds;
     showRewardedRevive2 = false;
@@ -225,6 +229,10 @@ Sequence GameManager::RevivePartTwo() {
     hooks.RefreshItems();
     hooks.StartRecord();
     Globals.isplayerturnover = false;
+    // In play at once: a piece pushed off the island while the turn waits (a moving
+    // barrier where a piece stood) leaves play like any other; the arena's edge ignores
+    // what leaves while the status is Start.
+    CurrentGamestatus = GameStatus::Playing;
     FirstPlayerTurnRewind();
     if (WaterObject) WaterObject->SetActive(true);
     second_.running = false;

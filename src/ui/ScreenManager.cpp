@@ -440,6 +440,8 @@ void ScreenManager::SecondChanceStarts(bool revive) {
     if (ScreenStack* s = stack.Get(); s && s->IsShown(kRevive2)) s->Close(kRevive2);
     GameOverScreenOffAnimation();
     GamePlayScreenOnAnimation();
+    if (MatchHud* h = hud.Get())
+        if (ui::Animator* a = h->resultAnimator.Get()) a->SetTrigger("OFF");
     if (revive) {
         isReviveLevel = true;
         if (CameraMovement* cam = CameraMovement::Instance) cam->AnimationCameraRoundAftre(ReviveDelay);

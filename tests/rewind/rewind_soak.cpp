@@ -97,6 +97,8 @@ void Check(Tally& t, const json& e) {
         }
     } else if (ev == "start") {
         t.awaitStart = false;
+    } else if (ev == "reload") {
+        t.chancesInRound.clear();
     } else if (ev == "levelend") {
         ++t.levelEnds;
         t.chancesInRound.clear();

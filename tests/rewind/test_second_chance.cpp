@@ -149,12 +149,14 @@ TEST_F(SecondChance, MoveBackRestoresEveryPieceTheBoardAndTheCoins) {
         EXPECT_EQ(Globals.CurrentRoundDiamond, 7);
         EXPECT_EQ(Globals.CurrentTotalDiamonds, tally);
         EXPECT_TRUE(Globals.isRevived);
-        // The player's turn, after the start delay.
-        ASSERT_TRUE(RunUntil([&] { return gm().CurrentGamestatus == GameStatus::Playing; }, 300));
-        EXPECT_EQ(gm().currentPlayerTurn, 1);
+        // The player's turn, after the start delay, with no computer shot before it.
+        const size_t shots = Events("launch").size();
+        ASSERT_TRUE(RunUntil([&] { return gm().currentPlayerTurn == 1 && gm().steady; },
+                             int((gm().playerStartTurnDelay + 1) * 60)));
+        EXPECT_EQ(gm().CurrentGamestatus, GameStatus::Playing);
+        EXPECT_EQ(Events("launch").size(), shots);
 
         // One second chance per round: the next loss offers none.
-        ASSERT_TRUE(RunUntilPlaying());
         LoseToLossScreen();
         Frames(200);
         EXPECT_FALSE(Visible("ReviveLevel"));
