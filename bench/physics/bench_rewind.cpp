@@ -24,7 +24,9 @@ namespace {
 
 using namespace pf;
 
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Fastest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 
 constexpr float kStep = 0.02f;
 

@@ -250,11 +250,12 @@ class GameManager : public Component, public MatchTuning {
 
     // [SECTION] Second chances (GameManagerSecondChance.cpp)
     std::vector<AITeamSaveDataClass> PlayerTeam1Data;  // per computer side
-    std::vector<RevivePlayerData> PlayerTeam2Data;      // the player's pieces, king last
+    std::vector<RevivePlayerData> PlayerTeam2Data;     // the player's pieces, king last
     std::string RewingParticle = "RewingParticle";
     float ZoomInOutFactorForRewind = 5;
-    bool isReviveStart2 = false;        // the rebuilt round gives the player the first turn
-    bool showRewardedRevive2 = false;   // a second-chance video was asked for this loss
+    float RewindStartDelay = 0.6f;     // seconds from the move-back's start to the playback
+    bool isReviveStart2 = false;       // the rebuilt round gives the player the first turn
+    bool showRewardedRevive2 = false;  // a second-chance video was asked for this loss
     void SavePlayersData();
     // One second chance per round, after a lost round of a level past the first, before
     // the tally was paid; the move-back also needs a recorded shot and a snapshot.

@@ -85,7 +85,8 @@ BoardLists GameManager::TakeBoard() const {
     if (GridManager* grid = GridManager::instance) {
         out.board = grid->PlayerObject;
         out.removed = grid->RemovedObjectList;
-        for (const Ref<GameObject>& g : out.board) out.scales.push_back(g ? g->transform().localScale : Vec3(1.f));
+        for (const Ref<GameObject>& g : out.board)
+            out.scales.push_back(g ? g->transform().localScale : Vec3(1.f));
     }
     return out;
 }
@@ -129,16 +130,19 @@ bool SecondChanceRound() {
 }  // namespace
 
 bool GameManager::CanRevive() const {
-    if (CurrentGamestatus != GameStatus::Over || isWin || levelComplete_ || levelQuit_ || directRound_) return false;
+    if (CurrentGamestatus != GameStatus::Over || isWin || levelComplete_ || levelQuit_ || directRound_)
+        return false;
     if (!SecondChanceRound() || second_.running) return false;
     if (Globals.isRevived && second_.usedRound == Globals.currentRoundIndex) return false;
     const ArmyLevelManager* army = ArmyLevelManager::Instance;
-    return army && Globals.currentRoundIndex >= 0 && size_t(Globals.currentRoundIndex) < army->MapPositions.size();
+    return army && Globals.currentRoundIndex >= 0 &&
+           size_t(Globals.currentRoundIndex) < army->MapPositions.size();
 }
 
 bool GameManager::CanMoveBack() const {
     const Shoot3DManager* rec = Shoot3DManager::Instance;
-    return CanRevive() && second_.haveSnapshot && rec && !rec->switchedOff() && Shoot3DManager::VariantRecords();
+    return CanRevive() && second_.haveSnapshot && rec && !rec->switchedOff() &&
+           Shoot3DManager::VariantRecords();
 }
 
 void GameManager::RequestRevive() {
@@ -195,13 +199,14 @@ Sequence GameManager::RevivePartTwo() {
     MatchHooks& hooks = MatchHooks::Get();
     hooks.CameraZoomInOutBasedOnRequirementAdditional(ZoomInOutFactorForRewind);
     hooks.TurnOffAllPowers();
-    Ref<GameObject> particle =
-        scene().Instantiate(RewingParticle, PlayerBoss ? PlayerBoss->transform().position() : Vec3(0.f),
-                            QuatIdentity(), nullptr);
+    Ref<GameObject> particle = scene().Instantiate(
+        RewingParticle, PlayerBoss ? PlayerBoss->transform().position() : Vec3(0.f), QuatIdentity(), nullptr);
     // What the shot hid stands again for the playback.
     for (const Ref<GameObject>& g : DeactivatedObject)
         if (g) g->SetActive(true);
     DeactivatedObject.clear();
+    // The loss screen closes and the camera settles before the shot plays back.
+    co_await Wait(RewindStartDelay);
     Shoot3DManager* rec = Shoot3DManager::Instance;
     const int speed = rec ? std::max(1, rec->m_rewindSpeed) : 1;
     const float planned = rec && rec->HasShotToRewind() ? rec->m_time / float(speed) : 0.f;

@@ -18,9 +18,13 @@ void Shoot3DManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void Shoot3DManager::Start() { StartSequence(StartUp()); }
+void Shoot3DManager::Start() {
+    StartSequence(StartUp());
+}
 
-bool Shoot3DManager::VariantRecords() { return save::PopupType.Get() == 0; }
+bool Shoot3DManager::VariantRecords() {
+    return save::PopupType.Get() == 0;
+}
 
 Sequence Shoot3DManager::StartUp() {
     co_await Wait(startUpDelay);
@@ -71,7 +75,9 @@ void Shoot3DManager::StopRecord() {
     isRecording = false;
 }
 
-void Shoot3DManager::ClearData() { m_rewinders.ClearSamples(); }
+void Shoot3DManager::ClearData() {
+    m_rewinders.ClearSamples();
+}
 
 bool Shoot3DManager::HasShotToRewind() const {
     return !switchedOff_ && enabled() && m_time > 0 && m_rewinders.liveCount() > 0;

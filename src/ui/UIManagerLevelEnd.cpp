@@ -220,7 +220,8 @@ Sequence UIManager::TryAgainOnMethod() {
     // A round's second chance is offered once: after it, the loss has no revive offer.
     const GameManager* gm = GameManager::instance;
     const bool revive = gm && gm->CanRevive();
-    if (AdsService::Get().IsRewardedVideoAvailable() && ScreenManager::SavedLevel() > 1 && (skipOffer || revive)) {
+    if (AdsService::Get().IsRewardedVideoAvailable() && ScreenManager::SavedLevel() > 1 &&
+        (skipOffer || revive)) {
         if (skipOffer) {
             SetActive(SkipLevel, true);
             SetActive(continueNoSkipbtn, false);

@@ -69,7 +69,8 @@ void LosingShot(GameManager& gm, LevelScene& l) {
     for (PlayerController* p : gm.PlayerPieces()) {
         Vec3 v;
         if (p->CurrentLevel == 0) {
-            v = glm::normalize(Flat(p->transform().position() - centre) + Vec3(1e-3f, 0, 0)) * 6.f + Vec3(0, 3, 0);
+            v = glm::normalize(Flat(p->transform().position() - centre) + Vec3(1e-3f, 0, 0)) * 6.f +
+                Vec3(0, 3, 0);
         } else if (!ai.empty()) {
             v = glm::normalize(Flat(ai[0]->transform().position() - p->transform().position()) +
                                Vec3(1e-3f, 0, 0)) *
@@ -170,10 +171,10 @@ int main(int argc, char** argv) {
                         const Vec3 centre = Centre(*l);
                         for (PlayerController* p : gm->AllPieces())
                             if (p->isAI && p->CurrentLevel == 0)
-                                p->rb()->SetVelocity(
-                                    glm::normalize(Flat(p->transform().position() - centre) + Vec3(1e-3f, 0, 0)) *
-                                        6.f +
-                                    Vec3(0, 3, 0));
+                                p->rb()->SetVelocity(glm::normalize(Flat(p->transform().position() - centre) +
+                                                                    Vec3(1e-3f, 0, 0)) *
+                                                         6.f +
+                                                     Vec3(0, 3, 0));
                     } else {
                         LosingShot(*gm, *l);
                         stage = Revive;
@@ -215,8 +216,9 @@ int main(int argc, char** argv) {
                     }
                     break;
                 case Revive:
-                    if (Globals.isRevived && !gm->secondChanceRunning() && gm->CurrentGamestatus == GameStatus::Playing &&
-                        gm->steady && gm->currentPlayerTurn == 1 && after(0.5)) {
+                    if (Globals.isRevived && !gm->secondChanceRunning() &&
+                        gm->CurrentGamestatus == GameStatus::Playing && gm->steady &&
+                        gm->currentPlayerTurn == 1 && after(0.5)) {
                         save("revive.png");
                         stage = Done;
                     }

@@ -85,7 +85,8 @@ void Check(Tally& t, const json& e) {
         t.snapshotCoins = e["coins"].get<int>();
     } else if (ev == "moveback" || ev == "revive") {
         const int round = e["round"].get<int>();
-        if (++t.chancesInRound[round] > 1) t.error = "a second chance twice in round " + std::to_string(round);
+        if (++t.chancesInRound[round] > 1)
+            t.error = "a second chance twice in round " + std::to_string(round);
         if (t.awaitStart) t.error = "a second chance before the last one's round started";
         t.awaitStart = true;
         if (ev == "moveback") {
@@ -103,7 +104,8 @@ void Check(Tally& t, const json& e) {
         ++t.levelEnds;
         t.chancesInRound.clear();
         if (t.awaitStart) t.error = "the level ended before a second chance's round started";
-        if (t.balance >= 0 && e["balance"] != t.balance) t.error = "a level ends on an unaccounted balance: " + e.dump();
+        if (t.balance >= 0 && e["balance"] != t.balance)
+            t.error = "a level ends on an unaccounted balance: " + e.dump();
     }
 }
 

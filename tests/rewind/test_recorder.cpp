@@ -2,7 +2,6 @@
 // variant that switches it off, its read-outs, and pieces destroyed since its refresh.
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <cmath>
@@ -36,7 +35,8 @@ class RecorderTest : public PhysicsTest {
     // The recorder under a saved variant, with two pieces, past its start-up check.
     Shoot3DManager* Recorder(int variant) {
         save::PopupType.Set(variant);
-        for (int i = 0; i < 2; ++i) Puck("piece", Vec3(float(i) * 2.f - 1.f, 0.15f, 0))->AddComponent<Rewindable>();
+        for (int i = 0; i < 2; ++i)
+            Puck("piece", Vec3(float(i) * 2.f - 1.f, 0.15f, 0))->AddComponent<Rewindable>();
         auto* rec = scene->Create("Shoot3DManager")->AddComponent<Shoot3DManager>();
         rec->settingsDelay = 0.5f;
         Steps(1);

@@ -82,9 +82,9 @@ class SecondChance : public ScreensRun {
         const size_t before = grid().RemovedObjectList.size();
         for (PlayerController* p : gm().PlayerPieces())
             if (p->CurrentLevel != 0) {
-                p->rb()->SetVelocity(Vec3(0, 3, 0) + 6.f * glm::normalize(Flat(p->transform().position() -
-                                                                               IslandCentre()) +
-                                                                          Vec3(1e-3f, 0, 0)));
+                p->rb()->SetVelocity(Vec3(0, 3, 0) +
+                                     6.f * glm::normalize(Flat(p->transform().position() - IslandCentre()) +
+                                                          Vec3(1e-3f, 0, 0)));
                 break;
             }
         ASSERT_TRUE(RunUntil([&] { return grid().RemovedObjectList.size() > before; }, 600));

@@ -22,7 +22,9 @@ std::vector<Ref<Rewindable>> Rewinders::Live() {
     return all_;
 }
 
-void RewindGroup::Refresh(Scene& scene) { members_ = Rewinders::Of(scene).Live(); }
+void RewindGroup::Refresh(Scene& scene) {
+    members_ = Rewinders::Of(scene).Live();
+}
 
 void RewindGroup::Add(Rewindable* r) {
     if (!r) return;

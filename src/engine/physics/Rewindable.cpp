@@ -31,7 +31,9 @@ size_t Rewindable::CapacityFor(float seconds) const {
     return size_t(std::floor(double(seconds) / step + 1e-3)) + 1;
 }
 
-size_t Rewindable::bufferBytes() const { return CapacityFor(recordTime_) * sizeof(RewindSample); }
+size_t Rewindable::bufferBytes() const {
+    return CapacityFor(recordTime_) * sizeof(RewindSample);
+}
 
 void Rewindable::StartRecord() {
     if (rewinding_) StopRewind();
@@ -95,7 +97,9 @@ float Rewindable::recordedSeconds() const {
     return count_ < 2 ? 0.f : float(At(count_ - 1).time - At(0).time);
 }
 
-bool Rewindable::atOldest() const { return count_ == 0 || cursor_ <= At(0).time; }
+bool Rewindable::atOldest() const {
+    return count_ == 0 || cursor_ <= At(0).time;
+}
 
 RewindSample Rewindable::SampleAt(double time) const {
     if (time <= At(0).time) return At(0);
