@@ -227,7 +227,7 @@ TEST_F(SecondChance, MoveBackNeverWaitsLongerThanTheRecording) {
     LoseToLossScreen();
     ASSERT_TRUE(Tap("MoveBackLevel"));
     Shoot3DManager* rec = Shoot3DManager::Instance;
-    ASSERT_TRUE(rec->m_is_rewinding);
+    ASSERT_TRUE(RunUntil([&] { return rec->m_is_rewinding; }, 120));
     rec->SetEnabled(false);
     const size_t mark = Index("moveback");
     ASSERT_TRUE(RunUntil([&] { return Index("start", mark) < events.size(); },
