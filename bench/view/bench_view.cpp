@@ -2,7 +2,8 @@
 //   BM_MatchFrameRate      frames presented per second, in-process, both qualities;
 //   BM_ProcessFirstFrame   the program from its start to its first presented frame;
 //   BM_ProcessPeakMemory   peak resident memory and fps of a windowed run over several rounds;
-//   BM_WindowedGameSceneReload  a reload of the game scene drawn, against its first build.
+//   BM_WindowedGameSceneReload  a reload of the game scene drawn, against its first build;
+//   BM_MatchFrameRateWithFragments  the match drawn with 40 fragments flying in slow motion.
 // Without a display it re-runs itself under tools/xvfb-run.sh (software GL), as the
 // goals are set for: 120 fps, first frame within 300 ms, peak RSS under 150 MB.
 
@@ -20,13 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "../match/FragmentStorm.h"
 #include "app/Bot.h"
 #include "app/GameLooks.h"
 #include "app/GameScene.h"
 #include "app/LevelRunner.h"
 #include "app/LevelScene.h"
-#include "economy/SaveKeys.h"
 #include "app/MatchRunner.h"
+#include "economy/SaveKeys.h"
 #include "engine/content/ContentDir.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -34,6 +36,7 @@
 #include "engine/render/RenderError.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "match/GameManager.h"
 #include "match/Globals.h"
 #include "view/MatchView.h"
 
@@ -107,6 +110,64 @@ void BM_MatchFrameRate(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "low quality" : "normal quality");
 }
 BENCHMARK(BM_MatchFrameRate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+
+// The match drawn with 40 fragments of a broken piece flying in slow motion (/1)
+// against the same resting match drawn plain (/0): the fragments' cost in frames a
+// second, their looks, bodies and slow motion together. Goal: within 1.2x.
+void BM_MatchFrameRateWithFragments(benchmark::State& state) {
+    const bool storm = state.range(0) != 0;
+    WindowBench bench;
+    if (!bench.Open(state)) return;
+    std::unique_ptr<Window>& window = bench.window;
+    {
+        ContentDir dir(PAWNFALL_CONTENT_DIR);
+        GameContent content = GameContent::Load(dir);
+        Scene scene;
+        MatchScene match = BuildMatchScene(scene, content);
+        Renderer& renderer = scene.AddSystem<Renderer>(scene, *window);
+        MatchView::Install(scene, renderer);
+        RunnerOptions ro;
+        ro.matches = std::numeric_limits<int>::max();
+        MatchRunner runner(match, ro);
+        runner.Begin();
+        auto step = [&] {
+            window->PollEvents();
+            scene.Frame(1.f / 60);
+            runner.AfterFrame();
+        };
+        for (int i = 0; i < 3000; ++i) {
+            const GameManager* g = match.gm;
+            if (g && g->CurrentGamestatus == GameStatus::Playing && g->currentPlayerTurn == 1 && g->steady &&
+                g->isSwitched)
+                break;
+            step();
+        }
+        if (!match.gm || match.gm->currentPlayerTurn != 1) {
+            state.SkipWithError("the match never came to the player's turn");
+            return;
+        }
+        bench::FragmentStorm fragments(*match.gm);
+        auto frame = [&] {
+            if (storm) fragments.BeforeFrame();
+            step();
+            renderer.Render();
+            window->Present();
+        };
+        for (int i = 0; i < 120; ++i) frame();  // the storm up to strength
+        for (auto _ : state) frame();
+        glFinish();
+        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["draws"] = renderer.stats().drawCalls;
+        state.counters["fragments_flying"] = fragments.flying();
+    }
+    state.SetLabel(storm ? "40 fragments, slow motion" : "plain frame");
+}
+BENCHMARK(BM_MatchFrameRateWithFragments)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(4.0);
 
 // A reload of the game scene in the window against the first build of it, both with the
 // first frame drawn: everything destroyed, the home, the match, the level's chain and

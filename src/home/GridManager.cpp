@@ -106,7 +106,7 @@ Vec3 GridManager::PawnSpot(int cell, int level) const {
 
 GameObject* GridManager::BuildPawn(int level, Vec3 position, Quat rotation) {
     const PawnLook look = Row(CharacterPawnsObjects, level);
-    GameObject* g = BuildBoardPawn(scene(), look.tier, level, save::PlayerSkinColorIndex.Get());
+    GameObject* g = BuildBoardPawn(scene(), look.tier, level, save::PlayerSkinColorIndex.Get(), look.model);
     if (GameObject* parent = GridParent.Get()) g->transform().SetParent(&parent->transform(), false);
     g->transform().SetPosition(position);
     g->transform().SetRotation(rotation);
@@ -131,7 +131,7 @@ void GridManager::CreateGrid(int /*CreateGridIndex*/) {
         PlayerObject.push_back(BuildPawn(p.CurrentSkill, PawnSpot(cell, p.CurrentSkill), QuatIdentity()));
     }
     const PawnLook king = Row(CharacterPawnsObjects, 0);
-    GameObject* k = BuildBoardPawn(scene(), king.tier, 0, save::PlayerSkinColorIndex.Get());
+    GameObject* k = BuildBoardPawn(scene(), king.tier, 0, save::PlayerSkinColorIndex.Get(), king.model);
     k->transform().SetParent(&parent->transform(), false);
     k->transform().SetPosition(kingPosition);
     k->transform().SetRotation(EulerDegrees(KingRotation));

@@ -30,7 +30,7 @@ void RegisterHomePrefabs(PrefabLibrary& prefabs) {
     }
 }
 
-GameObject* BuildBoardPawn(Scene& scene, int tier, int level, int skin) {
+GameObject* BuildBoardPawn(Scene& scene, int tier, int level, int skin, int modelIndex) {
     const bool king = level == 0;
     GameObject* g = scene.Create(king ? "BoardKing" : "BoardPawn");
     g->tag = king ? "Player2Boss" : "Player2";
@@ -44,7 +44,7 @@ GameObject* BuildBoardPawn(Scene& scene, int tier, int level, int skin) {
     shape->radius = kPuckRadius;
     shape->height = kPuckHeight * (king ? 2.f : 1.f);
     auto& build = PieceArt::Builder();
-    GameObject* model = build ? build(scene, tier, false, 0, skin) : scene.Create("Model");
+    GameObject* model = build ? build(scene, tier, false, modelIndex, skin) : scene.Create("Model");
     if (model) model->transform().SetParent(&g->transform(), false);
     return g;
 }

@@ -16,7 +16,7 @@ inline constexpr int kCellHighlightSlot = 4;
 void RegisterHomePrefabs(PrefabLibrary& prefabs);
 
 // A board pawn ("Player2", pickable, never pushed) or the king ("Player2Boss") of the given
-// model tier and level, with its model from PieceArt.
-GameObject* BuildBoardPawn(Scene& scene, int tier, int level, int skin);
+// model tier and level, with its model from PieceArt in the shop's model and skin.
+GameObject* BuildBoardPawn(Scene& scene, int tier, int level, int skin, int modelIndex = 0);
 
 }  // namespace pf

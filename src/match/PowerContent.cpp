@@ -35,6 +35,25 @@ std::vector<DestructionObjectClass> Sets(const JsonView& list) {
     return out;
 }
 
+// The power-shot look: per piece level, the materials of the model's parts.
+PlayersObjectMaterial PowerShotLook(const JsonView& look) {
+    look.AllowMembers({"about", "playerMaterial"});
+    PlayersObjectMaterial out;
+    for (JsonView level : look["playerMaterial"].NonEmptyList()) {
+        level.AllowMembers({"about", "mats"});
+        playerMaterials m;
+        for (JsonView mat : level["mats"].NonEmptyList()) {
+            mat.AllowMembers({"about", "color", "emissive", "specular", "rim"});
+            m.mats.push_back({mat["color"].Vec3(0, 1), mat["emissive"].Vec3(0, 1), mat["specular"].Float(0, 1),
+                              mat["rim"].Float(0, 1)});
+        }
+        if (m.mats.size() > 8) level["mats"].Fail("has more than 8 materials");
+        out.playerMaterial.push_back(std::move(m));
+    }
+    if (out.playerMaterial.size() > kMaxSets) look["playerMaterial"].Fail("has more than 64 levels");
+    return out;
+}
+
 }  // namespace
 
 const std::vector<std::string>& PowerContent::FragmentTemplates() {
@@ -45,11 +64,13 @@ const std::vector<std::string>& PowerContent::FragmentTemplates() {
 PowerContent PowerContent::Load(ContentDir& dir) {
     JsonView root = dir.Load("powers.json");
     root.AllowMembers(
-        {"about", "AiTurnBackToorignalDelay", "CharacterPeseObject", "AICharacterPeseObject", "shop"});
+        {"about", "AiTurnBackToorignalDelay", "CharacterPeseObject", "AICharacterPeseObject", "shop",
+         "playerPowerShotMat"});
     PowerContent c;
     c.tuning.AiTurnBackToorignalDelay = root["AiTurnBackToorignalDelay"].Float(0, 5);
     c.tuning.CharacterPeseObject = Sets(root["CharacterPeseObject"]);
     c.tuning.AICharacterPeseObject = Sets(root["AICharacterPeseObject"]);
+    c.tuning.playerPowerShotMat = PowerShotLook(root["playerPowerShotMat"]);
 
     JsonView shop = root["shop"];
     shop.AllowMembers(

@@ -5,8 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/GameManager.h"
+#include "pieces/PieceLayers.h"
 
 namespace pf {
 
@@ -18,6 +20,7 @@ std::vector<Vec4> PowerShootBreak::ColorsOf(const PlayerController& piece) {
 
 void PowerShootBreak::Awake() {
     if (!Instance) Instance = this;
+    Physics::IgnoreLayerCollision(FragmentLayer(), FragmentLayer());
 }
 
 void PowerShootBreak::OnDestroy() {
@@ -36,6 +39,7 @@ void PowerShootBreak::InstantiateParts(Vec3 position, int currentLevel, int play
         GameObject* part =
             scene().Instantiate(set.Objects[i], position + set.Positions[i], QuatIdentity(), parent);
         if (!part) continue;
+        part->layer = FragmentLayer();
         auto* look = part->GetComponent<BreakPart>();
         if (!look) look = part->AddComponent<BreakPart>();
         look->color = colors.empty() ? Vec4(1.f) : colors[size_t(Random::Range(0, int(colors.size())))];

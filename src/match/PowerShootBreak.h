@@ -28,8 +28,25 @@ class BreakPart final : public Component {
     int side = 1;  // 0 the player's piece, 1 a computer piece
 };
 
+// One material of the power-shot look; colours 0..1.
+struct PowerShotMaterial {
+    Vec3 color{1.f};
+    Vec3 emissive{0.f};
+    float specular = 0.5f;
+    float rim = 0.3f;
+};
+// The materials a model's parts wear (the last repeats for further parts).
+struct playerMaterials {
+    std::vector<PowerShotMaterial> mats;
+};
+// One look per piece level (0 the king; higher levels take the last).
+struct PlayersObjectMaterial {
+    std::vector<playerMaterials> playerMaterial;
+};
+
 struct PowerShootTuning {
     float AiTurnBackToorignalDelay = 0.5f;
+    PlayersObjectMaterial playerPowerShotMat;  // worn during a power shot
     std::string puckbreakBreakPrefab = "PuckBreakBurst";
     std::vector<DestructionObjectClass> CharacterPeseObject;    // the player's pieces, by level
     std::vector<DestructionObjectClass> AICharacterPeseObject;  // computer pieces, by level

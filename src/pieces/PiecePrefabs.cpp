@@ -94,7 +94,8 @@ void RegisterPiecePrefabs(PrefabLibrary& prefabs) {
             GameObject* g = s.Create(p.name);
             g->AddComponent<BreakPart>();
             g->AddComponent<BoxCollider>()->size = p.size;
-            g->AddComponent<Rigidbody>();
+            // Debris: a sliver slipping into the ground shows nothing, sweeping it costs.
+            g->AddComponent<Rigidbody>()->continuousCollision = false;
             return g;
         });
     }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "economy/SaveKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
@@ -153,7 +154,6 @@ using Look = std::function<void(Scene&, GameObject*)>;
 const std::map<std::string, Look>& Looks() {
     static const std::map<std::string, Look> looks = [] {
         std::map<std::string, Look> m;
-        const TeamPalette& player = TeamPalette::Player(0);
         const TeamPalette& computer = TeamPalette::Computer(1);
         const Vec4 gold{1.f, 0.84f, 0.3f, 1.f};
 
@@ -210,7 +210,16 @@ const std::map<std::string, Look>& Looks() {
             };
         };
         m["AIDestroyEffect"] = m["AIDestroyParticles"] = destroy(computer);
-        m["PlayerDestroyEffect"] = m["PlayerDestroyParticles"] = destroy(player);
+        // The player's in the skin worn when the effect is made.
+        m["PlayerDestroyEffect"] = m["PlayerDestroyParticles"] = [destroy](Scene& s, GameObject* g) {
+            destroy(TeamPalette::Player(save::PlayerSkinColorIndex.Get()))(s, g);
+        };
+        // Where a piece breaks apart: a flash and a puff, the fragments carry its colours.
+        m["PuckBreakBurst"] = [](Scene& s, GameObject* g) {
+            Pop(s, g, {1.f, 1.f, 1.f, 0.8f}, 0.7f, 0.12f);
+            Sparks(s, g, 12, {kWhite, {1.f, 0.95f, 0.7f, 1.f}}, 4.5f);
+            Dust(s, g, 10, {0.95f, 0.95f, 0.92f, 1.f}, 0.4f);
+        };
         m["WaterParticle"] = [](Scene& s, GameObject* g) {
             ParticleSystem* drops = System(s, g, "Drops");
             drops->bursts = {{0.f, 36}};
@@ -284,7 +293,7 @@ const std::map<std::string, float>& Lifetimes() {
         {"PlayerDestroyEffect", 2.f}, {"PlayerDestroyParticles", 2.f},
         {"WaterParticle", 2.f},       {"ExplosionEffect", 2.f},
         {"DestroyedEffect", 2.f},     {"PowerShieldParticle", 1.f},
-        {"PowerSwordParticle", 1.f},
+        {"PowerSwordParticle", 1.f},  {"PuckBreakBurst", 1.5f},
     };
     return times;
 }

@@ -21,6 +21,7 @@
 #include "view/ArenaView.h"
 #include "view/MatchView.h"
 #include "view/PieceModelBuilder.h"
+#include "view/PieceSkin.h"
 #include "view/Pulse.h"
 
 namespace pf {
@@ -74,9 +75,11 @@ class BoardLabels : public Component {
             if (!pawn || !pawn->CompareTag("Player2") || pawn->transform().Find("Level")) continue;
             const auto* marge = pawn->GetComponent<CharecterPropertyMarge>();
             const int level = marge ? marge->CurrentSkill : 1;
+            // Above the model's own top: families stand at different heights.
+            const PieceSkin* skin = pawn->GetComponentInChildren<PieceSkin>(true);
+            const float top = skin ? skin->height : PieceModelBuilder::ModelTop(g->GiveMeModelIndexes(level));
             GameObject* label = scene().Create("Level", &pawn->transform());
-            label->transform().localPosition = {
-                0, PieceModelBuilder::ModelTop(g->GiveMeModelIndexes(level)) + 0.22f, 0};
+            label->transform().localPosition = {0, top + 0.22f, 0};
             auto* text = label->AddComponent<TextMesh>(std::to_string(level));
             text->fontSize = 0.34f;
             text->outlineWidth = 0.16f;

@@ -19,9 +19,11 @@
 #include "pieces/PlayerController.h"
 #include "view/ArenaView.h"
 #include "view/EffectPrefabs.h"
+#include "view/FragmentLook.h"
 #include "view/LabelView.h"
 #include "view/PieceModelBuilder.h"
 #include "view/PieceView.h"
+#include "view/PowerLooks.h"
 #include "view/Pulse.h"
 #include "view/RoundCelebration.h"
 #include "view/SplashOnWater.h"
@@ -99,6 +101,7 @@ void MatchView::DressPiece(GameObject& piece) {
     piece.AddComponent<LineRenderer>()->SetEnabled(false);
     piece.AddComponent<PieceView>();
     piece.AddComponent<SplashOnWater>();
+    PowerLooks::Dress(piece);
 
     if (GameObject* label = Slot(piece, PlayerController::kNumberLabelSlot))
         if (Transform* number = label->transform().GetChild(0)) {
@@ -180,6 +183,7 @@ GameObject* MatchView::InstallLooks(Scene& scene, const MatchViewOptions& option
     for (const char* name : {"PlayerPrefab", "PlayerPrefabBoss", "AiPrefab", "AiPrefabBoss"})
         AddPiecePrefab(prefabs, base, name);
     EffectPrefabs::Register(prefabs);
+    FragmentLook::Register(prefabs, base);
 
     // Pools made before this point hold undressed effects.
     if (GameManager* g = GameManager::instance) {
@@ -193,6 +197,7 @@ GameObject* MatchView::InstallLooks(Scene& scene, const MatchViewOptions& option
 
     GameObject* view = scene.Create("MatchView");
     view->AddComponent<ArenaView>();
+    view->AddComponent<FragmentBatch>();
     view->AddComponent<RoundCelebration>()->showResultText = options.resultText;
     return view;
 }

@@ -13,6 +13,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "match/GameManager.h"
+#include "match/PowerShootBreak.h"
 #include "pieces/PlayerColorChanger.h"
 #include "pieces/PlayerController.h"
 #include "view/LabelView.h"
@@ -74,8 +75,18 @@ void PieceView::LateUpdate() {
         skin->Apply(changer ? changer->color : Vec4(1.f), flash_ * 0.55f,
                     glm::mix(palette.glow, Vec3(1.f), 0.5f));
     }
-    UpdateAim(*pc, palette);
-    UpdateTrail(*pc, palette);
+    // A power shot's aim line and trail take its look's colour.
+    TeamPalette shown = palette;
+    if (const PowerShootBreak* power = PowerShootBreak::Instance;
+        pc->isPowerdhot && power && !power->playerPowerShotMat.playerMaterial.empty()) {
+        const auto& levels = power->playerPowerShotMat.playerMaterial;
+        const Vec3 c =
+            levels[size_t(std::clamp(pc->CurrentLevel, 0, int(levels.size()) - 1))].mats.front().color;
+        shown.accent = c;
+        shown.glow = glm::mix(c, Vec3(1.f), 0.3f);
+    }
+    UpdateAim(*pc, shown);
+    UpdateTrail(*pc, shown);
     UpdateCrown(*pc);
 }
 

@@ -218,6 +218,12 @@ std::vector<Hostile> HostileFiles() {
          Edit([](json& d) { d["CharacterPeseObject"][2]["Objects"][0] = "Boulder"; }),
          "data/powers.json: /CharacterPeseObject/2/Objects/0: is not a fragment template (FragmentChip, "
          "FragmentWedge or FragmentSliver)"},
+        {"powers: a power-shot colour past white", "powers.json",
+         Edit([](json& d) { d["playerPowerShotMat"]["playerMaterial"][3]["mats"][0]["color"][1] = 4; }),
+         "data/powers.json: /playerPowerShotMat/playerMaterial/3/mats/0/color/1: must be between 0 and 1, got 4"},
+        {"powers: a power-shot level without materials", "powers.json",
+         Edit([](json& d) { d["playerPowerShotMat"]["playerMaterial"][0]["mats"] = json::array(); }),
+         "data/powers.json: /playerPowerShotMat/playerMaterial/0/mats: must not be empty"},
         {"powers: offsets and templates of different lengths", "powers.json",
          Edit([](json& d) { d["CharacterPeseObject"][0]["Positions"].erase(0); }),
          "data/powers.json: /CharacterPeseObject/0/Positions: must have the same length as "

@@ -183,5 +183,37 @@ TEST_F(Drag, LevelCallsOnBoardObjectsIgnoreIndicesOutsideTheList) {
     EXPECT_EQ(ShownBoard(), (std::vector<Pawn>{{0, 1}, {1, 2}}));
 }
 
+// The shop's model and skin reach every board pawn and the king, every model the shop
+// offers without clamping.
+TEST_F(Drag, BoardPawnsAndTheKingAreBuiltInTheShopsModelAndSkin) {
+    struct Built {
+        int level, model, skin;
+    };
+    std::vector<Built> built;
+    auto saved = PieceArt::Builder();
+    PieceArt::Builder() = [&built](Scene& s, int level, bool, int model, int skin) {
+        built.push_back({level, model, skin});
+        return s.Create("Model");
+    };
+    PlantBoard({{0, 1}, {1, 3}});
+    save::PlayerSkinColorIndex.Set(19);
+    Show();
+    GridManager& g = *home.grid;
+    ASSERT_EQ(g.CharacterPawnsObjectsVersions[0].objects.size(), 27u) << "the shop offers 27 models";
+    for (int model : {0, 9, 26}) {
+        SCOPED_TRACE(model);
+        built.clear();
+        g.SelectModels(model);
+        EXPECT_EQ(save::selectedModelIndex.Get(), model);
+        ASSERT_EQ(built.size(), 3u) << "two pawns and the king";
+        for (const Built& b : built) {
+            EXPECT_EQ(b.model, model) << "level " << b.level;
+            EXPECT_EQ(b.skin, 19);
+        }
+        EXPECT_EQ(built.back().level, 0) << "the king last";
+    }
+    PieceArt::Builder() = saved;
+}
+
 }  // namespace
 }  // namespace pf::hometest

@@ -463,8 +463,9 @@ void PhysicsWorld::BuildBody(Rigidbody* rb) {
         btVector3 e = (mx - mn) * 0.5f;
         half = std::min({e.x(), e.y(), e.z()});
     }
-    b->setCcdMotionThreshold(half);
-    b->setCcdSweptSphereRadius(0.8f * half);
+    const float sweep = rb->continuousCollision ? half : 0.f;  // 0 turns the sweep off
+    b->setCcdMotionThreshold(sweep);
+    b->setCcdSweptSphereRadius(0.8f * sweep);
     rb->tag_ = PhysicsTag{rb, nullptr, &rb->solids_, rb->gameObject().layer, !rb->isKinematic, false};
     b->setUserPointer(&rb->tag_);
     if (!switching) rb->appliedKinematic_ = rb->isKinematic;

@@ -73,6 +73,10 @@ class Rigidbody final : public Component {
     bool isKinematic = false;
     bool useGravity = true;
     uint32_t constraints = RigidbodyConstraints::None;
+    // Fast motion is swept so a thin body cannot pass through another within one step.
+    // Small bodies whose passing through costs nothing (debris) can do without it: the
+    // sweeps are a ray query each per step. Read when the body is first built.
+    bool continuousCollision = true;
 
     // Velocity of the centre of mass, m/s, and angular velocity, rad/s (world axes).
     Vec3 velocity() const;
