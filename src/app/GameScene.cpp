@@ -12,6 +12,7 @@
 #include "levels/LevelContent.h"
 #include "match/GameManager.h"
 #include "match/PowerShootBreak.h"
+#include "match/Shoot3DManager.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PiecePrefabs.h"
 #include "tutorial/TutorialContent.h"
@@ -68,6 +69,7 @@ MatchScene BuildMatchScene(Scene& scene, const GameContent& content, std::option
     m.gm->LevelsGameScreenleveltransform = scene.Create("LevelsGameScreen");
     content.powers.ApplyTo(*scene.Create("PowerShootBreak")->AddComponent<PowerShootBreak>());
     m.army = scene.Create("ArmyLevelManager")->AddComponent<ArmyLevelManager>();
+    scene.Create("Shoot3DManager")->AddComponent<Shoot3DManager>();
     m.army->LevelParent = scene.Create("LevelParent");
     return m;
 }

@@ -99,7 +99,9 @@ ui::Button* ScreenBot::Choice(bool mayPlay) const {
     }
     if (modal == ScreenManager::kSettings) return first({"SettingsClose"});
     if (!modal.empty()) return nullptr;
+    // A second chance when one is offered (a video pays for it), else on to the next level.
     if (stack->IsShown(ScreenManager::kGameOver)) {
+        if (ui::Button* b = offer({"MoveBackLevel", "ReviveLevel"})) return b;
         if (ui::Button* b = offer({"DoubleCoin"})) return b;
         if (ScreenManager::SavedLevel() % 2 == 0)
             if (ui::Button* b = offer({"SkipLevel"})) return b;

@@ -158,6 +158,7 @@ void GameManager::RoundChanging() {
         return;
     }
     // A loss-offer variant the game does not know plays as the default one.
+    SecondChanceLoss();
     ShowLevelEnd();
     Globals.LevelContinuouslyWin = 0;
     Globals.isContinuousLevelUp = false;
@@ -309,7 +310,12 @@ Sequence GameManager::RoundTransitionPartTwo() {
     MatchHooks::Get().StartRecord();
     Globals.isplayerturnover = false;
     const int f = Random::Range(0, 10);
-    if (PlayerTurnProbablity * 10 <= float(f))
+    if (isReviveStart2) {
+        // A revived round: the player shoots first.
+        isReviveStart2 = false;
+        isAiFirstTurn = false;
+        FirstPlayerTurn();
+    } else if (PlayerTurnProbablity * 10 <= float(f))
         SwitchFirstAiTurn();
     else
         FirstPlayerTurn();
@@ -439,6 +445,7 @@ void GameManager::HideBoardPieces() {
 void GameManager::SpawnPlayerSide() {
     const ArenaTables& arena = ArenaTables::Get();
     nlohmann::json playerTrace = nlohmann::json::array();
+    KeepRoundStart();
     std::vector<BoardPiece> board = BoardFormation();
     Vec3 kingPos = arena.level1BossPos;
     Quat kingRot = QuatIdentity();

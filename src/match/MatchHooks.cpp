@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "economy/SaveKeys.h"
+#include "match/GameManager.h"
+#include "match/Shoot3DManager.h"
 #include "pieces/PieceTables.h"
 #include "services/Analytics.h"
 
@@ -15,6 +17,16 @@ MatchHooks* g_hooks = &g_defaults;
 
 MatchHooks& MatchHooks::Get() { return *g_hooks; }
 void MatchHooks::Install(MatchHooks* hooks) { g_hooks = hooks ? hooks : &g_defaults; }
+
+void MatchHooks::SavePlayersData() {
+    if (GameManager* gm = GameManager::instance) gm->SavePlayersData();
+}
+void MatchHooks::RefreshItems() {
+    if (Shoot3DManager* rec = Shoot3DManager::Instance) rec->RefreshItems();
+}
+void MatchHooks::StartRecord() {
+    if (Shoot3DManager* rec = Shoot3DManager::Instance) rec->StartRecord();
+}
 
 int MatchHooks::totalShielAmount() const { return save::totalShielAmount.Get(); }
 

@@ -447,30 +447,40 @@ void ScreenManager::OnPressedSkipLevelResponse() {
 }
 
 void ScreenManager::OnPressedReviveLevelRequest() {
-    if (isReviveLevel || reloading_) return;
-    Globals.CurrentRoundCount = 0;
-    // The revive itself belongs to the match's revive sequence, which fills the grant;
-    // without a video it is never offered, and a request made anyway grants nothing.
-    AdsService::Get().ShowRewardedVideo(
-        "End_Level_Revive",
-        [this] {
-            if (reviveGranted) reviveGranted();
-        },
-        [this] {
-            if (secondChanceNotGranted) secondChanceNotGranted();
-        });
+    if (reloading_ || quitPressed_) return;
+    // The match decides whether the round still has its second chance, and starts the
+    // revive when the video is granted (SecondChanceStarts).
+    if (GameManager* gm = GameManager::instance; gm && gm->CanRevive()) {
+        Globals.CurrentRoundCount = 0;
+        gm->RequestRevive();
+    }
 }
 
 void ScreenManager::OnPressedMoveBackRequest() {
-    if (reloading_) return;
-    AdsService::Get().ShowRewardedVideo(
-        "End_Level_MoveBack",
-        [this] {
-            if (moveBackGranted) moveBackGranted();
-        },
-        [this] {
-            if (secondChanceNotGranted) secondChanceNotGranted();
-        });
+    if (reloading_ || quitPressed_) return;
+    if (GameManager* gm = GameManager::instance; gm && gm->CanMoveBack()) gm->Revive2Called();
+}
+
+void ScreenManager::SecondChanceStarts(bool revive) {
+    if (UIManager* ui = UIManager::Instance) {
+        ui->StopLevelEndSequence();
+        for (const auto& g : {ui->SkipLevel, ui->ReviveLevel, ui->MoveBackLevel, ui->TryAgain,
+                              ui->continueNoSkipbtn, ui->continueNoRevivebtn})
+            SetActive(g, false);
+    }
+    if (ScreenStack* s = stack.Get(); s && s->IsShown(kRevive2)) s->Close(kRevive2);
+    GameOverScreenOffAnimation();
+    GamePlayScreenOnAnimation();
+    if (MatchHud* h = hud.Get())
+        if (ui::Animator* a = h->resultAnimator.Get()) a->SetTrigger("OFF");
+    if (revive) {
+        isReviveLevel = true;
+        if (CameraMovement* cam = CameraMovement::Instance) cam->AnimationCameraRoundAftre(ReviveDelay);
+    }
+}
+
+void ScreenManager::ShowRewindBanner(bool on) {
+    if (UIManager* ui = UIManager::Instance) SetActive(ui->RewindObject, on);
 }
 
 void ScreenManager::OnPressedQuit() {

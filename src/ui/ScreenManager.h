@@ -142,9 +142,8 @@ class ScreenManager : public Component, public LevelOffers, public ScreenTimings
     void OnPressedSkipLevelResponse();
     void OnPressedReviveLevelRequest();
     void OnPressedMoveBackRequest();
-    // Filled by the second chances: what a watched revive or move-back video grants, and
-    // what undoes their waiting when the request ends without one.
-    std::function<void()> reviveGranted, moveBackGranted, secondChanceNotGranted;
+    void SecondChanceStarts(bool revive) override;
+    void ShowRewindBanner(bool on) override;
     void OnPressedQuit();
     void StartTransition();
     void StartTransitionWithNewPawn();

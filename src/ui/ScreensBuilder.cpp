@@ -272,6 +272,11 @@ void Gameplay(Screens& s, const ScreensContent& c) {
     ui::Text* level = kit::Label(play, "LevelText", "Level 1", 60);
     kit::Place(level->gameObject(), ui::kTopCenter, {0, -40}, {360, 72});
     ui.LevelTextGPG4 = level;
+    // Shown while a move-back plays the last shot backwards.
+    ui::Text* rewind = kit::Label(play, "RewindBanner", "REWIND", 96, kit::kWhite, kit::kPurple);
+    kit::Place(rewind->gameObject(), ui::kMiddleCenter, {0, 420}, {700, 130});
+    rewind->gameObject().SetActive(false);
+    ui.RewindObject = &rewind->gameObject();
     ui::RectTransform* strip = Widgets::AddWidget(play, "GameplayStrip");
     kit::Place(strip->gameObject(), ui::kTopCenter, {0, -118}, {480, 80});
     MarkerStrip(strip->gameObject(), {0, 0}, 400, ui.LevelIndexobjGPG4, ui.LevelIndexImgGPG4);

@@ -66,6 +66,8 @@ class UIManager : public Component {
     // [Level-end buttons]
     Ref<GameObject> continueButtonG4, DoubleCoin, continueNoDoublebtn, TryAgain, SkipLevel, ReviveLevel,
         continueNoSkipbtn, continueNoRevivebtn, NextButtonG4;
+    Ref<GameObject> MoveBackLevel;  // the loss screen's move-back offer
+    Ref<GameObject> RewindObject;   // the banner while a shot plays backwards
     // [Powers]
     PowerObjectAnimationClass PowerObjects[2];  // 0 shield, 1 sword
     Ref<ui::CanvasGroup> PowerObjectsCG[2];

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "levels/LevelRounds.h"
 #include "levels/LevelTables.h"
+#include "match/GameManager.h"
 #include "match/Globals.h"
 #include "services/AdsManager.h"
 #include "services/Analytics.h"
@@ -148,19 +149,17 @@ TEST_F(AdScreens, TheReviveGoesToItsGrantOrItsRefusalOnce) {
         SetUp();
         save::PopupType.Set(0);
         BeginWith(4, outcome);
-        int granted = 0, refused = 0;
-        screens().reviveGranted = [&] { ++granted; };
-        screens().secondChanceNotGranted = [&] { ++refused; };
         ASSERT_TRUE(Tap("PlayButton"));
         DecideRound(false);
         ASSERT_TRUE(RunUntilShown(ScreenManager::kGameOver));
         Frames(10);
         Watch("ReviveLevel");
         const bool watched = std::string(outcome) == "reward" || std::string(outcome) == "duplicate";
-        EXPECT_EQ(granted, watched ? 1 : 0);
-        EXPECT_EQ(refused, watched ? 0 : 1);
-        screens().reviveGranted = nullptr;
-        screens().secondChanceNotGranted = nullptr;
+        Frames(10);
+        // A watched video revives the round once; without one nothing is left waiting.
+        EXPECT_EQ(Count("revive"), watched ? 1 : 0);
+        ASSERT_NE(GameManager::instance, nullptr);
+        EXPECT_FALSE(GameManager::instance->showRewardedRevive2);
     }
 }
 
