@@ -71,7 +71,8 @@ class LevelRunner : public CameraForwarding {
         int coins = 0;  // paid into the balance by the level
     } last;
     int shots() const {
-        return shots_ + bonusShots_ + (tutorialBot_ ? tutorialBot_->shots() : 0) + (levelOpen_ && bot_ ? bot_->shots() : 0) + (bonusBot_ ? bonusBot_->shots() : 0);
+        return shots_ + bonusShots_ + (tutorialBot_ ? tutorialBot_->shots() : 0) +
+               (levelOpen_ && bot_ ? bot_->shots() : 0) + (bonusBot_ ? bonusBot_->shots() : 0);
     }
     LevelScene* current() { return level_.get(); }
     TutorialScene* tutorial() { return tutorial_.get(); }

@@ -9,9 +9,9 @@
 #include "engine/input/PointerInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
-#include "ui/AdPanelView.h"
 #include "shop/ShopItemScript.h"
 #include "shop/ShopNew.h"
+#include "ui/AdPanelView.h"
 #include "ui/ScreenManager.h"
 #include "ui/ScreenStack.h"
 

@@ -21,7 +21,7 @@ struct WindowedRun {
     uint64_t seed;
     std::chrono::steady_clock::time_point processStart;
     WindowOpening* opening = nullptr;  // the window started early; null: opened here
-    AdsSetup* ads = nullptr;  // the game's ad services, started with its scene
+    AdsSetup* ads = nullptr;           // the game's ad services, started with its scene
 };
 
 int RunWindowedMatch(const WindowedRun& run, nlohmann::json& summary);

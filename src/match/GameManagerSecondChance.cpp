@@ -149,16 +149,19 @@ void GameManager::RequestRevive() {
     if (!CanRevive()) return;
     showRewardedRevive2 = true;
     Ref<GameManager> self = this;
-    AdsService::Get().ShowRewardedVideo("End_Level_Revive", [self] {
-        GameManager* gm = self.Get();
-        if (!gm || !gm->CanRevive()) return;
-        Globals.LevelContinuouslyWin = Globals.LastRoundWinNumber;
-        LevelOffers::Get().SecondChanceStarts(true);
-        gm->ReviveStart();
-    }, [self] {
-        // No video: nothing is left waiting for one.
-        if (GameManager* gm = self.Get()) gm->showRewardedRevive2 = false;
-    });
+    AdsService::Get().ShowRewardedVideo(
+        "End_Level_Revive",
+        [self] {
+            GameManager* gm = self.Get();
+            if (!gm || !gm->CanRevive()) return;
+            Globals.LevelContinuouslyWin = Globals.LastRoundWinNumber;
+            LevelOffers::Get().SecondChanceStarts(true);
+            gm->ReviveStart();
+        },
+        [self] {
+            // No video: nothing is left waiting for one.
+            if (GameManager* gm = self.Get()) gm->showRewardedRevive2 = false;
+        });
 }
 
 void GameManager::Revive2Called() {
@@ -169,15 +172,18 @@ void GameManager::Revive2Called() {
     if (!CanMoveBack()) return;
     showRewardedRevive2 = true;
     Ref<GameManager> self = this;
-    AdsService::Get().ShowRewardedVideo("End_Level_MoveBack", [self] {
-        GameManager* gm = self.Get();
-        if (!gm || !gm->CanMoveBack()) return;
-        Globals.LevelContinuouslyWin = Globals.LastRoundWinNumber;
-        LevelOffers::Get().SecondChanceStarts(false);
-        gm->Revive2Activate();
-    }, [self] {
-        if (GameManager* gm = self.Get()) gm->showRewardedRevive2 = false;
-    });
+    AdsService::Get().ShowRewardedVideo(
+        "End_Level_MoveBack",
+        [self] {
+            GameManager* gm = self.Get();
+            if (!gm || !gm->CanMoveBack()) return;
+            Globals.LevelContinuouslyWin = Globals.LastRoundWinNumber;
+            LevelOffers::Get().SecondChanceStarts(false);
+            gm->Revive2Activate();
+        },
+        [self] {
+            if (GameManager* gm = self.Get()) gm->showRewardedRevive2 = false;
+        });
 }
 
 void GameManager::NoThanksRevive2() {

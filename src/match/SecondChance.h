@@ -10,16 +10,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "pieces/GTransform.h"
 
 namespace pf {
 
 class GameObject;
-
-struct GTransform {
-    Vec3 position{0.f};  // world
-    Vec3 rotation{0.f};  // Euler degrees
-    Vec3 scale{1.f};     // local
-};
 
 struct RevivePlayerData {
     GTransform transforem;
