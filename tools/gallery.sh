@@ -55,7 +55,8 @@ shot_board() {
     INSERT INTO prefs VALUES ('isHomeTuteOnemerge', 1, 4);
     INSERT INTO prefs VALUES ('TComplete', 1, 1);
     INSERT INTO prefs VALUES ('CurrentLevel', 1, 12);
-    INSERT INTO prefs VALUES ('ShopItemNumberSeletedModel', 1, $model);
+    INSERT INTO prefs VALUES ('ShopItemPackSeletedModelPack', 1, $((model / 9)));
+    INSERT INTO prefs VALUES ('ShopItemNumberSeletedModel', 1, $((model % 9)));
     INSERT INTO prefs VALUES ('selectedModelIndex', 1, $model);
     INSERT INTO prefs VALUES ('PlayerSkinColorIndex', 1, $skin);
     INSERT INTO prefs VALUES ('PawnsPositions', 3, '$board');"

@@ -8,10 +8,26 @@ every screen button, the purchase and the merge drag are real clicks and drags.
                                       (the first seed whose aim bot wins it), its win screen and
                                       continue, the home with level 2 (buy a pawn, merge two,
                                       play), the matchmaking search and the next level to its end
+  play-screens.py PAWNFALL OUT rounds a level of two rounds won: the next-round popup between them
   play-screens.py PAWNFALL OUT loss   a level lost and quit: the half tally, the level kept
 
+Every step waits on the game, never on the clock: for the game's next report of its buttons,
+and after each click or drag for the event the game writes to its trace when it takes it (the
+button's `press`, the `buy`, the `merge`), clicking again when it did not come. The waits are
+bounded (generously: a loaded machine plays slowly), so a game that stops answering fails the
+run instead of hanging it.
+
 Exit status: 0 checked, 1 a check failed, 77 skipped (no display or no xdotool)."""
-import json, os, shutil, sqlite3, subprocess, sys, tempfile, time
+import json, os, shutil, sqlite3, subprocess, sys, tempfile, threading, time
+
+RUN_SECONDS = 560  # the whole run (ctest gives 600)
+TAKEN_SECONDS = 30  # for the game to take a click or a drag before it is tried again
+TRIES = 4
+
+
+class Failed(Exception):
+    pass
+
 
 def main():
     game, out, mode = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -23,6 +39,9 @@ def main():
         data = tempfile.mkdtemp(prefix="play-screens.")
         try:
             status = run(game, out, mode, data, seed)
+        except Failed as e:
+            print(f"play-screens.py: {e}", file=sys.stderr)
+            status = 1
         finally:
             shutil.rmtree(data, ignore_errors=True)
         if status != 2:
@@ -30,108 +49,214 @@ def main():
     print("play-screens.py: no seed played the level the run needs", file=sys.stderr)
     return 1
 
+
 def xdo(*args):
     subprocess.run(["xdotool", *map(str, args)], check=False)
 
-def click(win, at):
-    x, y = at
-    xdo("mousemove", "--window", win, x, y - 60)
-    time.sleep(0.05)
-    xdo("mousemove", "--window", win, x, y)
-    time.sleep(0.1)
-    xdo("mousedown", 1)
-    time.sleep(0.1)
-    xdo("mouseup", 1)
 
-def drag(win, a, b):
-    xdo("mousemove", "--window", win, a[0], a[1])
-    time.sleep(0.1)
-    xdo("mousedown", 1)
-    for i in range(1, 13):
-        xdo("mousemove", "--window", win, a[0] + (b[0] - a[0]) * i // 12, a[1] + (b[1] - a[1]) * i // 12)
-        time.sleep(0.04)
-    time.sleep(0.2)
-    xdo("mouseup", 1)
+class Game:
+    """The running game: its button reports (read from its output on a thread) and its
+    event trace (read from the file as it grows)."""
+
+    def __init__(self, args, out, env):
+        self.trace_path = os.path.join(out, "events.jsonl")
+        if os.path.exists(self.trace_path):
+            os.remove(self.trace_path)
+        self.log = open(os.path.join(out, "out.txt"), "w")
+        self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=open(os.path.join(out, "err.txt"), "w"),
+                                     text=True, env=env)
+        self.reports = []
+        self.events = []
+        self.lock = threading.Lock()
+        self.trace = None
+        self.partial = ""
+        self.deadline = time.monotonic() + RUN_SECONDS
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        self.win = None
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self.log.write(line)
+            self.log.flush()
+            if line.startswith('{"buttons"'):
+                with self.lock:
+                    self.reports.append(json.loads(line))
+
+    def poll(self):
+        """Takes the trace's new whole lines."""
+        if self.trace is None:
+            if not os.path.exists(self.trace_path):
+                return
+            self.trace = open(self.trace_path)
+        self.partial += self.trace.read()
+        *lines, self.partial = self.partial.split("\n")
+        self.events += [json.loads(l) for l in lines if l.strip()]
+
+    def ended(self):
+        return self.proc.poll() is not None
+
+    def wait(self, what, cond, seconds=None):
+        """Waits until cond() gives something true; None once the game has ended without it."""
+        limit = min(self.deadline, time.monotonic() + seconds) if seconds else self.deadline
+        while True:
+            self.poll()
+            got = cond()
+            if got:
+                return got
+            if self.ended():
+                self.reader.join(timeout=5)
+                self.poll()
+                return cond() or None
+            if time.monotonic() > limit:
+                if seconds and limit < self.deadline:
+                    return None
+                self.proc.kill()
+                raise Failed(f"the game did not {what} in time")
+            time.sleep(0.05)
+
+    def report_after(self, seen):
+        with self.lock:
+            return self.reports[seen] if len(self.reports) > seen else None
+
+    def latest(self):
+        with self.lock:
+            return self.reports[-1] if self.reports else None
+
+    def count(self, ev, **match):
+        return sum(1 for e in self.events if e["ev"] == ev and all(e.get(k) == v for k, v in match.items()))
+
+    def window(self):
+        def found():
+            ids = subprocess.run(["xdotool", "search", "--name", "^Pawnfall$"], capture_output=True,
+                                 text=True).stdout.split()
+            return ids[0] if ids else None
+        if self.win is None:
+            self.win = self.wait("open its window", found)
+        return self.win
+
+    def click(self, name):
+        """Clicks a reported button until the game presses it."""
+        for _ in range(TRIES):
+            report = self.latest()
+            if not report or name not in report["buttons"]:
+                return False
+            before = self.count("press", button=name)
+            x, y = report["buttons"][name]
+            win = self.window()
+            # A finger's pace; whether the game took it is read from its trace below.
+            xdo("mousemove", "--window", win, x, y - 60)
+            time.sleep(0.05)
+            xdo("mousemove", "--window", win, x, y)
+            time.sleep(0.1)
+            xdo("mousedown", 1)
+            time.sleep(0.1)
+            xdo("mouseup", 1)
+            if self.wait(f"press {name}", lambda: self.count("press", button=name) > before, TAKEN_SECONDS):
+                return True
+        raise Failed(f"{name} was clicked {TRIES} times and never pressed")
+
+    def drag(self, ev, pick):
+        """Drags between the two points pick(report) gives until the game writes `ev`."""
+        for _ in range(TRIES):
+            report = self.latest()
+            ends = pick(report) if report else None
+            if not ends:
+                return False
+            before = self.count(ev)
+            (ax, ay), (bx, by) = ends
+            win = self.window()
+            xdo("mousemove", "--window", win, ax, ay)
+            time.sleep(0.1)
+            xdo("mousedown", 1)
+            for i in range(1, 13):
+                xdo("mousemove", "--window", win, ax + (bx - ax) * i // 12, ay + (by - ay) * i // 12)
+                time.sleep(0.04)
+            time.sleep(0.2)
+            xdo("mouseup", 1)
+            if self.wait(ev, lambda: self.count(ev) > before, TAKEN_SECONDS):
+                return True
+        raise Failed(f"a drag was tried {TRIES} times and the game never wrote '{ev}'")
+
+
+def pawn_pair(report):
+    pawns = [p for p in report.get("pawns", []) if p["level"] > 0]
+    for i, a in enumerate(pawns):
+        for b in pawns[i + 1:]:
+            if a["level"] == b["level"]:
+                return a["at"], b["at"]
+    return None
+
 
 def run(game, out, mode, data, seed):
     """0 checked, 1 a check failed, 2 the bot's level went the other way: another seed."""
     levels = 2 if mode == "win" else 1
+    start_level = {"win": 1, "rounds": 29, "loss": 6}[mode]  # 29: the first level of two rounds
     args = [game, "--fixed-step", "--uncapped", "--seed", str(seed), "--levels", str(levels), "--report-buttons",
-            "--no-screen-bot", "--data-dir", os.path.join(data, "prefs"), "--events", os.path.join(out, "events.jsonl")]
-    # Past the first-run tutorial scene: the window draws no arena for it yet.
+            "--no-screen-bot", "--data-dir", os.path.join(data, "prefs"), "--events", os.path.join(out, "events.jsonl"),
+            "--ads", "never"]  # the screens' own answers: no video offers, no interstitials
+    # Past the first-run tutorial scene and, where the run starts later, both tutorials
+    # and the level's bonus course.
     saved = [("TComplete", 1)]
-    if mode == "win":
-        args += ["--bot", "aim", "--rank", "0"]
-    else:
-        # Saved progress past the first levels and both tutorials, the level's bonus course
-        # played, and an opponent the random flicks cannot beat.
-        saved += [("CurrentLevel", 6), ("isHomeTuteOne", 2), ("isHomeTuteOnemerge", 4), ("BonusLevelCurrent6", 1)]
-        args += ["--bot", "random", "--rank", "500"]
+    if mode != "win":
+        # Saved progress past the first levels: a level of two rounds, or one to lose.
+        saved += [("CurrentLevel", start_level), ("isHomeTuteOne", 2), ("isHomeTuteOnemerge", 4),
+                  ("BonusLevelCurrent%d" % start_level, 1)]
     os.makedirs(os.path.join(data, "prefs"))
     db = sqlite3.connect(os.path.join(data, "prefs", "prefs.db"))
     db.execute("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")
     db.executemany("INSERT INTO prefs VALUES (?, 1, ?)", saved)
     db.commit()
     db.close()
-    log = open(os.path.join(out, "out.txt"), "w")
+    # An opponent the aim bot beats, or one the random flicks cannot.
+    args += ["--bot", "random", "--rank", "500"] if mode == "loss" else ["--bot", "aim", "--rank", "0"]
     # The GL driver keeps allocations of its own to the end: a sanitizer build checks the
     # game's memory, not the driver's.
     env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
-    proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=open(os.path.join(out, "err.txt"), "w"), text=True,
-                            env=env)
-    win = None
+    g = Game(args, out, env)
     bought = merged = False
     pressed = []
-    deadline = time.time() + 540
     answers = ["NextRoundButton", "RateLater", "RewardCollect", "okBtn", "CollectbtnDirect", "continueNoDoublebtn",
                "continueNoSkipbtn", "ExtraPawnNoThanks"]
-    for line in proc.stdout:
-        log.write(line)
-        log.flush()
-        if time.time() > deadline:
-            proc.kill()
-            print("play-screens.py: the game did not end in time", file=sys.stderr)
-            return 1
-        if not line.startswith('{"buttons"'):
-            continue
-        report = json.loads(line)
+    seen = 0
+    while True:
+        # The next set of buttons the game offers, or its end.
+        report = g.wait("show its next buttons", lambda: g.report_after(seen))
+        if report is None:
+            break
+        seen += 1
+        if g.report_after(seen):
+            continue  # a newer set came meanwhile
         buttons = report["buttons"]
-        while win is None:
-            found = subprocess.run(["xdotool", "search", "--name", "^Pawnfall$"], capture_output=True, text=True).stdout.split()
-            win = found[0] if found else None
-            if win is None:
-                time.sleep(0.2)
         # The home: play, or while the home-board tutorial asks for a purchase or a merge,
         # the pawn button alone.
         if "PlayButton" in buttons or ("BuyPawn" in buttons and "pawns" in report):
-            pawns = [p for p in report.get("pawns", []) if p["level"] > 0]
             if mode == "win" and not bought and "BuyPawn" in buttons:
-                click(win, buttons["BuyPawn"])
-                bought = True
-                pressed.append("BuyPawn")
+                before = g.count("buy", what="pawn")
+                if g.click("BuyPawn"):
+                    pressed.append("BuyPawn")
+                    bought = g.wait("buy the pawn", lambda: g.count("buy", what="pawn") > before, TAKEN_SECONDS)
+                    if not bought:
+                        raise Failed("BuyPawn was pressed and no pawn was bought")
                 continue
-            pair = None
-            for i, a in enumerate(pawns):
-                for b in pawns[i + 1:]:
-                    if a["level"] == b["level"]:
-                        pair = (a, b)
-            if mode == "win" and not merged and pair:
-                drag(win, pair[0]["at"], pair[1]["at"])
-                merged = True
+            if mode == "win" and not merged:
+                if not pawn_pair(report):
+                    continue  # the bought pawn is not on the board's report yet
+                merged = g.drag("merge", pawn_pair)
                 continue
-            if "PlayButton" in buttons:
-                click(win, buttons["PlayButton"])
+            if g.click("PlayButton"):
                 pressed.append("PlayButton")
             continue
         for name in answers:
             if name in buttons:
-                click(win, buttons[name])
-                pressed.append(name)
+                if g.click(name):
+                    pressed.append(name)
                 break
-    proc.wait()
-    log.close()
-    if proc.returncode != 0:
-        print(f"play-screens.py: the game exited with status {proc.returncode}", file=sys.stderr)
+    g.proc.wait()
+    g.reader.join(timeout=10)
+    g.log.close()
+    if g.proc.returncode != 0:
+        print(f"play-screens.py: the game exited with status {g.proc.returncode}", file=sys.stderr)
         return 1
     events = [json.loads(l) for l in open(os.path.join(out, "events.jsonl"))]
     presses = [e["button"] for e in events if e["ev"] == "press"]
@@ -142,7 +267,7 @@ def run(game, out, mode, data, seed):
             print("play-screens.py: pressed " + " ".join(presses), file=sys.stderr)
             sys.exit(1)
     check(len(ends) == levels, f"{len(ends)} of {levels} levels ended")
-    if ends[0]["result"] != ("win" if mode == "win" else "loss"):
+    if ends[0]["result"] != ("loss" if mode == "loss" else "win"):
         print(f"play-screens.py: seed {seed}: the first level ended in a {ends[0]['result']}; another seed")
         return 2
     check(all(p in presses for p in pressed), "a click did not reach its button")
@@ -158,6 +283,14 @@ def run(game, out, mode, data, seed):
         homes = [e for e in events if e["ev"] == "home"]
         check(any(h["level"] == 2 for h in homes), "the first level's win did not bring the home with level 2")
         check(len([e for e in events if e["ev"] == "reload"]) >= 1, "the first level's end did not reload the scene")
+    elif mode == "rounds":
+        shown = [e["name"] for e in events if e["ev"] == "screen" and e["shown"]]
+        check("NextRoundPopUp" in shown, "the next-round popup never showed")
+        check("NextRoundButton" in presses, "the next-round popup's button was never pressed")
+        check("continueNoDoublebtn" in presses, "the win screen's continue was never pressed")
+        check(len([e for e in events if e["ev"] == "round"]) >= 2, "fewer than two rounds were played")
+        check(presses.index("NextRoundButton") < presses.index("continueNoDoublebtn"),
+              "the next round came after the level's end")
     else:
         check(ends[0]["result"] == "loss", "the level was not lost")
         check("continueNoSkipbtn" in presses, "the loss screen's way on was never pressed")
@@ -169,6 +302,7 @@ def run(game, out, mode, data, seed):
         check(level == 6, f"the lost level moved the saved level to {level}")
     print(json.dumps({"mode": mode, "levels": [e["result"] for e in ends], "pressed": pressed}))
     return 0
+
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -3,7 +3,9 @@
 # moment: the round at its start, the player aiming, the computer aiming, a piece
 # falling into the water, a round won, a round lost, and the props test scene; then
 # the home board: a fresh install, five pawns of three levels, a pawn dragged over its
-# target cell, and the cell button locked with its level.
+# target cell, and the cell button locked with its level; then the shop: the skins tab
+# with owned, locked and selected items, the models tab, a page locked by level, the page
+# coming soon, and the roulette mid-spin.
 #   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]     (defaults: build/dev, BUILD_DIR/screenshots)
 # Frames advance by a fixed step, so the same build gives the same pictures.
 set -uo pipefail
@@ -93,6 +95,40 @@ home() {
   fi
   rm -rf "$data"
 }
+# plant DIR "KEY=VALUE ...": saved settings written into a scratch data folder.
+plant() {
+  local data=$1 settings=$2 kv
+  local sql="CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+  while IFS= read -r kv; do
+    [ -z "$kv" ] && continue
+    sql+="INSERT INTO prefs VALUES ('${kv%%=*}', 1, ${kv#*=});"
+  done <<< "$settings"
+  sqlite3 "$data/prefs.db" "$sql"
+}
+# shop NAME MOMENT: the shop at level 4 with a few items owned, opened from the home screen.
+shop() {
+  local data
+  data=$(mktemp -d)
+  plant "$data" "CurrentLevel=4
+isHomeTuteOne=2
+TComplete=1
+DiamondValue=180
+SkinOcean=1
+SkinMint=1
+SkinPlum=1
+PlayerSkinColorIndex=4
+ShopItemNumberSeletedSkin=3
+ModelTower=1
+ModelBarrel=1"
+  if "$root/tools/xvfb-run.sh" "$game" --levels 1 --bot aim --fixed-step --seed 1 --data-dir "$data" \
+       --screen-shot-when "$2" --screenshot "$out/$1.png" >/dev/null 2>&1; then
+    echo "$out/$1.png"
+  else
+    echo "screenshots.sh: $1 failed" >&2
+    status=1
+  fi
+  rm -rf "$data"
+}
 
 home 8-home-fresh "" --frames 30
 home 9-home-five-pawns "UnlockGridCount=6
@@ -106,4 +142,9 @@ home 11-home-locked-cell "UnlockGridCount=5
 CurrentLevel=4
 DiamondValue=560
 PawnsPositions=$(board "0:4 1:3 2:1")" --frames 30
+shop 12-shop-skins shop
+shop 13-shop-models shop-models
+shop 14-shop-locked-page shop-locked
+shop 15-shop-coming-soon shop-coming-soon
+shop 16-shop-roulette shop-roulette
 exit $status

@@ -1,6 +1,7 @@
 // The yardstick of the game's start: a bare SDL2 + OpenGL program that opens a window of
 // the game's size with the same context, clears it and presents one frame, then prints the
-// milliseconds from its main() to that frame, as the game's summary counts them.
+// milliseconds from its main() to that frame, as the game's summary counts them, and its
+// main()'s moment on the monotonic clock, so a launcher can count from the process start.
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -26,7 +27,8 @@ int main(int, char**) {
     glFinish();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("{\"first_frame_ms\":%f}\n", ms);
+    std::printf("{\"first_frame_ms\":%f,\"main_clock_ms\":%f}\n", ms,
+                std::chrono::duration<double, std::milli>(start.time_since_epoch()).count());
     SDL_GL_DeleteContext(c);
     SDL_DestroyWindow(w);
     SDL_Quit();

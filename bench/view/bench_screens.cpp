@@ -1,11 +1,15 @@
 // The screens' costs under Xvfb (software GL):
-//   BM_BareFirstFrame      a bare SDL2 + GL program from main() to its first frame: the yardstick;
-//   BM_HomeFirstFrame      the game from main() to the first frame that shows the home screen
-//                          (the loader and the game scene's load included); goal: at most 1.2x
-//                          the yardstick measured in the same run;
-//   BM_HomeFrameRate, BM_LevelFrameRate, BM_MatchFrameRate
-//                          frames per second at home, through whole levels (the HUD, the turn
-//                          banner, the popups) and in the bare match scene as before the screens;
+//   BM_StartUp             the bare SDL2 + GL program (the yardstick) and the game, run in turn
+//                          several times on one X server, each counted from the moment it is
+//                          started: the bare program to its first frame, the game to its first
+//                          frame (the loader's) and to its home screen's first frame (the
+//                          loader fading out over it); the medians and their ratios to the
+//                          bare one (goal for the home: at most 1.2x), and where the game's
+//                          start goes (the median moment of each step, from main());
+//   BM_FrameRates          frames per second at home, through whole levels (the HUD, the turn
+//                          banner, the popups) and in the bare match scene as before the screens,
+//                          run in turn three times each: the medians and the first two's ratios
+//                          to the match's (goal: at least 1);
 //   BM_UiCpuPerFrame       the UI's own CPU time per frame (layout, the draw list, a hit test)
 //                          on the home screen and on the gameplay screen under a popup; goal:
 //                          at most 0.3 ms.
@@ -14,9 +18,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -40,7 +48,15 @@
 namespace pf {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
+
+// Runs a command; its last JSON line, with "spawn_clock_ms" added: when it was started.
 nlohmann::json Run(const std::string& cmd) {
+    const double spawn = NowMs();
     FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
     if (!p) return {};
     std::string last;
@@ -49,10 +65,19 @@ nlohmann::json Run(const std::string& cmd) {
         if (buf[0] == '{') last = buf;
     pclose(p);
     try {
-        return nlohmann::json::parse(last);
+        nlohmann::json j = nlohmann::json::parse(last);
+        j["spawn_clock_ms"] = spawn;
+        return j;
     } catch (...) {
         return {};
     }
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 // A data folder past the first level, so the game opens on the home screen.
@@ -68,73 +93,88 @@ std::string HomeFolder() {
     return dir;
 }
 
-double g_bare = 0;
+// From the process's start (the launcher's clock) to a moment the program counts from its main().
+double FromSpawn(double mainClock, double sinceMain, const nlohmann::json& run) {
+    return mainClock + sinceMain - run["spawn_clock_ms"].get<double>();
+}
 
-void BM_BareFirstFrame(benchmark::State& state) {
-    double sum = 0;
+void BM_StartUp(benchmark::State& state) {
+    const int runs = int(state.range(0));
+    std::vector<double> bare, loader, home;
+    std::map<std::string, std::vector<double>> steps;
     for (auto _ : state) {
-        nlohmann::json s = Run(std::string("'") + PAWNFALL_BARE + "'");
-        if (!s.contains("first_frame_ms")) {
-            state.SkipWithError("the bare program did not run");
-            return;
+        for (int i = 0; i < runs; ++i) {
+            nlohmann::json b = Run(std::string("'") + PAWNFALL_BARE + "'");
+            const std::string dir = HomeFolder();
+            nlohmann::json g =
+                Run(std::string("'") + PAWNFALL_BINARY + "' --frames 40 --uncapped --data-dir '" + dir + "'");
+            std::filesystem::remove_all(dir);
+            if (!b.contains("main_clock_ms")) {
+                state.SkipWithError("the bare program did not run");
+                return;
+            }
+            if (!g.contains("startup") || g["home_frame_ms"].get<double>() < 0) {
+                state.SkipWithError("the game did not show its home");
+                return;
+            }
+            const nlohmann::json& marks = g["startup"];
+            const double gameMain = marks["main_clock_ms"].get<double>();
+            bare.push_back(FromSpawn(b["main_clock_ms"].get<double>(), b["first_frame_ms"].get<double>(), b));
+            loader.push_back(FromSpawn(gameMain, g["first_frame_ms"].get<double>(), g));
+            home.push_back(FromSpawn(gameMain, g["home_frame_ms"].get<double>(), g));
+            for (auto it = marks.begin(); it != marks.end(); ++it)
+                if (it.key() != "main_clock_ms") steps[it.key()].push_back(it.value().get<double>());
+            steps["main"].push_back(FromSpawn(gameMain, 0, g));
         }
-        const double ms = s["first_frame_ms"];
-        sum += ms;
-        state.SetIterationTime(ms / 1000.0);
+        state.SetIterationTime(Median(home) / 1000.0);
     }
-    g_bare = sum / double(state.iterations());
+    const double b = Median(bare), l = Median(loader), h = Median(home);
+    state.counters["bare_ms"] = b;
+    state.counters["loader_ms"] = l;
+    state.counters["home_ms"] = h;
+    state.counters["loader_x_bare"] = l / b;
+    state.counters["home_x_bare"] = h / b;
+    std::vector<std::pair<double, std::string>> order;
+    for (const auto& [name, v] : steps) order.push_back({Median(v), name});
+    std::sort(order.begin(), order.end());
+    std::string label = "from main():";
+    for (const auto& [ms, name] : order) label += " " + name + " " + std::to_string(int(std::lround(ms)));
+    state.SetLabel(label);
 }
-BENCHMARK(BM_BareFirstFrame)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->Arg(9)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_HomeFirstFrame(benchmark::State& state) {
-    double sum = 0;
+// Frames per second of one windowed run.
+double Fps(const std::string& args) {
+    const std::string dir = HomeFolder();
+    nlohmann::json s = Run(std::string("'") + PAWNFALL_BINARY +
+                           "' --uncapped --fixed-step --seed 3 --data-dir '" + dir + "' " + args);
+    std::filesystem::remove_all(dir);
+    return s.contains("fps") ? s["fps"].get<double>() : -1;
+}
+
+// The home screen, whole levels (the HUD, the turn banner, the next-round and level-end
+// popups over the match) and the bare match scene, run in turn, three times each.
+void BM_FrameRates(benchmark::State& state) {
+    std::vector<double> home, level, match;
     for (auto _ : state) {
-        const std::string dir = HomeFolder();
-        nlohmann::json s =
-            Run(std::string("'") + PAWNFALL_BINARY + "' --frames 30 --uncapped --data-dir '" + dir + "'");
-        std::filesystem::remove_all(dir);
-        if (!s.contains("home_frame_ms") || s["home_frame_ms"].get<double>() < 0) {
-            state.SkipWithError("the game did not show its home");
-            return;
+        for (int i = 0; i < 3; ++i) {
+            home.push_back(Fps("--frames 900"));
+            level.push_back(Fps("--bot aim --levels 2 --screen-shot-when loss --frames 6000"));
+            match.push_back(Fps("--match --bot aim --matches 1000 --frames 3000"));
+            if (home.back() < 0 || level.back() < 0 || match.back() < 0) {
+                state.SkipWithError("the game gave no summary");
+                return;
+            }
         }
-        const double ms = s["home_frame_ms"];
-        sum += ms;
-        state.SetIterationTime(ms / 1000.0);
     }
-    const double mean = sum / double(state.iterations());
-    state.counters["home_ms"] = mean;
-    if (g_bare > 0) state.counters["x_bare"] = mean / g_bare;
+    const double h = Median(home), l = Median(level), m = Median(match);
+    state.counters["home_fps"] = h;
+    state.counters["level_fps"] = l;
+    state.counters["match_fps"] = m;
+    state.counters["home_x_match"] = h / m;
+    state.counters["level_x_match"] = l / m;
 }
-BENCHMARK(BM_HomeFirstFrame)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
-
-void Fps(benchmark::State& state, const std::string& args, bool home) {
-    nlohmann::json s;
-    for (auto _ : state) {
-        const std::string dir = HomeFolder();
-        s = Run(std::string("'") + PAWNFALL_BINARY + "' --uncapped --fixed-step --seed 3 --data-dir '" + dir +
-                "' " + args);
-        std::filesystem::remove_all(dir);
-    }
-    if (!s.contains("fps")) {
-        state.SkipWithError("the game gave no summary");
-        return;
-    }
-    (void)home;
-    state.counters["fps"] = s["fps"].get<double>();
-}
-
-void BM_HomeFrameRate(benchmark::State& state) {
-    Fps(state, "--frames 900", true);
-}
-BENCHMARK(BM_HomeFrameRate)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_LevelFrameRate(benchmark::State& state) {
-    Fps(state, "--bot aim --levels 2 --screen-shot-when loss --frames 6000", false);
-}
-BENCHMARK(BM_LevelFrameRate)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_MatchFrameRate(benchmark::State& state) {
-    Fps(state, "--match --bot aim --matches 1000 --frames 3000", false);
-}
-BENCHMARK(BM_MatchFrameRate)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameRates)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // In process, headless: the whole screens tree laid out and turned into geometry, and one
 // press hit-tested, as every drawn frame does.

@@ -10,11 +10,12 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "pieces/PlayerController.h"
-#include "shop/ShopPowers.h"
+#include "ui/UIManager.h"
 
 namespace pf {
 
@@ -35,25 +36,27 @@ constexpr float kShieldNear = 2.f;
 // to one of the player's.
 void Bot::MaybeShield() {
     GameManager& gm = *m_.gm;
-    if (save::CurrentLevel.Get() % 2 != 0 || !gm.CanStartShield()) return;
+    if (shieldTapped_ || save::CurrentLevel.Get() % 2 != 0 || !gm.CanStartShield()) return;
     for (auto* theirs : gm.AiPieces(Globals.CurrentAiPlayerIndex))
         for (auto* mine : gm.PlayerPieces())
             if (glm::distance(Flat(theirs->transform().position()), Flat(mine->transform().position())) <
                 kShieldNear) {
-                gm.StartShieldPower(0);
+                shieldTapped_ = TapPower(0);
                 return;
             }
 }
 
-// Now and then, at a level's first turn, a power from the shop. The choice follows the
-// level number, so the game's own random draws stay as they were.
-void Bot::MaybeShop() {
-    if (shopVisited_ || kind_ != BotKind::Aim) return;
-    shopVisited_ = true;
-    ShopPowers* shop = ShopPowers::Instance;
-    const int level = save::CurrentLevel.Get();
-    if (!shop || level % 3 != 0) return;
-    shop->BuyPower(level % 2 == 0 ? ShopPower::Sword : ShopPower::Shield);
+bool Bot::TapPower(int index) {
+    UIManager* u = UIManager::Instance;
+    if (!u || !u->PowerOffered(index) || m_.input->isPressed() || m_.input->hasPendingEvents()) return false;
+    GameObject* g = u->PowerObjects[index].ObjectRef.Get();
+    ui::Button* b = g ? g->GetComponent<ui::Button>() : nullptr;
+    ui::UiSystem* ui = m_.scene->GetSystem<ui::UiSystem>();
+    if (!b || !ui) return false;
+    auto rect = ui->ScreenRectOf(*g);
+    if (!rect || ui->ButtonAt(rect->center()) != b) return false;
+    m_.input->Drag(rect->center(), rect->center(), 1);
+    return true;
 }
 
 const PlayerModel& PlayerModel::Novice() {
@@ -93,11 +96,12 @@ void Bot::BeforeFrame() {
     const bool myTurn = gm.CurrentGamestatus == GameStatus::Playing && gm.currentPlayerTurn == 1;
     if (!myTurn) {
         shotIssued_ = false;
+        swordTapped_ = false;
         idleSince_ = -1;
         if (gm.CurrentGamestatus == GameStatus::Playing) MaybeShield();
         return;
     }
-    MaybeShop();
+    shieldTapped_ = false;
     const bool quiet = gm.steady && gm.isSwitched && !m_.input->isPressed() && !m_.input->hasPendingEvents();
     if (shotIssued_) {
         // The turn normally passes soon after a launch; if it does not, the drag was
@@ -155,8 +159,9 @@ bool Bot::Plan(PlayerController*& piece, Vec3& drag) {
     }
     // Go for the king now and then, otherwise the nearest computer piece; shoot with the
     // player's piece closest to it.
-    PlayerController* target = nullptr;
-    if (Random::Range(0, std::max(model_.kingOneIn, 1)) == 0)
+    PlayerController* target = plannedTarget_.Get();
+    plannedTarget_.Reset();
+    if (!target && Random::Range(0, std::max(model_.kingOneIn, 1)) == 0)
         for (auto* t : theirs)
             if (t->IsKing()) target = t;
     if (!target) {
@@ -178,7 +183,12 @@ bool Bot::Plan(PlayerController*& piece, Vec3& drag) {
             piece = p;
         }
     }
-    if (target->IsKing() && gm.CanStartSword()) gm.StartSwordPower(1);
+    // The sword first, by its button; the shot at the same king follows once the tap is in.
+    if (target->IsKing() && !swordTapped_ && gm.CanStartSword() && TapPower(1)) {
+        swordTapped_ = true;
+        plannedTarget_ = target;
+        return false;
+    }
     drag = ModelDrag(model_, target->transform().position() - piece->transform().position(), maxDrag);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Plays the player's turns through the input layer, as a finger would: a press on
-// one of the player's pieces, a drag back, a release. `aim` pulls away from a
+// one of the player's pieces, a drag back, a release; the powers by a tap on the HUD's
+// buttons. `aim` pulls away from a
 // computer piece with the noise and the pull of a kind of player; `random` drags anywhere.
 
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "app/GameScene.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace pf {
 
@@ -57,7 +59,9 @@ class Bot {
   private:
     bool Plan(PlayerController*& piece, Vec3& drag);
     void MaybeShield();
-    void MaybeShop();
+    // Taps the HUD's power button (0 the shield, 1 the sword) when it is offered and
+    // uncovered; true when the tap is queued.
+    bool TapPower(int index);
 
     MatchScene& m_;
     BotKind kind_;
@@ -65,7 +69,8 @@ class Bot {
     bool shotIssued_ = false;
     double idleSince_ = -1;
     int shots_ = 0;
-    bool shopVisited_ = false;
+    bool swordTapped_ = false, shieldTapped_ = false;
+    Ref<PlayerController> plannedTarget_;  // kept over the sword's tap for the shot after it
 };
 
 }  // namespace pf

@@ -12,6 +12,7 @@
 #include "levels/LevelContent.h"
 #include "match/GameManager.h"
 #include "match/PowerShootBreak.h"
+#include "match/Shoot3DManager.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PiecePrefabs.h"
 #include "tutorial/TutorialContent.h"
@@ -34,6 +35,11 @@ GameContent GameContent::Load(ContentDir& dir) {
     c.screens = ScreensContent::Load(dir);
     c.bonus = BonusContent::Load(dir);
     c.tutorial = LoadTutorialTables(dir);
+    c.ads = AdsSettings::Load(dir);
+    c.shop = ShopCatalogue::Load(dir);
+    // The powers' unlock levels are authored once, with the powers; the HUD takes them.
+    c.screens.hud.SwordActivatedLevel = c.powers.shop.SwordActivatedLevel;
+    c.screens.hud.shieldsActivatedLevel = c.powers.shop.shieldsActivatedLevel;
     std::vector<Vec3> formation = c.home.grid.AvailableGrids;
     formation.push_back(c.home.kingPosition);
     CheckFormationFits(dir, formation);
@@ -63,6 +69,7 @@ MatchScene BuildMatchScene(Scene& scene, const GameContent& content, std::option
     m.gm->LevelsGameScreenleveltransform = scene.Create("LevelsGameScreen");
     content.powers.ApplyTo(*scene.Create("PowerShootBreak")->AddComponent<PowerShootBreak>());
     m.army = scene.Create("ArmyLevelManager")->AddComponent<ArmyLevelManager>();
+    scene.Create("Shoot3DManager")->AddComponent<Shoot3DManager>();
     m.army->LevelParent = scene.Create("LevelParent");
     return m;
 }

@@ -12,6 +12,8 @@
 #include "match/MatchContent.h"
 #include "match/PowerContent.h"
 #include "pieces/PieceContent.h"
+#include "services/AdsSettings.h"
+#include "shop/ShopContent.h"
 #include "ui/CameraContent.h"
 #include "ui/ScreensContent.h"
 
@@ -37,6 +39,8 @@ struct GameContent {
     ScreensContent screens;
     BonusContent bonus;
     TutorialTables tutorial;
+    AdsSettings ads;
+    ShopCatalogue shop;
     // Throws ContentError naming the file and the place of the first problem.
     static GameContent Load(ContentDir& dir);
 };

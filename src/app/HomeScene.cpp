@@ -14,6 +14,9 @@
 #include "levels/IslandLook.h"
 #include "match/Globals.h"
 #include "pieces/PiecePrefabs.h"
+#include "shop/ShopManager.h"
+#include "shop/ShopNew.h"
+#include "shop/ShopTutorials.h"
 #include "ui/ScreensBuilder.h"
 
 namespace pf {
@@ -60,6 +63,13 @@ HomeScene BuildHomeScene(Scene& scene, const GameContent& content, std::optional
     h.grid = board->AddComponent<GridManager>();
     h.grid->GridParent = scene.Create("Board");
     content.home.ApplyTo(*h.grid, *h.data);
+
+    // The shop's rules; the screens link its widgets.
+    GameObject* shop = scene.Create("Shop");
+    h.shop = shop->AddComponent<ShopNew>();
+    content.shop.ApplyTo(*h.shop);
+    content.shop.ApplyTo(*shop->AddComponent<ShopManager>());
+    shop->AddComponent<ShopTutorials>();
 
     Screens screens = BuildScreens(scene, content.screens, h.grid, h.score, h.points);
     h.ui = screens.ui;

@@ -13,6 +13,7 @@ class GridManager;
 class MatchHud;
 class ScoreManager;
 class ScreenManager;
+class ShopNew;
 class UIManager;
 class pointsManager;
 
@@ -29,6 +30,7 @@ struct HomeScene {
     UIManager* ui = nullptr;
     ScreenManager* screens = nullptr;
     MatchHud* hud = nullptr;
+    ShopNew* shop = nullptr;
 };
 
 // The build index of the game scene, which opens on the home board.

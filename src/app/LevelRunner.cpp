@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/StartupMarks.h"
 #include "economy/DataHandler.h"
 #include "economy/SaveKeys.h"
 #include "engine/core/Camera.h"
@@ -84,13 +85,16 @@ LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOp
                                                 // The looks replace templates: before the
                                                 // scene's first frame builds the board.
                                                 if (options_.onSceneBuilt) options_.onSceneBuilt(*level_, s);
+                                                startup::Mark("home_scene");
                                             },
                                             [this](Scene& s, const std::function<void(float)>&) {
                                                 AddLevelMatch(*level_, s, content_);
+                                                startup::Mark("match_scene");
                                             },
                                             [this](Scene& s, const std::function<void(float)>&) {
                                                 AddGameManager(*level_, s, content_);
                                                 Attach();
+                                                startup::Mark("game_scene");
                                             }});
 }
 
@@ -102,6 +106,10 @@ void LevelRunner::EndTutorial() {
 
 LevelRunner::~LevelRunner() {
     MatchHooks::Install(nullptr);
+}
+
+CustomeLoader* LevelRunner::loader() {
+    return loader_.Get();
 }
 
 void LevelRunner::Begin() {
@@ -117,6 +125,8 @@ void LevelRunner::Attach() {
     if (options_.screenBot) {
         screenBot_ = std::make_unique<ScreenBot>(level_->home);
         screenBot_->lookSeconds = std::max(0.2, options_.answerDelay);
+        screenBot_->takeOffers = options_.takeOffers;
+        screenBot_->visitShop = options_.shopVisits;
     }
     if (options_.bot != BotKind::None && level_->bonus)
         bonusBot_ = std::make_unique<BonusBot>(*level_->bonus, *level_->match.input, options_.model);
@@ -141,7 +151,12 @@ void LevelRunner::BeforeFrame() {
     }
     ArmyLevelManager* army = level_->match.army;
     if (!Globals.isFirstLevel && !army->playPressed()) {
-        // At home: the board bot plays the board, then the play button is pressed.
+        // At home: a visit to the shop when one is due, the board bot plays the board, then
+        // the play button is pressed.
+        if (screenBot_ && screenBot_->WantsShop()) {
+            screenBot_->BeforeFrame(false);
+            return;
+        }
         if (homeBot_ && !homeBot_->done()) {
             homeBot_->BeforeFrame();
             return;

@@ -32,9 +32,11 @@ struct LevelRunnerOptions {
     BotKind bot = BotKind::Aim;                 // the player's turns
     PlayerModel model = PlayerModel::Chosen();  // the aim bot's kind of player
     bool homeBot = true;                        // the board bot at home before play
-    bool screenBot = true;  // presses the screens' buttons (off: a test or a player does)
-    bool pressPlay = true;  // the screen bot presses play too; off: it waits for the player's press
-    double answerDelay = 0;  // game seconds the screen bot looks at a button first (at least 0.2)
+    bool screenBot = true;                      // presses the screens' buttons (off: a test or a player does)
+    bool pressPlay = true;    // the screen bot presses play too; off: it waits for the player's press
+    bool takeOffers = false;  // the screen bot watches the videos offered
+    bool shopVisits = false;  // the screen bot visits the shop now and then before play
+    double answerDelay = 0;   // game seconds the screen bot looks at a button first (at least 0.2)
     // After each load of the game scene, before its first frame: views and HUDs attach here.
     std::function<void(LevelScene&, Scene&)> onSceneBuilt;
     // The same for each load of the first-run tutorial scene.
@@ -71,13 +73,16 @@ class LevelRunner : public CameraForwarding {
         int coins = 0;  // paid into the balance by the level
     } last;
     int shots() const {
-        return shots_ + bonusShots_ + (tutorialBot_ ? tutorialBot_->shots() : 0) + (levelOpen_ && bot_ ? bot_->shots() : 0) + (bonusBot_ ? bonusBot_->shots() : 0);
+        return shots_ + bonusShots_ + (tutorialBot_ ? tutorialBot_->shots() : 0) +
+               (levelOpen_ && bot_ ? bot_->shots() : 0) + (bonusBot_ ? bonusBot_->shots() : 0);
     }
     LevelScene* current() { return level_.get(); }
     TutorialScene* tutorial() { return tutorial_.get(); }
     SceneManager& scenes() { return scenes_; }
 
     ScreenBot* screenBot() { return screenBot_.get(); }
+    // The start-up loader while it shows (it removes itself once faded out).
+    CustomeLoader* loader();
 
     // Hooks
     void ApplyCameraRow(const Levelcamera& row) override;

@@ -10,6 +10,8 @@
 #include "match/GameManager.h"
 #include "match/PowerShootBreak.h"
 #include "match/RoundTrophyAnimation.h"
+#include "match/Shoot3DManager.h"
+#include "shop/ShopPowers.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PieceLayers.h"
 #include "shop/ShopPowers.h"
@@ -51,6 +53,7 @@ void AddLevelMatch(LevelScene& l, Scene& scene, const GameContent& content) {
     l.bridgeCamera = bridge;
 
     scene.Create("RoundTrophyAnimation")->AddComponent<RoundTrophyAnimation>();
+    scene.Create("Shoot3DManager")->AddComponent<Shoot3DManager>();
     content.powers.ApplyTo(*scene.Create("PowerShootBreak")->AddComponent<PowerShootBreak>());
     content.powers.ApplyTo(*scene.Create("ShopPowers")->AddComponent<ShopPowers>());
     scene.Create("HomeMergeTutorial")->AddComponent<HomeMergeTutorial>();

@@ -117,6 +117,20 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                                             "Contact solver: ours (default) or bullet (Bullet's own, to tell "
                                             "where a behaviour comes from)")
                                  ->type_name("ours|bullet");
+    auto* adsOpt = app.add_option("--ads", o.ads,
+                                  "The local ad network: always (every video fills), never, seeded:P (a load "
+                                  "fills with chance P) or script:FILE (one outcome per request); default "
+                                  "always in a window, never headless")
+                       ->type_name("MODE");
+    auto* remoteOpt =
+        app.add_option("--remote-config", o.remoteConfig,
+                       "Remote configuration file (default remote_config.json in the data folder)")
+            ->type_name("FILE");
+    auto* analyticsOpt =
+        app.add_option("--analytics", o.analyticsFile,
+                       "Analytics and attribution lines (default analytics.jsonl in the data "
+                       "folder)")
+            ->type_name("FILE");
     auto* screenshotOpt =
         app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE (windowed)")
             ->type_name("FILE");
@@ -156,6 +170,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         if (*contentOpt) NonEmpty("--content", o.contentDir, "a folder");
         if (*eventsOpt) NonEmpty("--events", o.eventsFile, "a file name");
         if (*screenshotOpt) NonEmpty("--screenshot", o.screenshot, "a file name");
+        if (*adsOpt) NonEmpty("--ads", o.ads, "always, never, seeded:P or script:FILE");
+        if (*remoteOpt) NonEmpty("--remote-config", o.remoteConfig, "a file name");
+        if (*analyticsOpt) NonEmpty("--analytics", o.analyticsFile, "a file name");
         if (*shotsDirOpt) NonEmpty("--shots-dir", o.shotsDir, "a folder");
         // The layouts come with the content: read once it is loaded.
         if (*layoutOpt) o.layoutArg = layout;
@@ -177,7 +194,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         if (*screenWhenOpt)
             o.screenWhen = Choice("--screen-shot-when", screenWhen,
                                   {"loader", "home", "matchmaking", "sword-offer", "shield-offer",
-                                   "next-round", "win", "reward-bar", "loss", "settings"});
+                                   "next-round", "win", "reward-bar", "loss", "settings", "video", "shop",
+                                   "shop-models", "shop-locked", "shop-coming-soon", "shop-roulette"});
         if (*windowOpt) {
             const size_t x = windowSize.find('x');
             if (x == std::string::npos)

@@ -29,6 +29,11 @@ struct Options {
     std::string botModel = "average";    // the aim bot's kind of player: novice, average or expert
     std::string eventsFile;              // one JSON object per line
     std::string physicsSolver = "ours";  // or "bullet": Bullet's own contact solver
+    // The local ad network: always, never, seeded:P or script:FILE; empty: always in a
+    // window (a player sees real video panels), never headless (bots and tests ask for one).
+    std::string ads;
+    std::string remoteConfig;   // empty: remote_config.json in the data folder
+    std::string analyticsFile;  // empty: analytics.jsonl in the data folder
     // Windowed runs.
     std::string screenshot;  // PNG of the last frame (or of the --shot-when moment)
     bool uncapped = false;   // no vsync, no frame cap

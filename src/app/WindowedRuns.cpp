@@ -1,11 +1,14 @@
 #include "app/WindowedRuns.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/AdsSetup.h"
 #include "app/Bot.h"
 #include "app/ButtonReport.h"
 #include "app/GameLooks.h"
@@ -18,6 +21,8 @@
 #include "app/Options.h"
 #include "app/RunSummary.h"
 #include "app/ScreenCue.h"
+#include "app/StartupMarks.h"
+#include "app/WindowOpening.h"
 #include "economy/DataHandler.h"
 #include "economy/SaveKeys.h"
 #include "engine/core/Scene.h"
@@ -29,6 +34,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "match/Globals.h"
+#include "ui/CustomeLoader.h"
 #include "ui/MatchHud.h"
 #include "ui/ScreenManager.h"
 #include "ui/ScreenStack.h"
@@ -51,27 +57,21 @@ class WindowLoop {
   public:
     explicit WindowLoop(const WindowedRun& run) : run_(run) {}
 
-    // Opens the window; on failure says why on stderr.
+    // Opens the window (or takes the one opened early); on failure says why on stderr.
     bool Open() {
-        const Options& o = run_.options;
-        // The font bakes while the window and the GL driver start up.
-        Renderer::PrepareFont();
-        WindowSettings ws;
-        ws.title = "Pawnfall";
-        ws.uncapped = o.uncapped;
-        ws.quality = o.lowQuality ? RenderQuality::Low : RenderQuality::Normal;
-        // A CPU rasterizer draws without multisampling (see Window.h); pictures keep
-        // their smooth edges.
-        ws.multisampleOnSoftware = !o.screenshot.empty();
-        ws.width = o.windowWidth;
-        ws.height = o.windowHeight;
         try {
-            window = std::make_unique<Window>(ws);
+            if (run_.opening) {
+                window = run_.opening->Take();
+            } else {
+                Renderer::PrepareFont();
+                window = std::make_unique<Window>(WindowSettingsOf(run_.options));
+            }
         } catch (const RenderError& e) {
             std::fprintf(stderr, "pawnfall: cannot open the window: %s (--headless runs without one)\n",
                          e.what());
             return false;
         }
+        startup::Mark("window");
         return true;
     }
 
@@ -291,6 +291,8 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
             lo.answerDelay = 4;
         }
         lo.rank = o.rank;
+        lo.takeOffers = !o.ads.empty();
+        lo.shopVisits = true;
         lo.solver = ParsePhysicsSolver(o.physicsSolver);
         // The renderer, a system of the scene, draws the loader and stays through the
         // reloads; every load of the game scene is dressed afresh.
@@ -303,8 +305,13 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
             std::fprintf(stderr, "pawnfall: cannot draw: %s\n", drawError.c_str());
             return 1;
         }
+        startup::Mark("renderer");
         lo.onSceneBuilt = [&](LevelScene& l, Scene& s) { DressGameScene(l, s, *renderer); };
         lo.onTutorialBuilt = [&](TutorialScene& t, Scene& s) { DressTutorialScene(t, s, *renderer); };
+        if (run.ads) {
+            run.ads->links.opener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+            run.ads->Start(scene);
+        }
         LevelRunner runner(scene, run.content, lo);
         // The pointer input is a system of the scene too: one listener serves every load.
         window.AddEventListener([&runner](const SDL_Event& e) {
@@ -329,11 +336,17 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
             renderer->Render();
             window.Present();
             loop.Presented();
+            startup::Mark("first_frame");
+            // The home's first frame: its screen shown, and the loader gone or fading out over it.
             if (homeFrameMs < 0)
-                if (LevelScene* l = runner.current(); l && l->home.screens && l->home.screens->stack &&
-                                                      l->home.screens->stack->IsShown(ScreenManager::kStart))
+                if (LevelScene* l = runner.current();
+                    l && l->home.screens && l->home.screens->stack &&
+                    l->home.screens->stack->IsShown(ScreenManager::kStart) &&
+                    (!runner.loader() || runner.loader()->done())) {
                     homeFrameMs =
                         std::chrono::duration<double, std::milli>(Clock::now() - run.processStart).count();
+                    startup::Mark("home_frame");
+                }
             if (shots) shotFailed |= !shots->AfterFrame(runner, *renderer);
             if (std::string line; o.reportButtons && buttons.AfterFrame(runner, window, line)) {
                 std::printf("%s\n", line.c_str());
@@ -354,7 +367,8 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
                         {"balance", DataHandler::DiamondValue()},
                         {"reloads", runner.reloads},
                         {"shots", runner.shots()},
-                        {"home_frame_ms", homeFrameMs}});
+                        {"home_frame_ms", homeFrameMs},
+                        {"startup", startup::Report()}});
     }
     if (shotFailed) return 1;
     if (cueMissed) {

@@ -9,14 +9,19 @@
 
 namespace pf {
 
+class AdsSetup;
+
 struct GameContent;
 struct Options;
+class WindowOpening;
 
 struct WindowedRun {
     const Options& options;
     const GameContent& content;
     uint64_t seed;
     std::chrono::steady_clock::time_point processStart;
+    WindowOpening* opening = nullptr;  // the window started early; null: opened here
+    AdsSetup* ads = nullptr;           // the game's ad services, started with its scene
 };
 
 int RunWindowedMatch(const WindowedRun& run, nlohmann::json& summary);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/AdsSetup.h"
 #include "app/Bot.h"
 #include "app/EventTraceFile.h"
 #include "app/GameScene.h"
@@ -17,6 +18,7 @@
 #include "app/MatchRunner.h"
 #include "app/Options.h"
 #include "app/RunSummary.h"
+#include "app/StartupMarks.h"
 #include "economy/DataHandler.h"
 #include "economy/GameTrace.h"
 #include "economy/SaveKeys.h"
@@ -36,6 +38,7 @@
 #include "ui/SoundManager.h"
 
 #ifdef PAWNFALL_WINDOWED
+#include "app/WindowOpening.h"
 #include "app/WindowedRuns.h"
 #endif
 
@@ -63,14 +66,21 @@ fs::path MakeScratchDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    startup::Begin();
 #ifdef PAWNFALL_WINDOWED
-    const auto processStart = std::chrono::steady_clock::now();
+    const auto processStart = startup::began();
 #endif
     Options o;
     if (auto status = ParseOptions(argc, argv, o)) return *status;
     if (auto model = PlayerModel::Named(o.botModel)) PlayerModel::Choose(*model);
     // The screens' icons join the text's atlas, which starts baking with the window.
     icons::Register();
+#ifdef PAWNFALL_WINDOWED
+    // The window system and the GL driver start while the content and the settings are read.
+    std::unique_ptr<WindowOpening> opening;
+    if (!o.headless) opening = std::make_unique<WindowOpening>(o);
+#endif
+    startup::Mark("options");
 
     // Content first: a bad table stops the program before anything saved is opened.
     ContentDir content(o.contentDir.empty() ? DefaultContentDir(argv[0]) : o.contentDir);
@@ -84,6 +94,7 @@ int main(int argc, char** argv) {
     if (auto status = ReadContentOptions(o, int(ArenaTables::Get().LevelPrefab.size()),
                                          content.DisplayName("arena.json")))
         return *status;
+    startup::Mark("content");
 
     ScratchDir scratch;
     fs::path dataDir = o.dataDir;
@@ -108,6 +119,7 @@ int main(int argc, char** argv) {
         Log::Warning(Str("saved settings unavailable in ", dataDir.string()));
     }
 
+    startup::Mark("prefs");
     const uint64_t seed =
         o.seed ? *o.seed : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::InitState(seed);
@@ -126,6 +138,12 @@ int main(int argc, char** argv) {
         if (o.matches == 1) o.matches = 3;
     }
 #endif
+
+    AdsSetup ads;
+    if (auto status = ads.Prepare(o, dataDir, tables, seed)) {
+        PlayerPrefs::Close();
+        return *status;
+    }
 
     std::unique_ptr<EventTraceFile> trace;
     if (!o.eventsFile.empty()) {
@@ -154,7 +172,7 @@ int main(int argc, char** argv) {
     nlohmann::json summary;
 #ifdef PAWNFALL_WINDOWED
     if (!o.headless) {
-        const WindowedRun run{o, tables, seed, processStart};
+        const WindowedRun run{o, tables, seed, processStart, opening.get(), &ads};
         const int status = finish(o.match  ? RunWindowedMatch(run, summary)
                                   : o.home ? RunWindowedHome(run, summary)
                                            : RunWindowedGame(run, summary));
@@ -176,11 +194,14 @@ int main(int argc, char** argv) {
         std::unique_ptr<LevelRunner> levels;
         // A home visit with the bot goes on into its level, as pressing play does.
         if (o.levels > 0 || (o.home && !o.bot.empty())) {
+            ads.Start(scene);
             LevelRunnerOptions lo;
             lo.levels = std::max(o.levels, 1);
             lo.bot = o.bot == "random" ? BotKind::Random : BotKind::Aim;
             lo.solver = ParsePhysicsSolver(o.physicsSolver);
             lo.rank = o.rank;
+            lo.takeOffers = !o.ads.empty();
+            lo.shopVisits = true;
             levels = std::make_unique<LevelRunner>(scene, tables, lo);
             levels->Begin();
         } else if (o.home) {

@@ -6,13 +6,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "pieces/GTransform.h"
 
 namespace pf {
-
-struct GTransform {
-    Vec3 position{0.f};
-    Vec3 rotation{0.f};  // Euler degrees
-};
 
 // A coin on the course: a piece running through it picks it up.
 struct CollectBonusItemData {

@@ -33,29 +33,32 @@ void LoadAuthoredDefaults(ContentDir& dir) {
     d.StartSwordCount = hud["StartSwordCount"].Int(0, 1000);
     d.startShieldCount = hud["startShieldCount"].Int(0, 1000);
 
+    // The shop's start prices and its items' ownership keys; the rest of the catalogue is the
+    // shop's own (ShopCatalogue).
     JsonView shop = dir.Load("shop.json");
-    shop.AllowMembers({"about", "pricePages", "items"});
-    JsonView pages = shop["pricePages"].NonEmptyList();
+    shop.AllowMembers({"about", "SkinPriceData", "ShopItemPacks", "ShopSpawnItem"});
+    JsonView pages = shop["SkinPriceData"].NonEmptyList();
     if (pages.size() != 3) pages.Fail("must have the three price pages, got " + std::to_string(pages.size()));
-    for (size_t i = 0; i < 3; ++i) {
-        pages[i].AllowMembers({"startPrice"});
-        d.skinPageStartPrice[i] = pages[i]["startPrice"].Int(0, kMaxCoins);
-    }
+    for (size_t i = 0; i < 3; ++i) d.skinPageStartPrice[i] = pages[i]["startPrice"].Int(1, kMaxCoins);
     std::set<std::string> names;
-    for (JsonView item : shop["items"].NonEmptyList()) {
-        item.AllowMembers({"ItemDataSaveName", "isStartPurchasedIndex"});
-        AuthoredDefaults::ShopItem s;
-        s.ItemDataSaveName = item.Get("ItemDataSaveName", "Item1");
-        // A save name taken from content must not read or overwrite one of the game's own keys.
-        if (save::IsCatalogueKey(s.ItemDataSaveName))
-            item["ItemDataSaveName"].Fail("is a key the game saves for itself: " +
-                                          JsonView::Quoted(s.ItemDataSaveName));
-        s.isStartPurchasedIndex = item["isStartPurchasedIndex"].Int(0, 1);
-        // Two items under one key would share their ownership.
-        if (!names.insert(s.ItemDataSaveName).second)
-            item["ItemDataSaveName"].Fail("is used by another item: " + JsonView::Quoted(s.ItemDataSaveName));
-        d.shopItems.push_back(std::move(s));
-    }
+    for (JsonView tab : shop["ShopItemPacks"].NonEmptyList())
+        for (JsonView page : tab["itempacks"].NonEmptyList())
+            for (JsonView item : page["itempacks"].NonEmptyList()) {
+                item.AllowMembers({"ItemDataSaveName", "isStartPurchasedIndex"});
+                AuthoredDefaults::ShopItem s;
+                s.ItemDataSaveName = item.Get("ItemDataSaveName", "Item1");
+                // A save name taken from content must not read or overwrite one of the game's own keys.
+                if (save::IsCatalogueKey(s.ItemDataSaveName))
+                    item["ItemDataSaveName"].Fail("is a key the game saves for itself: " +
+                                                  JsonView::Quoted(s.ItemDataSaveName));
+                s.isStartPurchasedIndex = item["isStartPurchasedIndex"].Int(0, 1);
+                // Two items under one key would share their ownership.
+                if (!names.insert(s.ItemDataSaveName).second)
+                    item.Opt("ItemDataSaveName")
+                        .value_or(item)
+                        .Fail("is used by another item: " + JsonView::Quoted(s.ItemDataSaveName));
+                d.shopItems.push_back(std::move(s));
+            }
     Authored() = std::move(d);
 }
 

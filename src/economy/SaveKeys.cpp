@@ -160,6 +160,7 @@ bool IsCatalogueKey(std::string_view key) {
                                              isMusicOn.key,
                                              PopupType.key,
                                              SelectedBoosterIndex.key,
+                                             AnalyticsConsent.key,
                                              PawnsPositionsUnreadableCount.key};
     for (std::string_view n : names)
         if (n == key) return true;

@@ -175,6 +175,9 @@ PF_INT_RANGE(isMusicOn, 1, 0, 1);
 // a meaning (any but 0 and 2 is the skip offer; any outside 1 to 3 the first price group).
 PF_INT_RANGE(PopupType, 1, kIntMin, kIntMax);
 PF_INT_RANGE(SelectedBoosterIndex, 1, kIntMin, kIntMax);
+// The player's analytics-and-personalised-ads choice: 1 = on (analytics written, personalised
+// ads asked for), 0 = off (no analytics, non-personalised ads).
+PF_INT_RANGE(AnalyticsConsent, 1, 0, 1);
 
 // [Home board: kept-aside copies and the catalogue's names]
 // Saved boards that could not be read whole, kept as they were under

@@ -28,6 +28,7 @@
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
 #include "pieces/PieceTables.h"
+#include "shop/ShopNew.h"
 
 namespace pf {
 
@@ -78,7 +79,8 @@ void GridManager::ShowHome() {
     if (ScoreManager* s = ScoreManager::Instance) s->CapLevel();
     // The board is read before it is first built.
     data->LoadPawnsData();
-    SelectModels(save::ShopItemNumberSeletedModel.Get());
+    // The saved page and number stand for one model of the shop's flat list.
+    SelectModels(ShopNew::SavedModelIndex());
     nlohmann::json board = nlohmann::json::array();
     for (const BoardCell& b : Board()) board.push_back({{"cell", b.cell}, {"level", b.level}});
     MatchEvents::Emit("home", {{"balance", DataHandler::DiamondValue()},

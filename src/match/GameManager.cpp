@@ -331,6 +331,7 @@ void GameManager::LoseSteps(bool withTrophy) {
     isWin = false;
     WinnerText = "You Lose!";
     MatchHooks::Get().ShowWinnerText(WinnerText);
+    KeepLostShot();
     Invoke("RoundWinCrownEffectWithDelayAI", crownEffectDelayforFinalRoundWinAI,
            [this] { RoundWinCrownEffectWithDelayAI(); });
     Invoke("ClearOtherPlayer1", gameOverPlayereDestroyEffectDelayG4, [this] { ClearOtherPlayer1(); });

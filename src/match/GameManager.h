@@ -15,6 +15,7 @@
 #include "match/MatchHooks.h"
 #include "match/MatchTables.h"
 #include "match/MatchTuning.h"
+#include "match/SecondChance.h"
 
 namespace pf {
 
@@ -247,6 +248,36 @@ class GameManager : public Component, public MatchTuning {
     // Speed above which a body is not at rest: StopSpeed x |(1, 1, 1)|.
     float RestSpeed() const;
 
+    // [SECTION] Second chances (GameManagerSecondChance.cpp)
+    std::vector<AITeamSaveDataClass> PlayerTeam1Data;  // per computer side
+    std::vector<RevivePlayerData> PlayerTeam2Data;     // the player's pieces, king last
+    std::string RewingParticle = "RewingParticle";
+    float ZoomInOutFactorForRewind = 5;
+    float RewindStartDelay = 0.6f;     // seconds from the move-back's start to the playback
+    bool isReviveStart2 = false;       // the rebuilt round gives the player the first turn
+    bool showRewardedRevive2 = false;  // a second-chance video was asked for this loss
+    void SavePlayersData();
+    // One second chance per round, after a lost round of a level past the first, before
+    // the tally was paid; the move-back also needs a recorded shot and a snapshot.
+    bool CanMoveBack() const;
+    bool CanRevive() const;
+    // The loss screen's offers: a revive for "End_Level_Revive", and the second offer
+    // (Revive2Called), a move-back for "End_Level_MoveBack" under the recording variant
+    // and a revive otherwise. The grant starts the sequence.
+    void RequestRevive();
+    void Revive2Called();
+    void NoThanksRevive2();
+    // Start the sequences (the grants call them); false when no second chance is due.
+    bool Revive2Activate();
+    bool ReviveStart();
+    // The board and tally as the round was built, and the lost round's bookkeeping.
+    void KeepRoundStart();
+    void SecondChanceLoss();
+    // The round is lost: the recording ends here, so a move-back plays the shot itself
+    // rather than the seconds of the round's end after it.
+    void KeepLostShot();
+    bool secondChanceRunning() const { return second_.running; }
+
     // [SECTION] Powers (GameManagerPowers.cpp)
     // The remote powers variant: 0 switches every power off.
     static bool PowersSwitchedOn();
@@ -296,6 +327,14 @@ class GameManager : public Component, public MatchTuning {
     void ShowLevelEnd();
     void EmitLevelEnd(const char* result, int tally, int paid);
 
+    Sequence RevivePartTwo();
+    Sequence ReviveSequence();
+    void RestoreBoard(const BoardLists& lists);
+    BoardLists TakeBoard() const;
+    void RebuildFromSnapshot();
+    void ClearArena(bool vanish);
+    void EmitRebuiltStart();
+
     Sequence SwordShotEnd(Ref<PlayerController> piece);
     // Normal time back and no piece armed: the sword's shot is over.
     void EndSwordShot();
@@ -307,6 +346,7 @@ class GameManager : public Component, public MatchTuning {
     bool levelComplete_ = false;
     bool directRound_ = false;  // a round of the direct entry: no level around it, nothing paid
     bool levelQuit_ = false;
+    SecondChanceState second_;
 
     std::vector<nlohmann::json> lastSpawnTrace_;  // the computer sides as built, for the trace
     int64_t shotStep_ = -1;                       // physics step count when the pending shot was first seen

@@ -37,6 +37,7 @@
 #include "pieces/PieceTables.h"
 #include "pieces/PlayerController.h"
 #include "tutorial/HomeMergeTutorial.h"
+#include "shop/ShopManager.h"
 
 namespace pf {
 
@@ -157,6 +158,7 @@ void GameManager::RoundChanging() {
         return;
     }
     // A loss-offer variant the game does not know plays as the default one.
+    SecondChanceLoss();
     ShowLevelEnd();
     Globals.LevelContinuouslyWin = 0;
     Globals.isContinuousLevelUp = false;
@@ -308,7 +310,12 @@ Sequence GameManager::RoundTransitionPartTwo() {
     MatchHooks::Get().StartRecord();
     Globals.isplayerturnover = false;
     const int f = Random::Range(0, 10);
-    if (PlayerTurnProbablity * 10 <= float(f))
+    if (isReviveStart2) {
+        // A revived round: the player shoots first.
+        isReviveStart2 = false;
+        isAiFirstTurn = false;
+        FirstPlayerTurn();
+    } else if (PlayerTurnProbablity * 10 <= float(f))
         SwitchFirstAiTurn();
     else
         FirstPlayerTurn();
@@ -392,6 +399,10 @@ void GameManager::SetUpRoundArena(Vec3 offsets, bool laterRound) {
             MatchHooks::Get().ApplyCameraRow(row);
         }
     }
+    // The opponent's zone follows the island's shape and size.
+    if (OpponentAI* ai = OpponentAI::Instance)
+        ai->ZoneRadius = ShopManager::Instance ? ShopManager::Instance->GiveMeRadiusOfZone()
+                                               : ShopManager::kDefaultZoneRadius;
 
     Vec3 placement{0.f};
     const ArenaTables& arena = ArenaTables::Get();
@@ -434,6 +445,7 @@ void GameManager::HideBoardPieces() {
 void GameManager::SpawnPlayerSide() {
     const ArenaTables& arena = ArenaTables::Get();
     nlohmann::json playerTrace = nlohmann::json::array();
+    KeepRoundStart();
     std::vector<BoardPiece> board = BoardFormation();
     Vec3 kingPos = arena.level1BossPos;
     Quat kingRot = QuatIdentity();

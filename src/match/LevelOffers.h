@@ -20,6 +20,10 @@ class LevelOffers {
     // GameManager::AnswerExtraPawn. Offered only while a video is available.
     virtual bool RewardedVideoAvailable() const { return false; }
     virtual void OfferExtraPawn() {}
+    // A granted second chance starts: the loss screen goes, play shows again (a revive
+    // also runs the camera's after-round move). The banner shows while a shot rewinds.
+    virtual void SecondChanceStarts(bool /*revive*/) {}
+    virtual void ShowRewindBanner(bool /*on*/) {}
 
     static LevelOffers& Get();
     static void Install(LevelOffers* offers);  // null puts the silent default back

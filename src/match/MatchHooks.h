@@ -47,12 +47,12 @@ public:
     // Clears the camera's tracked pair when it holds `piece` or is incomplete.
     virtual void ForgetTracked(GameObject* /*piece*/) {}
 
-    // Level flow
-    virtual void SavePlayersData() {}
+    // Level flow: the move-back snapshot (the match controller's by default)
+    virtual void SavePlayersData();
 
-    // Shot recorder
-    virtual void RefreshItems() {}
-    virtual void StartRecord() {}
+    // Shot recorder (the scene's Shoot3DManager by default)
+    virtual void RefreshItems();
+    virtual void StartRecord();
 
     // Economy and board
     virtual int ScoreCurrentLevel() const;  // the saved game level
@@ -69,7 +69,7 @@ public:
     virtual void HideBoard() {}
 
     // Analytics and haptics
-    virtual void ProgressionEvent(const std::string& /*status*/, const std::string& /*text*/) {}
+    virtual void ProgressionEvent(const std::string& status, const std::string& text);  // to analytics
     virtual void LightHaptic() {}
     virtual void MediumHaptic() {}
     virtual void HardShake() {}

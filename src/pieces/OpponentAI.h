@@ -45,6 +45,7 @@ class OpponentAI : public Component, public OpponentTuning {
     int CurrentMinShoot = 60, CurrentMaxShoot = 80;
     float CurrentKingHitProbablity = 0.5f;
     float kingHProbblityWhileZoneOut = 0.5f, AIkingGoTOCenterProbablity = 0.5f;
+    float ZoneRadius = 6;  // the island's zone, set by the round's arena (ShopManager)
     float RandomColorSelectionProbablity = 0.5f, BombHitProbablity = 0.5f;
 
     // [SECTION] Timing (seconds)

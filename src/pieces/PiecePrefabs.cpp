@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
+#include "engine/physics/Rewindable.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/PowerShootBreak.h"
 #include "pieces/NumberLabel.h"
@@ -57,6 +58,7 @@ GameObject* BuildPiece(Scene& scene, const char* name, const char* tag, bool com
     shape->height = kPuckHeight;
     g->AddComponent<PlayerController>();
     g->AddComponent<PlayerColorChanger>();
+    g->AddComponent<Rewindable>();  // the shot recorder plays it back
     return g;
 }
 

@@ -46,6 +46,7 @@ bool LocalLinks::Open(const std::string& url) {
         Log::Warning("links: the system could not open " + url);
         return false;
     }
+    Log::Info("links: opened " + url);
     opened.push_back(url);
     return true;
 }

@@ -70,7 +70,10 @@ void ShopPowers::RefreshPurchased() {
 void ShopPowers::RefreshItemPrice() {
     for (ShopPower p : {ShopPower::Sword, ShopPower::Shield}) {
         const Keys k = KeysOf(p);
-        if (k.value.Get() == 0) k.value.Set(StartPrice(p));
+        if (k.value.Get() == 0) {
+            k.value.Set(StartPrice(p));
+            GameTrace::Emit("shop", {{"what", "price"}, {"power", Name(p)}, {"next", k.value.Get()}});
+        }
         (p == ShopPower::Sword ? SwordPrice : ShieldPrice) = k.value.Get();
     }
 }

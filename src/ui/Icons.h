@@ -36,6 +36,14 @@ inline constexpr const char* kSearch = "\uf002";
 inline constexpr const char* kBolt = "\uf0e7";
 inline constexpr const char* kArrowUp = "\uf062";
 inline constexpr const char* kFlag = "\uf024";
+inline constexpr const char* kCart = "\uf07a";
+inline constexpr const char* kChevronLeft = "\uf053";
+inline constexpr const char* kChevronRight = "\uf054";
+inline constexpr const char* kBrush = "\uf1fc";
+inline constexpr const char* kCube = "\uf1b2";
+inline constexpr const char* kCircle = "\uf111";
+inline constexpr const char* kDiamond = "\uf219";
+inline constexpr const char* kTint = "\uf043";
 
 // The code points above, for the font's atlas.
 std::vector<uint32_t> Codepoints();

@@ -28,10 +28,12 @@
 #include "match/Globals.h"
 #include "match/MatchHooks.h"
 #include "match/RoundTrophyAnimation.h"
+#include "services/AdsManager.h"
 #include "services/AdsService.h"
 #include "services/LinkService.h"
 #include "ui/CameraMovement.h"
 #include "ui/Fade.h"
+#include "ui/Icons.h"
 #include "ui/MatchHud.h"
 #include "ui/MatchMakingManager.h"
 #include "ui/ScreenStack.h"
@@ -99,6 +101,8 @@ void ScreenManager::OnPlayBridge() {
 
 void ScreenManager::OnPlay() {
     TurnOffStartScreen();
+    // The between-rounds interstitial counts from each level's start.
+    if (AdsManager* ads = AdsManager::Instance) ads->ResetRoundTimer();
     if (RoundTrophyAnimation* t = RoundTrophyAnimation::Instance) t->DummyOnEnableG2();
     StartGameBridge();
     // The opponent search plays while the army walks to the first island.
@@ -168,7 +172,32 @@ void ScreenManager::RateGame() {
     OnThankYouPopUp();
 }
 
+void ScreenManager::AdPartners() {
+    if (AdsManager* ads = AdsManager::Instance) LinkService::Get().Open(ads->settings.partnersUrl);
+}
+
+void ScreenManager::ShowStars(int upTo) {
+    for (size_t i = 0; i < StarImages.size(); ++i)
+        if (ui::Text* t = StarImages[i].Get()) t->text = int(i) <= upTo ? icons::kStar : icons::kStarEmpty;
+}
+
+void ScreenManager::OnStarPressed(int star) {
+    if (star < 0 || star > 4 || ratingTaken_) return;
+    ratingTaken_ = true;
+    lastSelectedStar = star;
+    ShowStars(star);
+    if (star < 3) {
+        OnThankYouPopUp();
+    } else {
+        LinkService::Get().Open(ratingUrl);
+        OffRaingPopUp();
+    }
+}
+
 void ScreenManager::OnRaingPopUp() {
+    ratingTaken_ = false;
+    ShowStars(startReview);
+    if (startReview >= 0) lastSelectedStar = startReview;
     SetActive(RateObj, true);
     SetActive(ThanksObj, false);
     if (ScreenStack* s = stack.Get()) s->Open(kRating);
@@ -418,11 +447,40 @@ void ScreenManager::OnPressedSkipLevelResponse() {
 }
 
 void ScreenManager::OnPressedReviveLevelRequest() {
-    if (isReviveLevel || reloading_) return;
-    Globals.CurrentRoundCount = 0;
-    // The revive itself belongs to the match's revive sequence; without a video it is
-    // never offered, and a request made anyway grants nothing.
-    AdsService::Get().ShowRewardedVideo("End_Level_Revive", {});
+    if (reloading_ || quitPressed_) return;
+    // The match decides whether the round still has its second chance, and starts the
+    // revive when the video is granted (SecondChanceStarts).
+    if (GameManager* gm = GameManager::instance; gm && gm->CanRevive()) {
+        Globals.CurrentRoundCount = 0;
+        gm->RequestRevive();
+    }
+}
+
+void ScreenManager::OnPressedMoveBackRequest() {
+    if (reloading_ || quitPressed_) return;
+    if (GameManager* gm = GameManager::instance; gm && gm->CanMoveBack()) gm->Revive2Called();
+}
+
+void ScreenManager::SecondChanceStarts(bool revive) {
+    if (UIManager* ui = UIManager::Instance) {
+        ui->StopLevelEndSequence();
+        for (const auto& g : {ui->SkipLevel, ui->ReviveLevel, ui->MoveBackLevel, ui->TryAgain,
+                              ui->continueNoSkipbtn, ui->continueNoRevivebtn})
+            SetActive(g, false);
+    }
+    if (ScreenStack* s = stack.Get(); s && s->IsShown(kRevive2)) s->Close(kRevive2);
+    GameOverScreenOffAnimation();
+    GamePlayScreenOnAnimation();
+    if (MatchHud* h = hud.Get())
+        if (ui::Animator* a = h->resultAnimator.Get()) a->SetTrigger("OFF");
+    if (revive) {
+        isReviveLevel = true;
+        if (CameraMovement* cam = CameraMovement::Instance) cam->AnimationCameraRoundAftre(ReviveDelay);
+    }
+}
+
+void ScreenManager::ShowRewindBanner(bool on) {
+    if (UIManager* ui = UIManager::Instance) SetActive(ui->RewindObject, on);
 }
 
 void ScreenManager::OnPressedQuit() {

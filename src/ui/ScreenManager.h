@@ -48,6 +48,7 @@ class ScreenManager : public Component, public LevelOffers, public ScreenTimings
     static constexpr const char* kRating = "RatingPopUp";
     static constexpr const char* kSettings = "ExtraSetting";
     static constexpr const char* kMatchMaking = "MatchMaking";
+    static constexpr const char* kShop = "ShopScreen";
 
     std::string LevelSkippedString = "Level Skipped";
     static constexpr int kExtraFill = 20;
@@ -120,6 +121,14 @@ class ScreenManager : public Component, public LevelOffers, public ScreenTimings
     void PrivacyPolicy();
     // The rating's store link.
     void RateGame();
+    // The rating's stars: star i (0 to 4) fills the stars up to it and takes the rating at
+    // once: one to three stars thank the player, four or five open the store page.
+    void OnStarPressed(int star);
+    void ShowStars(int upTo);
+    // The publisher's page of its advertising partners.
+    void AdPartners();
+    std::vector<Ref<ui::Text>> StarImages;
+    int startReview = -1, lastSelectedStar = -1;
 
     // [Level end]
     void OnPressedNextRoundG4();
@@ -132,6 +141,9 @@ class ScreenManager : public Component, public LevelOffers, public ScreenTimings
     void OnPressedSkipLevelRequest();
     void OnPressedSkipLevelResponse();
     void OnPressedReviveLevelRequest();
+    void OnPressedMoveBackRequest();
+    void SecondChanceStarts(bool revive) override;
+    void ShowRewindBanner(bool on) override;
     void OnPressedQuit();
     void StartTransition();
     void StartTransitionWithNewPawn();
@@ -180,6 +192,7 @@ class ScreenManager : public Component, public LevelOffers, public ScreenTimings
     bool reloading_ = false;
     bool quitPressed_ = false;
     bool nextRoundPressed_ = false;
+    bool ratingTaken_ = false;  // one rating per showing of the prompt
     bool collectPressed_ = false;
     bool collectModelDone_ = false;
     bool okPressed_ = false;

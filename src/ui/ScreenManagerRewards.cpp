@@ -190,6 +190,8 @@ void ScreenManager::ResponceCollectRewardModel() {
         PlayerPrefs::Batch together;
         save::RewardCurrentFill.Set(0);
         save::SetRewardCollected(save::CurrentRewardKey.Get(), 1);
+        // The reward's model is its place on the shop's first models page.
+        save::ShopItemPackSeletedModelPack.Set(0);
         save::ShopItemNumberSeletedModel.Set(fillerRewards[size_t(index)].itemIndex);
         save::CurrentRewardIndex.Set(index + 1);
     }

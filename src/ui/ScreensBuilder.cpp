@@ -21,6 +21,7 @@
 #include "engine/ui/Widgets.h"
 #include "home/GridManager.h"
 #include "levels/LevelTables.h"
+#include "ui/AdPanelView.h"
 #include "ui/HomeTutorialView.h"
 #include "ui/Icons.h"
 #include "ui/MatchHud.h"
@@ -81,7 +82,9 @@ Screens BuildScreens(Scene& scene, const ScreensContent& c, GridManager* grid, S
     build::LevelEnd(s, c);
     build::MatchMaking(s, c);
     build::Rewards(s, c);
+    build::Shop(s, c);
     build::Popups(s, c);
+    AdPanelView::Create(scene);
     return s;
 }
 
@@ -269,6 +272,11 @@ void Gameplay(Screens& s, const ScreensContent& c) {
     ui::Text* level = kit::Label(play, "LevelText", "Level 1", 60);
     kit::Place(level->gameObject(), ui::kTopCenter, {0, -40}, {360, 72});
     ui.LevelTextGPG4 = level;
+    // Shown while a move-back plays the last shot backwards.
+    ui::Text* rewind = kit::Label(play, "RewindBanner", "REWIND", 96, kit::kWhite, kit::kPurple);
+    kit::Place(rewind->gameObject(), ui::kMiddleCenter, {0, 420}, {700, 130});
+    rewind->gameObject().SetActive(false);
+    ui.RewindObject = &rewind->gameObject();
     ui::RectTransform* strip = Widgets::AddWidget(play, "GameplayStrip");
     kit::Place(strip->gameObject(), ui::kTopCenter, {0, -118}, {480, 80});
     MarkerStrip(strip->gameObject(), {0, 0}, 400, ui.LevelIndexobjGPG4, ui.LevelIndexImgGPG4);

@@ -47,6 +47,8 @@ void LevelEnd(Screens& s, const ScreensContent& c);
 void Popups(Screens& s, const ScreensContent& c);
 void Rewards(Screens& s, const ScreensContent& c);
 void MatchMaking(Screens& s, const ScreensContent& c);
+// Also puts the shop's button and the home's extra-coin offer on the home screen.
+void Shop(Screens& s, const ScreensContent& c);
 // A strip of `count` markers (frames with their fills) centred at `at` in `parent`.
 void MarkerStrip(GameObject& parent, Vec2 at, float width, std::vector<Ref<GameObject>>& frames,
                  std::vector<Ref<GameObject>>& fills);

@@ -111,6 +111,9 @@ void LevelEnd(Screens& s, const ScreensContent&) {
     ui.ReviveLevel = Slot(c, "ReviveLevel", icons::kVideo, "REVIVE", kit::kPurple, 230, big, [] {
         if (auto* m = Sm()) m->OnPressedReviveLevelRequest();
     });
+    ui.MoveBackLevel = Slot(c, "MoveBackLevel", icons::kVideo, "MOVE BACK", kit::kBlue, 410, big, [] {
+        if (auto* m = Sm()) m->OnPressedMoveBackRequest();
+    });
     ui.continueNoDoublebtn =
         Slot(c, "continueNoDoublebtn", icons::kCheck, "CONTINUE", kit::kGreen, 160, big, [] {
             if (auto* m = Sm()) m->OnPressedClaimeReward();

@@ -98,12 +98,12 @@ void Popups(Screens& s, const ScreensContent&) {
         Line(rate->gameObject(), "Ask", "Enjoying Pawnfall?", 62, -130);
         for (int i = 0; i < 5; ++i) {
             ui::Button* star =
-                kit::Button(rate->gameObject(), "Star" + std::to_string(i + 1), "", kit::kGold, [] {
-                    if (auto* m = Sm()) m->RateGame();
+                kit::Button(rate->gameObject(), "Star" + std::to_string(i + 1), "", kit::kGold, [i] {
+                    if (auto* m = Sm()) m->OnStarPressed(i);
                 });
             kit::Place(star->gameObject(), ui::kTopCenter, {-280.f + 140.f * float(i), -260}, {120, 120});
             star->gameObject().GetComponent<ui::Image>()->cornerRadius = 60;
-            kit::Icon(star->gameObject(), "Icon", icons::kStar, 70);
+            sm.StarImages.push_back(kit::Icon(star->gameObject(), "Icon", icons::kStarEmpty, 70));
         }
         At(kit::Button(rate->gameObject(), "RateButton", "RATE", kit::kGreen,
                        [] {
@@ -141,11 +141,19 @@ void Popups(Screens& s, const ScreensContent&) {
         ui.MusicImg = ToggleRow(c, "MusicToggle", "Music", icons::kMusic, -680, [] {
             if (auto* u = UIManager::Instance) u->OnMusicPressed();
         });
-        At(kit::Button(c, "PrivacyButton", "Privacy policy", kit::kBlue,
+        ui.AnalyticsImg = ToggleRow(c, "AnalyticsToggle", "Analytics", icons::kUser, -860, [] {
+            if (auto* u = UIManager::Instance) u->OnAnalyticsPressed();
+        });
+        At(kit::Button(c, "PrivacyButton", "Privacy", kit::kBlue,
                        [] {
                            if (auto* m = Sm()) m->PrivacyPolicy();
                        }),
-           ui::kBottomCenter, {0, 200}, {560, 130});
+           ui::kBottomCenter, {-200, 200}, {360, 130});
+        At(kit::Button(c, "PartnersButton", "Ad partners", kit::kBlue,
+                       [] {
+                           if (auto* m = Sm()) m->AdPartners();
+                       }),
+           ui::kBottomCenter, {200, 200}, {360, 130});
         At(kit::IconButton(c, "SettingsClose", icons::kClose, "CLOSE", kit::kGrey,
                            [] {
                                if (auto* m = Sm()) m->TurnOffExtraSetting();

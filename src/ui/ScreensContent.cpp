@@ -116,15 +116,13 @@ ScreensContent ScreensContent::Load(const ContentDir& dir) {
     }
     if (auto h = root.Opt("hud")) {
         HudTimings& t = c.hud;
-        h->AllowMembers({"ContinueDelay", "TryAgainDelay", "ShieldTime", "PowerOffOpacity", "powerGrowTime",
-                         "SwordActivatedLevel", "shieldsActivatedLevel"});
+        // The powers' unlock levels are data/powers.json's (the shop's), copied in with the content.
+        h->AllowMembers({"ContinueDelay", "TryAgainDelay", "ShieldTime", "PowerOffOpacity", "powerGrowTime"});
         Wait(*h, "ContinueDelay", t.ContinueDelay);
         Wait(*h, "TryAgainDelay", t.TryAgainDelay);
         t.ShieldTime = h->Get("ShieldTime", t.ShieldTime, 0.1f, kMaxWait);
         t.PowerOffOpacity = h->Get("PowerOffOpacity", t.PowerOffOpacity, 0.f, 1.f);
         t.powerGrowTime = h->Get("powerGrowTime", t.powerGrowTime, 0.f, 5.f);
-        t.SwordActivatedLevel = h->Get("SwordActivatedLevel", t.SwordActivatedLevel, 1, 501);
-        t.shieldsActivatedLevel = h->Get("shieldsActivatedLevel", t.shieldsActivatedLevel, 1, 501);
     }
     if (auto m = root.Opt("matchmaking")) {
         MatchmakingTimings& t = c.matchmaking;

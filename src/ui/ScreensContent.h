@@ -63,7 +63,7 @@ struct HudTimings {
     float ShieldTime = 2;
     float PowerOffOpacity = 0.5f;
     float powerGrowTime = 0.25f;
-    int SwordActivatedLevel = 1;  // the level from which each power can be used in a match
+    int SwordActivatedLevel = 1;  // the level from which each power can be used in a match (powers.json)
     int shieldsActivatedLevel = 1;
 };
 

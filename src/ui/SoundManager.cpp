@@ -52,21 +52,29 @@ TimeFollow TimeOf(Sfx s) {
 
 // [SECTION] Attach and settings
 
-SoundManager& SoundManager::Attach(Scene& scene, std::shared_ptr<audio::Mixer> mixer) {
+SoundManager& SoundManager::Attach(Scene& scene, std::shared_ptr<audio::Mixer> mixer, bool background) {
     if (SoundManager* s = scene.GetSystem<SoundManager>()) return *s;
-    return scene.AddSystem<SoundManager>(std::move(mixer));
+    return scene.AddSystem<SoundManager>(std::move(mixer), background);
 }
 
-SoundManager::SoundManager(std::shared_ptr<audio::Mixer> mixer) : mixer_(std::move(mixer)) {
+SoundManager::Made SoundManager::Make(int sampleRate) {
+    // The two loops are made beside the effects: the wait is the longest of the three,
+    // not their sum.
+    auto home = std::async(std::launch::async, &MusicLoops::Home);
+    auto match = std::async(std::launch::async, &MusicLoops::Match);
+    Made m;
+    m.sounds = std::make_unique<GameSounds>(GameSounds::Make(sampleRate));
+    m.homeLoop = home.get();
+    m.matchLoop = match.get();
+    return m;
+}
+
+SoundManager::SoundManager(std::shared_ptr<audio::Mixer> mixer, bool background) : mixer_(std::move(mixer)) {
     Instance = this;
     if (mixer_) {
-        // The two loops are made beside the effects: start-up waits for the longest of the
-        // three, not their sum.
-        auto home = std::async(std::launch::async, &MusicLoops::Home);
-        auto match = std::async(std::launch::async, &MusicLoops::Match);
-        sounds_ = std::make_unique<GameSounds>(GameSounds::Make(mixer_->sampleRate()));
-        homeLoop_ = home.get();
-        matchLoop_ = match.get();
+        making_ = std::async(background ? std::launch::async : std::launch::deferred, &SoundManager::Make,
+                             mixer_->sampleRate());
+        if (!background) Adopt(true);
     }
     soundOn_ = save::isSoundOn.Get() != 0;
     musicOn_ = save::isMusicOn.Get() != 0;
@@ -84,6 +92,24 @@ SoundManager::~SoundManager() {
         mixer_->StopBus(Bus::Music, 0.3f);
     }
     if (Instance == this) Instance = nullptr;
+}
+
+void SoundManager::Adopt(bool wait) {
+    if (!making_.valid()) return;
+    if (!wait && making_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Made m = making_.get();
+    sounds_ = std::move(m.sounds);
+    homeLoop_ = std::move(m.homeLoop);
+    matchLoop_ = std::move(m.matchLoop);
+    // The music asked for meanwhile starts now.
+    const Music wanted = music_;
+    music_ = Music::None;
+    PlayMusic(wanted);
+}
+
+const GameSounds* SoundManager::sounds() {
+    Adopt(true);
+    return sounds_.get();
 }
 
 bool SoundManager::isSoundOn() {
@@ -138,6 +164,7 @@ float SoundManager::Jitter(float amount) {
 
 VoiceId SoundManager::Play(Sfx sfx, float gain, float pitch, float pan, int variant) {
     if (!soundOn_ || gain <= 0) return 0;
+    Adopt(false);
     gain = std::min(gain, 1.f);
     if (MatchEvents::enabled())
         MatchEvents::Emit(
@@ -153,6 +180,7 @@ VoiceId SoundManager::Play(Sfx sfx, float gain, float pitch, float pan, int vari
 }
 
 void SoundManager::PlayMusic(Music which) {
+    Adopt(false);
     if (which == music_) return;
     music_ = which;
     if (!mixer_) return;
@@ -304,6 +332,7 @@ void SoundManager::OnEvent(const nlohmann::json& e) {
 // [SECTION] The frame
 
 void SoundManager::EndOfFrame(Scene&) {
+    Adopt(false);
     const float scale = Time::timeScale;
     if (mixer_) mixer_->SetGameTimeScale(scale);
     if (lastTimeScale_ >= 0.999f && scale > 0 && scale < 0.999f) Play(Sfx::SlowMo, 0.55f);

@@ -11,6 +11,7 @@
 // SoundManager, save at once, and reach the mixer's buses at once.
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
@@ -29,9 +30,10 @@ class SoundManager : public SceneSystem {
     static inline SoundManager* Instance = nullptr;
 
     // The scene's sound, made on the first call: with a mixer, every sound is synthesised
-    // now.
-    static SoundManager& Attach(Scene& scene, std::shared_ptr<audio::Mixer> mixer);
-    explicit SoundManager(std::shared_ptr<audio::Mixer> mixer);
+    // now, or with `background` on threads of its own while the game starts (what is asked
+    // to play before it is ready stays silent; the music starts when its loop is made).
+    static SoundManager& Attach(Scene& scene, std::shared_ptr<audio::Mixer> mixer, bool background = false);
+    explicit SoundManager(std::shared_ptr<audio::Mixer> mixer, bool background = false);
     ~SoundManager() override;
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
@@ -61,13 +63,22 @@ class SoundManager : public SceneSystem {
     // Frame hook: game time to the mixer, slow motion, the coin counter's run.
     void EndOfFrame(Scene& scene) override;
 
-    const GameSounds* sounds() const { return sounds_.get(); }
+    // The effects, once made (waits for a background synthesis).
+    const GameSounds* sounds();
+    bool ready() const { return !making_.valid(); }
     audio::Mixer* mixer() const { return mixer_.get(); }
 
     static constexpr float kMusicGain = 0.45f;
     static constexpr float kCrossfade = 1.5f;  // seconds, at a change of scene
 
   private:
+    struct Made {
+        std::unique_ptr<GameSounds> sounds;
+        std::shared_ptr<const audio::AudioClip> homeLoop, matchLoop;
+    };
+    static Made Make(int sampleRate);
+    // Takes the background synthesis's sounds once they are made (or waits for them).
+    void Adopt(bool wait);
     void OnEvent(const nlohmann::json& e);
     void Stinger(Sfx sfx);
     void StopPull();
@@ -78,6 +89,7 @@ class SoundManager : public SceneSystem {
     std::shared_ptr<audio::Mixer> mixer_;
     std::unique_ptr<GameSounds> sounds_;
     std::shared_ptr<const audio::AudioClip> homeLoop_, matchLoop_;
+    std::future<Made> making_;
     int matchListener_ = -1, traceListener_ = -1;
     bool soundOn_ = true, musicOn_ = true;
 

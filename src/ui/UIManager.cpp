@@ -20,6 +20,8 @@
 #include "home/GridManager.h"
 #include "levels/ArmyLevelManager.h"
 #include "match/Globals.h"
+#include "services/AdsManager.h"
+#include "services/Analytics.h"
 #include "ui/Icons.h"
 #include "ui/ScreenManager.h"
 #include "ui/ScreenStack.h"
@@ -143,6 +145,15 @@ void UIManager::OnMusicPressed() {
 void UIManager::OnGameSoundIcons() {
     ToggleLook(SoundImg, SoundManager::isSoundOn(), icons::kSound, icons::kMute);
     ToggleLook(MusicImg, SoundManager::isMusicOn(), icons::kMusic, icons::kMusic);
+    ToggleLook(AnalyticsImg, save::AnalyticsConsent.Get() != 0, icons::kUser, icons::kUser);
+}
+
+void UIManager::OnAnalyticsPressed() {
+    const bool on = save::AnalyticsConsent.Get() == 0;
+    save::AnalyticsConsent.Set(on ? 1 : 0);
+    Analytics::SetConsent(on);
+    if (AdsManager* m = AdsManager::Instance) m->SetPersonalised(on);
+    OnGameSoundIcons();
 }
 
 void UIManager::OnClickPawnButton() {

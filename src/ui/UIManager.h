@@ -66,13 +66,15 @@ class UIManager : public Component {
     // [Level-end buttons]
     Ref<GameObject> continueButtonG4, DoubleCoin, continueNoDoublebtn, TryAgain, SkipLevel, ReviveLevel,
         continueNoSkipbtn, continueNoRevivebtn, NextButtonG4;
+    Ref<GameObject> MoveBackLevel;  // the loss screen's move-back offer
+    Ref<GameObject> RewindObject;   // the banner while a shot plays backwards
     // [Powers]
     PowerObjectAnimationClass PowerObjects[2];  // 0 shield, 1 sword
     Ref<ui::CanvasGroup> PowerObjectsCG[2];
     int PowerObjectMovementIndex[2] = {0, 0};  // 0 reset, 1 grown, 2 shrunk back
     Ref<ui::Image> SliderDillerTimerShield;
     // [Toggles]
-    Ref<ui::Text> HapticImg, AutoCameraImage, SoundImg, MusicImg;  // icon labels
+    Ref<ui::Text> HapticImg, AutoCameraImage, SoundImg, MusicImg, AnalyticsImg;  // icon labels
     Ref<GameObject> Haptic;                    // the settings group
     // [Markers] frames and fills of the home, gameplay and level-end strips
     std::vector<Ref<GameObject>> LevelIndexobj, LevelIndexImg, LevelIndexobjGPG4, LevelIndexImgGPG4,
@@ -102,6 +104,8 @@ class UIManager : public Component {
     // Sound effects and music, each saved and applied to its bus at once.
     void OnSoundPressed();
     void OnMusicPressed();
+    // The analytics-and-personalised-ads choice: saved at once and given to the services.
+    void OnAnalyticsPressed();
     void OnGameSoundIcons();
     void OnClickPawnButton();
     void OnClockGridButton();

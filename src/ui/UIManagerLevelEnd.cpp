@@ -104,7 +104,8 @@ void UIManager::SetLevelDetailsOnStartNew() {
 }
 
 void UIManager::HideLossButtons() {
-    for (const auto& g : {SkipLevel, ReviveLevel, TryAgain, continueNoSkipbtn, continueNoRevivebtn})
+    for (const auto& g :
+         {SkipLevel, ReviveLevel, MoveBackLevel, TryAgain, continueNoSkipbtn, continueNoRevivebtn})
         SetActive(g, false);
 }
 
@@ -214,13 +215,19 @@ Sequence UIManager::ContinueBtnOnMethod() {
 }
 
 Sequence UIManager::TryAgainOnMethod() {
-    if (AdsService::Get().IsRewardedVideoAvailable() && ScreenManager::SavedLevel() > 1) {
-        const int variant = save::PopupType.Get();
-        if (variant != 0 && variant != 2) {
+    const int variant = save::PopupType.Get();
+    const bool skipOffer = variant != 0 && variant != 2;
+    // A round's second chance is offered once: after it, the loss has no revive offer.
+    const GameManager* gm = GameManager::instance;
+    const bool revive = gm && gm->CanRevive();
+    if (AdsService::Get().IsRewardedVideoAvailable() && ScreenManager::SavedLevel() > 1 &&
+        (skipOffer || revive)) {
+        if (skipOffer) {
             SetActive(SkipLevel, true);
             SetActive(continueNoSkipbtn, false);
         } else {
             SetActive(ReviveLevel, true);
+            SetActive(MoveBackLevel, variant == 0 && ScreenManager::SavedLevel() > 2 && gm->CanMoveBack());
             SetActive(continueNoRevivebtn, false);
         }
         for (const auto& g : {continueButtonG4, DoubleCoin, TryAgain, continueNoDoublebtn})
@@ -230,6 +237,7 @@ Sequence UIManager::TryAgainOnMethod() {
     } else {
         SetActive(SkipLevel, false);
         SetActive(ReviveLevel, false);
+        SetActive(MoveBackLevel, false);
         for (const auto& g :
              {continueButtonG4, DoubleCoin, continueNoDoublebtn, continueNoRevivebtn, TryAgain})
             SetActive(g, false);

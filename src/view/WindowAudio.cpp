@@ -19,7 +19,8 @@ WindowAudio::WindowAudio(Scene& scene) : mixer_(std::make_shared<audio::Mixer>()
     }
     Log::Info(Str("sound: ", device_->driver(), ", ", mixer_->sampleRate(), " Hz, ", device_->bufferFrames(),
                   " frames a buffer"));
-    SoundManager::Attach(scene, mixer_);
+    // The sounds are made while the window's first frames show.
+    SoundManager::Attach(scene, mixer_, true);
 }
 
 WindowAudio::~WindowAudio() = default;

@@ -203,8 +203,9 @@ std::vector<Hostile> HostileFiles() {
          "data/board.json: /: unknown member \"TotalCoins\""},
         {"hud", "hud.json", Edit([](json& d) { d["startSwordCount"] = 5; }),
          "data/hud.json: /: unknown member \"startSwordCount\""},
-        {"shop: in an item", "shop.json", Edit([](json& d) { d["items"][2]["price"] = 5; }),
-         "data/shop.json: /items/2: unknown member \"price\""},
+        {"shop: in an item", "shop.json",
+         Edit([](json& d) { d["ShopItemPacks"][0]["itempacks"][0]["itempacks"][2]["price"] = 5; }),
+         "data/shop.json: /ShopItemPacks/0/itempacks/0/itempacks/2: unknown member \"price\""},
         {"economy: in the upgrades", "economy.json",
          Edit([](json& d) { d["upgrades"]["DragForceValues"] = {19}; }),
          "data/economy.json: /upgrades: unknown member \"DragForceValues\""},
@@ -326,9 +327,11 @@ std::vector<Hostile> HostileFiles() {
          Text("{\"" + kLongName + "\": " + Nested(70, "[", "]") + "}"),
          "data/pieces.json: /" + kCutName + Repeat("/0", 63) + ": nested deeper than 64 levels"},
         {"3 MB save name of a game key", "shop.json", Edit([](json& d) {
-             d["items"][1]["ItemDataSaveName"] = "BonusLevelCurrent" + Repeat("1", 3u << 20);
+             d["ShopItemPacks"][0]["itempacks"][0]["itempacks"][1]["ItemDataSaveName"] =
+                 "BonusLevelCurrent" + Repeat("1", 3u << 20);
          }),
-         "data/shop.json: /items/1/ItemDataSaveName: is a key the game saves for itself: "
+         "data/shop.json: /ShopItemPacks/0/itempacks/0/itempacks/1/ItemDataSaveName: is a key the game saves "
+         "for itself: "
          "\"BonusLevelCurrent" +
              Repeat("1", 43) + "...\""},
         {"3 MB layer name", "opponent.json", Edit([](json& d) { d["layerMask"] = {kLongName}; }),

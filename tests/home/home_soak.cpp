@@ -3,8 +3,8 @@
 // level pays in; each run starts from what the last one saved.
 //   home_soak PROGRAM VISITS [FIRST_SEED]
 // Checks, for every visit: the program ends cleanly with its bot done; the board, cells,
-// level and coins it starts from are those the last visit ended with; the trace's buy and
-// pay events account for every change of the balance; and replaying the trace's buys,
+// level and coins it starts from are those the last visit ended with; the trace's buy,
+// pay and shop purchase events account for every change of the balance; and replaying the trace's buys,
 // moves and merges on the starting board gives the board the visit saved.
 // Exit status 0 when every visit passes; the first failure is printed.
 
@@ -139,6 +139,9 @@ std::string CheckVisit(const json& summary, const std::vector<json>& events, con
             board[to] = e["level"];
         } else if (ev == "refused") {
             ++totals.refused;
+        } else if (ev == "shop" && (e["what"] == "page" || e["what"] == "power")) {
+            // The shop's purchases: a page opened or a power bought.
+            balance -= e["price"].get<long long>();
         } else {
             continue;
         }

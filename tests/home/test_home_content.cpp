@@ -62,10 +62,12 @@ TEST(HomeContent, EveryRuleOfTheTablesIsCheckedOnLoad) {
          "data/home.json: /kingPosition: must be apart from the cells"},
         {"home.json", "/extra", 1, "data/home.json: /: unknown member \"extra\""},
         {"board.json", "/startPawnvalue", 0, "data/board.json: /startPawnvalue: must be between 1 and"},
-        {"shop.json", "/items/1/ItemDataSaveName", "DiamondValue",
-         "data/shop.json: /items/1/ItemDataSaveName: is a key the game saves for itself"},
-        {"shop.json", "/items/1/ItemDataSaveName", "BonusLevelCurrent12",
-         "data/shop.json: /items/1/ItemDataSaveName: is a key the game saves for itself"},
+        {"shop.json", "/ShopItemPacks/0/itempacks/0/itempacks/1/ItemDataSaveName", "DiamondValue",
+         "data/shop.json: /ShopItemPacks/0/itempacks/0/itempacks/1/ItemDataSaveName: is a key the game saves "
+         "for itself"},
+        {"shop.json", "/ShopItemPacks/0/itempacks/0/itempacks/1/ItemDataSaveName", "BonusLevelCurrent12",
+         "data/shop.json: /ShopItemPacks/0/itempacks/0/itempacks/1/ItemDataSaveName: is a key the game saves "
+         "for itself"},
         {"economy.json", "/themeArrivingSystem/1/themeIndex", 9,
          "data/economy.json: /themeArrivingSystem/1/themeIndex: must index into worlds"},
         {"economy.json", "/diamondSetup/2/levelIndex", 1,

@@ -4,7 +4,10 @@
 // Checks: the program ends cleanly; every level ends (none stuck) and each but the last
 // reloads the game scene, as does every bonus course met on the way (each settles once);
 // every change of the balance is a buy or a pay of the trace, and
-// every home and level-end event shows the balance those account for; after 1,000
+// every home and level-end event shows the balance those account for; each power's stock
+// follows its purchases and uses; each shop page opened charges the price the page showed
+// last, wins an item not won before and shows it unlocked before anything else happens in
+// the shop; after 1,000
 // reloads the resident memory is within 5 MB of what it was after 10 (not under the
 // sanitizers: PAWNFALL_SOAK_SANITIZED set).
 // Exit status 0 when all hold; the first failure is printed.
@@ -19,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +102,10 @@ int main(int argc, char** argv) {
     int levelEnds = 0, reloads = 0, powersUsed = 0;
     int bonusStarts = 0, bonusResults = 0;   // a bonus course is no level; each ends in a reload
     std::map<std::string, long long> stock;  // each power's stock, once the trace has shown it
+    std::map<int, long long> pagePrice;      // each page's price, once the trace has shown it
+    std::set<std::string> won;               // "tab/page/item" of every item won
+    std::string spinning;                    // the item whose roulette runs
+    int pagesOpened = 0, selections = 0;
     long rss10 = 0, rss1000 = 0;
     for (std::string line; std::getline(in, line);) {
         const json e = json::parse(line, nullptr, false);
@@ -113,13 +121,40 @@ int main(int argc, char** argv) {
         } else if (ev == "pay") {
             balance += e["amount"].get<long long>();
             if (e["balance"] != balance) return Fail("a pay leaves another balance: " + line);
-        } else if (ev == "shop" && e.contains("price") && e.contains("balance")) {
-            balance -= e["price"].get<long long>();
-            if (e["balance"] != balance) return Fail("a shop purchase leaves another balance: " + line);
-            const std::string what = e["power"];
-            if (stock.count(what) && e["stock"] != stock[what] + 1)
-                return Fail("a power bought leaves another stock: " + line);
-            stock[what] = e["stock"];
+        } else if (ev == "shop") {
+            const std::string what = e["what"];
+            const std::string item =
+                e.contains("item") ? e["tab"].dump() + "/" + e["page"].dump() + "/" + e["item"].dump() : "";
+            if (!spinning.empty() && what != "item") return Fail("the shop moves on mid-roulette: " + line);
+            if (what == "power" || what == "page") {
+                balance -= e["price"].get<long long>();
+                if (e["balance"] != balance) return Fail("a shop purchase leaves another balance: " + line);
+            }
+            if (what == "power") {
+                const std::string power = e["power"];
+                if (stock.count(power) && e["stock"] != stock[power] + 1)
+                    return Fail("a power bought leaves another stock: " + line);
+                stock[power] = e["stock"];
+            } else if (what == "page") {
+                ++pagesOpened;
+                const int page = e["page"];
+                if (pagePrice.count(page) && e["price"] != pagePrice[page])
+                    return Fail("a page charges another price than it showed: " + line);
+                if (e["next"] < e["price"]) return Fail("a page's price falls: " + line);
+                pagePrice[page] = e["next"];
+                if (!won.insert(item).second) return Fail("an item is won twice: " + line);
+                spinning = item;
+            } else if (what == "item") {
+                if (item != spinning)
+                    return Fail("a roulette shows another item than the one paid for: " + line);
+                spinning.clear();
+            } else if (what == "select") {
+                // Items are owned from the start, won here or given by the reward bar.
+                ++selections;
+            } else if (what == "balance") {
+                if (e["balance"] != balance)
+                    return Fail("an extra-coin offer leaves another balance: " + line);
+            }
         } else if (ev == "power") {
             const std::string what = e["what"];
             if (e["on"] == true) {
@@ -132,6 +167,7 @@ int main(int argc, char** argv) {
             if (e["timeScale"] != 1.0) return Fail("a turn starts in slow motion: " + line);
         } else if (ev == "levelend") {
             ++levelEnds;
+            if (!spinning.empty()) return Fail("a level ends mid-roulette: " + line);
             if (e["balance"] != balance) return Fail("a level ends on an unaccounted balance: " + line);
         } else if (ev == "bonus") {
             if (e["result"] == "start") {
@@ -157,14 +193,19 @@ int main(int argc, char** argv) {
         return Fail(std::to_string(reloads) + " reloads for " + std::to_string(levels));
     if (summary["balance"] != balance)
         return Fail("the run ends on an unaccounted balance: " + summary.dump());
+    // Long runs must have used the shop's pages, or they tested none of it.
+    if (levels >= 200 && pagesOpened == 0)
+        return Fail("no shop page was opened in " + std::to_string(levels) + " levels");
     // A sanitizer build keeps freed memory aside on purpose (to catch uses after free),
     // so its resident memory grows by design: the memory check is for a release build.
     const bool sanitized = std::getenv("PAWNFALL_SOAK_SANITIZED") != nullptr;
     if (!sanitized && rss1000 && rss1000 - rss10 > 5 * 1024)
         return Fail("resident memory grew by " + std::to_string(rss1000 - rss10) +
                     " kB from reload 10 to 1000");
-    std::printf("%d levels, %d won, level %d reached, balance %lld, %d powers used, rss %ld -> %ld kB\n",
-                levels, summary["levels_won"].get<int>(), summary["level_reached"].get<int>(), balance,
-                powersUsed, rss10, rss1000);
+    std::printf(
+        "%d levels, %d won, level %d reached, balance %lld, %d powers used, %d shop pages opened, %d "
+        "selections, rss %ld -> %ld kB\n",
+        levels, summary["levels_won"].get<int>(), summary["level_reached"].get<int>(), balance, powersUsed,
+        pagesOpened, selections, rss10, rss1000);
     return 0;
 }

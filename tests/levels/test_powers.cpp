@@ -339,7 +339,9 @@ TEST_F(PowerRun, PowerPricesRiseByFivePercentTruncatedFromASavedStartPrice) {
     EXPECT_FALSE(shop.BuyPower(ShopPower::Shield));
     EXPECT_EQ(save::DiamondValue.Get(), 5);
     EXPECT_EQ(save::ShieldPowerShopValue.Get(), price);
-    EXPECT_EQ(Events("shop").size(), 8u);
+    int bought = 0;
+    for (const Json& e : Events("shop")) bought += e["what"] == "power";
+    EXPECT_EQ(bought, 8);
 }
 
 TEST_F(PowerRun, PowersAreSoldAndAvailableFromTheirLevelsAndNeverWithVariantZero) {

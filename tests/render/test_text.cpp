@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <stb/stb_truetype.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "engine/render/Font.h"
+#include "engine/render/GlyphSdf.h"
 
 namespace pf {
 namespace {
@@ -83,6 +87,61 @@ TEST(RenderUtf8, DecodesAndReplacesMalformedBytes) {
         {"\xFFx", {0xFFFD, 'x'}},
     };
     for (const Case& c : cases) EXPECT_EQ(Font::DecodeUtf8(c.text), c.expect) << c.text;
+}
+
+// The fast field against the analytic one of the font library, on glyphs with straight
+// edges, curves, holes, thin parts and an icon: the same box, every value within a step.
+TEST(RenderFont, GlyphFieldsMatchTheAnalyticField) {
+    struct Case {
+        const char* path;
+        std::vector<uint32_t> codepoints;
+    };
+    const Case cases[] = {
+        {Font::kDefaultPath, {'A', 'g', 'O', '@', '%', 'i', '8', 0xE6, 0xDF}},
+        {Font::kIconPath, {0xF091, 0xF013, 0xF132}},
+    };
+    for (const Case& c : cases) {
+        std::ifstream in(c.path, std::ios::binary);
+        if (!in) {
+            ADD_FAILURE() << "no font at " << c.path;
+            continue;
+        }
+        std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+        stbtt_fontinfo info;
+        ASSERT_TRUE(stbtt_InitFont(&info, data.data(), 0)) << c.path;
+        const float scale = stbtt_ScaleForMappingEmToPixels(&info, 48);
+        for (uint32_t cp : c.codepoints) {
+            const int glyph = stbtt_FindGlyphIndex(&info, int(cp));
+            ASSERT_NE(glyph, 0) << std::hex << cp;
+            int w = 0, h = 0, xoff = 0, yoff = 0;
+            unsigned char* want = stbtt_GetGlyphSDF(&info, scale, glyph, 8, 128, 16.f, &w, &h, &xoff, &yoff);
+            ASSERT_NE(want, nullptr);
+            const GlyphSdf got = MakeGlyphSdf(info, scale, glyph, 8, 128, 16.f);
+            EXPECT_EQ(got.width, w) << std::hex << cp;
+            EXPECT_EQ(got.height, h) << std::hex << cp;
+            EXPECT_EQ(got.xoff, xoff) << std::hex << cp;
+            EXPECT_EQ(got.yoff, yoff) << std::hex << cp;
+            if (got.width == w && got.height == h) {
+                int worst = 0, inside = 0;
+                for (size_t i = 0; i < size_t(w * h); ++i) {
+                    worst = std::max(worst, std::abs(int(want[i]) - int(got.pixels[i])));
+                    inside += got.pixels[i] >= 128;
+                }
+                EXPECT_LE(worst, 1) << std::hex << cp;
+                EXPECT_GT(inside, 0) << std::hex << cp;
+            }
+            stbtt_FreeSDF(want, nullptr);
+        }
+    }
+    // A blank has no field.
+    stbtt_fontinfo info;
+    std::ifstream in(Font::kDefaultPath, std::ios::binary);
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(stbtt_InitFont(&info, data.data(), 0));
+    const GlyphSdf blank = MakeGlyphSdf(info, 1.f, stbtt_FindGlyphIndex(&info, ' '), 8, 128, 16.f);
+    EXPECT_EQ(blank.width, 0);
+    EXPECT_TRUE(blank.pixels.empty());
 }
 
 TEST(RenderFont, BadFilesAreNamedInTheError) {

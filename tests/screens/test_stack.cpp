@@ -97,7 +97,7 @@ TEST(Links, OnlyTheContentsHttpsAddressesOpen) {
     EXPECT_EQ(links.opened, std::vector<std::string>{store});
 }
 
-TEST_F(ScreensRun, TheRatingButtonOpensTheStorePageAndThanksThePlayer) {
+TEST_F(ScreensRun, FiveStarsOpenTheStorePageAndCloseThePrompt) {
     LocalLinks links;
     links.Allow({content.screens.ratingUrl, content.screens.privacyUrl});
     LinkService::Install(&links);
@@ -105,10 +105,10 @@ TEST_F(ScreensRun, TheRatingButtonOpensTheStorePageAndThanksThePlayer) {
     screens().OnRaingPopUp();
     Frames(30);
     ASSERT_TRUE(Tap("Star5"));
+    // Five stars go to the store page and close the prompt (fewer thank the player instead).
     EXPECT_EQ(links.opened, std::vector<std::string>{content.screens.ratingUrl});
-    EXPECT_TRUE(screens().ThanksObj->activeSelf());
-    EXPECT_FALSE(screens().RateObj->activeSelf());
-    ASSERT_TRUE(RunUntil([&] { return !stack().IsShown(ScreenManager::kRating); }, 120));
+    EXPECT_FALSE(screens().ThanksObj->activeSelf());
+    EXPECT_FALSE(stack().IsShown(ScreenManager::kRating));
     LinkService::Install(nullptr);
 }
 

@@ -55,6 +55,7 @@ void Scene::Destroy(Component* c) {
 }
 
 void Scene::Clear(bool keepSurvivors) {
+    ++clears_;
     std::vector<Ref<GameObject>> roots;
     for (auto& g : objects_)
         if (!g->transform_.parent() && !(keepSurvivors && g->dontDestroyOnLoad)) roots.push_back(g.get());

@@ -6,6 +6,7 @@
 // Fixed steps use Time::fixedDeltaTime of scaled time; at most
 // Time::maxFixedStepsPerFrame run per frame and a longer backlog is dropped.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,8 @@ public:
     void Destroy(Component* component);
     // Destroys every object; survivors (dontDestroyOnLoad) stay when asked.
     void Clear(bool keepSurvivors);
+    // How many times the scene has been cleared: a survivor tells a reload by it.
+    int64_t clears() const { return clears_; }
 
     GameObject* Find(std::string_view name) const;  // active objects only
     GameObject* FindWithTag(std::string_view tag) const;
@@ -124,6 +127,7 @@ private:
     double accumulator_ = 0;
     bool componentsDirty_ = false;
     bool tearingDown_ = false;
+    int64_t clears_ = 0;
 };
 
 }  // namespace pf

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlyphSdf.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -36,8 +37,7 @@ std::vector<uint32_t> BakedCodepoints() {
 
 struct Bitmap {
     uint32_t codepoint = 0;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* pixels = nullptr;
+    GlyphSdf sdf;
 };
 
 struct Face {
@@ -130,8 +130,8 @@ void Font::Bake() {
     Impl& im = *impl_;
     glyphs_.clear();
 
-    // Distance fields are the slow part of start-up; glyphs are independent, so bake
-    // them on a few threads.
+    // Distance fields are the slow part of the bake; glyphs are independent, so bake
+    // them on a few threads (few: the window and the GL driver start meanwhile).
     std::vector<uint32_t> cps = BakedCodepoints();
     std::erase_if(cps, [&](uint32_t c) { return !stbtt_FindGlyphIndex(&im.info, int(c)); });
     for (uint32_t cp : im.iconCodepoints)
@@ -140,14 +140,14 @@ void Font::Bake() {
         return im.fromIcons(cp) && !stbtt_FindGlyphIndex(&im.info, int(cp)) ? im.icons : im;
     };
     std::vector<Bitmap> bitmaps(cps.size());
-    unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    unsigned workers = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
     auto bake = [&](unsigned worker) {
         for (size_t i = worker; i < cps.size(); i += workers) {
             Bitmap& b = bitmaps[i];
             b.codepoint = cps[i];
             const Face& f = faceOf(cps[i]);
-            b.pixels = stbtt_GetCodepointSDF(&f.info, f.scale, int(cps[i]), kSdfPadding, kOnEdge,
-                                             kPixelDistScale, &b.w, &b.h, &b.xoff, &b.yoff);
+            b.sdf = MakeGlyphSdf(f.info, f.scale, stbtt_FindGlyphIndex(&f.info, int(cps[i])), kSdfPadding,
+                                 kOnEdge, kPixelDistScale);
         }
     };
     std::vector<std::thread> threads;
@@ -159,23 +159,23 @@ void Font::Bake() {
     std::vector<size_t> order(bitmaps.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return bitmaps[a].h > bitmaps[b].h; });
+                     [&](size_t a, size_t b) { return bitmaps[a].sdf.height > bitmaps[b].sdf.height; });
     struct Place {
         int x, y;
     };
     std::vector<Place> places(bitmaps.size(), {0, 0});
     int x = 1, y = 1, shelf = 0;
     for (size_t i : order) {
-        const Bitmap& b = bitmaps[i];
-        if (!b.pixels) continue;
-        if (x + b.w + 1 > kAtlasWidth) {
+        const GlyphSdf& b = bitmaps[i].sdf;
+        if (b.pixels.empty()) continue;
+        if (x + b.width + 1 > kAtlasWidth) {
             x = 1;
             y += shelf + 1;
             shelf = 0;
         }
         places[i] = {x, y};
-        x += b.w + 1;
-        shelf = std::max(shelf, b.h);
+        x += b.width + 1;
+        shelf = std::max(shelf, b.height);
     }
     int height = 64;
     while (height < y + shelf + 1) height *= 2;
@@ -184,27 +184,25 @@ void Font::Bake() {
     atlas_.assign(size_t(kAtlasWidth) * size_t(height), 0);
 
     for (size_t i = 0; i < bitmaps.size(); ++i) {
-        Bitmap& b = bitmaps[i];
         Glyph g;
-        g.codepoint = b.codepoint;
+        g.codepoint = bitmaps[i].codepoint;
         int advance = 0, lsb = 0;
-        const Face& f = faceOf(b.codepoint);
-        stbtt_GetCodepointHMetrics(&f.info, int(b.codepoint), &advance, &lsb);
+        const Face& f = faceOf(g.codepoint);
+        stbtt_GetCodepointHMetrics(&f.info, int(g.codepoint), &advance, &lsb);
         g.advance = float(advance) * f.scale / float(emPixels_);
-        if (b.pixels) {
-            for (int row = 0; row < b.h; ++row)
+        if (const GlyphSdf& b = bitmaps[i].sdf; !b.pixels.empty()) {
+            for (int row = 0; row < b.height; ++row)
                 std::memcpy(&atlas_[size_t(places[i].y + row) * kAtlasWidth + size_t(places[i].x)],
-                            b.pixels + size_t(row) * size_t(b.w), size_t(b.w));
-            stbtt_FreeSDF(b.pixels, nullptr);
-            b.pixels = nullptr;
+                            b.pixels.data() + size_t(row) * size_t(b.width), size_t(b.width));
             float em = float(emPixels_);
             g.visible = true;
-            g.quadMin = {float(b.xoff) / em, -float(b.yoff + b.h) / em};
-            g.quadMax = {float(b.xoff + b.w) / em, -float(b.yoff) / em};
+            g.quadMin = {float(b.xoff) / em, -float(b.yoff + b.height) / em};
+            g.quadMax = {float(b.xoff + b.width) / em, -float(b.yoff) / em};
             g.uvTopLeft = {float(places[i].x) / float(kAtlasWidth), float(places[i].y) / float(height)};
-            g.uvBottomRight = {float(places[i].x + b.w) / float(kAtlasWidth),
-                               float(places[i].y + b.h) / float(height)};
+            g.uvBottomRight = {float(places[i].x + b.width) / float(kAtlasWidth),
+                               float(places[i].y + b.height) / float(height)};
         }
+        bitmaps[i].sdf = {};
         glyphs_.emplace(g.codepoint, g);
     }
 }

@@ -113,9 +113,11 @@ Renderer::Renderer(Scene& scene, Window& window)
     // The plain lit variant now, so a shader the driver rejects fails here; the others
     // as the scene first needs them.
     meshPrograms_[0] = std::make_unique<MeshProgram>(MakeMeshProgram("mesh", ""));
-    dotProgram_ = MakeSpriteProgram("sprite", "");
-    shadowProgram_ = MakeSpriteProgram("shadow", "#define SHADOW 1\n");
-    textProgram_ = MakeSpriteProgram("text", "#define TEXT 1\n");
+    dotProgram_.name = "sprite";
+    shadowProgram_.name = "shadow";
+    shadowProgram_.defines = "#define SHADOW 1\n";
+    textProgram_.name = "text";
+    textProgram_.defines = "#define TEXT 1\n";
 
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         ReleaseGpu();
@@ -173,13 +175,19 @@ Renderer::MeshProgram* Renderer::MeshProgramFor(int variant) {
     return meshPrograms_[variant].get();
 }
 
-Renderer::SpriteProgram Renderer::MakeSpriteProgram(const char* name, const char* defines) {
-    SpriteProgram p;
-    p.shader =
-        Shader(name, window_.gles(), ShaderSource::SpriteVertex(), ShaderSource::SpriteFragment(), defines);
+bool Renderer::EnsureSpriteProgram(SpriteProgram& p) {
+    if (p.shader.id() || p.failed) return !p.failed;
+    try {
+        p.shader = Shader(p.name, window_.gles(), ShaderSource::SpriteVertex(), ShaderSource::SpriteFragment(),
+                          p.defines);
+    } catch (const RenderError& e) {
+        p.failed = true;
+        Log::Error(Str("render: ", e.what()));
+        return false;
+    }
     p.viewProj = p.shader.Location("uViewProj");
     p.font = p.shader.Location("uFont");
-    return p;
+    return true;
 }
 
 Renderer::~Renderer() {
@@ -672,7 +680,7 @@ void Renderer::BuildTexts() {
 }
 
 void Renderer::DrawSprites(SpriteBatch& batch, SpriteProgram& program, bool depthTest) {
-    if (batch.empty()) return;
+    if (batch.empty() || !EnsureSpriteProgram(program)) return;
     depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     program.shader.Use();

@@ -140,12 +140,16 @@ class Renderer : public SceneSystem {
     static int MeshVariantOf(const Material& material);
     // Built on first use; null (logged once) when the driver rejects it.
     MeshProgram* MeshProgramFor(int variant);
+    // Compiled when first drawn with: the start's first frames draw none of them.
     struct SpriteProgram {
+        const char* name = "";
+        const char* defines = "";
         Shader shader;
         int viewProj = -1, font = -1;
+        bool failed = false;
     };
     MeshProgram MakeMeshProgram(const char* name, const char* defines);
-    SpriteProgram MakeSpriteProgram(const char* name, const char* defines);
+    bool EnsureSpriteProgram(SpriteProgram& p);
     void UseMeshProgram(MeshProgram& p);
     void DrawScene(Camera& camera);
     void DrawMeshes(std::vector<MeshDraw>& draws, const Mat4& view, bool handOver);

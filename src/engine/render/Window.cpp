@@ -97,6 +97,18 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void Window::ReleaseContext() {
+    SDL_GL_MakeCurrent(window_, nullptr);
+}
+
+void Window::MakeCurrent() {
+    if (SDL_GL_MakeCurrent(window_, context_) != 0)
+        throw RenderError(Str("cannot take over the OpenGL context: ", SDL_GetError()));
+    // The swap interval belongs to the thread's current context on some drivers.
+    ApplySwapInterval();
+    UpdateLayout();
+}
+
 void Window::ApplySwapInterval() {
     int interval = settings_.uncapped || !settings_.vsync ? 0 : 1;
     // Not every driver can; the frame cap in Present covers those.

@@ -37,8 +37,8 @@ struct WindowSettings {
     bool uncapped = false;  // no vsync, no cap
     float frameRateCap = 60;
     RenderQuality quality = RenderQuality::Normal;
-    float lowQualityScale = 0.6f;  // of the play area's resolution
-    int msaaSamples = 4;           // normal quality, when the driver has them
+    float lowQualityScale = 0.6f;        // of the play area's resolution
+    int msaaSamples = 4;                 // normal quality, when the driver has them
     bool multisampleOnSoftware = false;  // keep them on a CPU rasterizer (pictures)
 };
 
@@ -52,11 +52,16 @@ class Window {
     static constexpr float kPlayAspect = 9.f / 16.f;
 
     // Opens the window and makes its GL context current; throws RenderError when
-    // there is no display or no usable GL.
+    // there is no display or no usable GL. A window may be opened on a helper thread
+    // while the program starts: ReleaseContext there, then MakeCurrent on the thread
+    // that draws and handles its events from then on.
     explicit Window(const WindowSettings& settings = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
+
+    void ReleaseContext();
+    void MakeCurrent();
 
     // Handles window events and hands every event to the listeners. False once the
     // player has asked to close the window.

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/render/QuadIndices.h"
+#include "engine/render/RenderError.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace pf::ui {
@@ -131,16 +133,19 @@ void main() {
 
 }  // namespace
 
-UiPainter::UiPainter(bool gles, std::weak_ptr<void> context) : context_(std::move(context)) {
+UiPainter::UiPainter(bool gles, std::weak_ptr<void> context) : context_(std::move(context)), gles_(gles) {
+    Compile(kPlain);
+}
+
+void UiPainter::Compile(Variant v) {
     static const char* const kNames[kVariants] = {"ui", "ui-detailed", "ui-radial", "ui-glyphs", "ui-flat"};
-    static const char* const kDefines[kVariants] = {"", "#define FILLS 1\n", "#define FILLS 1\n#define RADIAL 1\n",
+    static const char* const kDefines[kVariants] = {"", "#define FILLS 1\n",
+                                                    "#define FILLS 1\n#define RADIAL 1\n",
                                                     "#define GLYPHS 1\n", "#define FLAT 1\n"};
-    for (int i = 0; i < kVariants; ++i) {
-        Program& p = programs_[i];
-        p.shader = Shader(kNames[i], gles, kVertex, kFragment, kDefines[i]);
-        p.viewport = p.shader.Location("uViewport");
-        p.atlas = p.shader.Location("uAtlas");
-    }
+    Program& p = programs_[v];
+    p.shader = Shader(kNames[v], gles_, kVertex, kFragment, kDefines[v]);
+    p.viewport = p.shader.Location("uViewport");
+    p.atlas = p.shader.Location("uAtlas");
 }
 
 UiPainter::~UiPainter() {
@@ -158,7 +163,8 @@ UiPainter::Variant UiPainter::VariantOf(const UiVertex& v, Vec2 viewport) {
     if (filled || v.params.y > 0.f) return kDetailed;
     // One colour, square corners and the edge's blur outside every pixel centre: each
     // pixel it reaches is that colour.
-    if (v.shape.z <= 0.f && v.color == v.color2 && UiDrawList::EdgesBeyond(v, {Vec2(0.f), viewport})) return kFlat;
+    if (v.shape.z <= 0.f && v.color == v.color2 && UiDrawList::EdgesBeyond(v, {Vec2(0.f), viewport}))
+        return kFlat;
     return kPlain;
 }
 
@@ -213,6 +219,18 @@ void UiPainter::Draw(const UiDrawList& list, int width, int height, unsigned atl
             variant = joined;
         }
         Program& p = programs_[variant];
+        if (!p.shader.id() && !p.failed) {
+            try {
+                Compile(variant);
+            } catch (const RenderError& e) {
+                p.failed = true;
+                Log::Error(Str("ui: ", e.what()));
+            }
+        }
+        if (p.failed) {
+            first = end;
+            continue;
+        }
         p.shader.Use();
         if (!ready[variant]) {
             ready[variant] = true;

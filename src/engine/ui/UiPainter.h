@@ -20,7 +20,8 @@ struct UiVertex;
 
 class UiPainter {
   public:
-    // Compiles the program; throws RenderError.
+    // Compiles the plain program (throws RenderError); the others are compiled when first
+    // drawn with (a failing one logs and leaves its shapes out).
     UiPainter(bool gles, std::weak_ptr<void> context);
     ~UiPainter();
     UiPainter(const UiPainter&) = delete;
@@ -34,7 +35,9 @@ class UiPainter {
     struct Program {
         Shader shader;
         int viewport = -1, atlas = -1;
+        bool failed = false;
     };
+    void Compile(Variant v);  // throws RenderError
     // `viewport`: the play area in pixels; a shape whose edges lie outside it is flat.
     static Variant VariantOf(const UiVertex& v, Vec2 viewport);
     // The one program that draws both alike, or kVariants. A plain shape is a detailed
@@ -44,6 +47,7 @@ class UiPainter {
 
     std::weak_ptr<void> context_;
     Program programs_[kVariants];
+    bool gles_ = false;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t indexQuads_ = 0;
 };

@@ -1,0 +1,187 @@
+// Whole levels in one process with the screen bot taking every second chance a granted
+// video pays for: half the levels under the loss-offer variant that records the shots
+// (move-backs), half under the one that only revives.
+//   rewind_soak LEVELS SEED
+// Checks, the first failure printed and exit status 1:
+//   - every level ends (none stuck, no frame budget overrun) and nothing crashes;
+//   - every change of the balance is a pay of the trace, and the balance at the end is
+//     the one those account for, so nothing of an undone shot was paid;
+//   - the coins after each move-back are the coins of the snapshot before the undone
+//     shot, and each move-back or revive is followed by the rebuilt round's start;
+//   - at most one second chance per round of a level;
+//   - the saved board after each level is the board before it (the match changes no
+//     saved board piece; no board bot runs).
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/GameScene.h"
+#include "app/LevelRunner.h"
+#include "economy/DataHandler.h"
+#include "economy/GameTrace.h"
+#include "economy/SaveKeys.h"
+#include "engine/content/ContentDir.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "match/Globals.h"
+#include "match/MatchEvents.h"
+#include "services/AdsService.h"
+
+using nlohmann::json;
+using namespace pf;
+
+namespace {
+
+class GrantingAds : public AdsService {
+  public:
+    bool IsRewardedVideoAvailable() const override { return true; }
+    void ShowRewardedVideo(const std::string& placement, std::function<void()> granted) override {
+        ++asked[placement];
+        if (granted) granted();
+    }
+    void ShowInterstitial(const std::string&) override {}
+    std::map<std::string, int> asked;
+};
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "rewind_soak: %s\n", why.c_str());
+    return 1;
+}
+
+struct Tally {
+    long long balance = -1;
+    int movebacks = 0, revives = 0, snapshotCoins = -1, levelEnds = 0;
+    bool awaitStart = false, awaitSnapshot = false;
+    int expectCoins = 0;
+    std::map<int, int> chancesInRound;  // round index -> second chances, this level
+    std::string error;
+};
+
+void Check(Tally& t, const json& e) {
+    if (!t.error.empty()) return;
+    const std::string ev = e.value("ev", "");
+    if (ev == "pay") {
+        if (t.balance >= 0) {
+            t.balance += e["amount"].get<long long>();
+            if (e["balance"] != t.balance) t.error = "a pay leaves another balance: " + e.dump();
+        }
+        t.balance = e["balance"].get<long long>();
+    } else if (ev == "buy" || ev == "shop") {
+        if (e.contains("balance")) t.balance = e["balance"].get<long long>();
+    } else if (ev == "snapshot") {
+        if (t.awaitSnapshot && e["coins"] != t.expectCoins)
+            t.error = "coins after a move-back differ from the undone shot's: " + e.dump() + " want " +
+                      std::to_string(t.expectCoins);
+        t.awaitSnapshot = false;
+        t.snapshotCoins = e["coins"].get<int>();
+    } else if (ev == "moveback" || ev == "revive") {
+        const int round = e["round"].get<int>();
+        if (++t.chancesInRound[round] > 1)
+            t.error = "a second chance twice in round " + std::to_string(round);
+        if (t.awaitStart) t.error = "a second chance before the last one's round started";
+        t.awaitStart = true;
+        if (ev == "moveback") {
+            ++t.movebacks;
+            t.awaitSnapshot = true;
+            t.expectCoins = t.snapshotCoins;
+        } else {
+            ++t.revives;
+        }
+    } else if (ev == "start") {
+        t.awaitStart = false;
+    } else if (ev == "reload") {
+        t.chancesInRound.clear();
+    } else if (ev == "levelend") {
+        ++t.levelEnds;
+        t.chancesInRound.clear();
+        if (t.awaitStart) t.error = "the level ended before a second chance's round started";
+        if (t.balance >= 0 && e["balance"] != t.balance)
+            t.error = "a level ends on an unaccounted balance: " + e.dump();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: rewind_soak LEVELS SEED\n");
+        return 2;
+    }
+    const int levels = std::atoi(argv[1]);
+    const int seed = std::atoi(argv[2]);
+    if (levels < 1 || seed < 0) return Fail("LEVELS must be at least 1 and SEED not negative");
+    char tmpl[] = "/tmp/pawnfall-rewind-soak-XXXXXX";
+    if (!mkdtemp(tmpl)) return Fail("no work folder");
+    const std::filesystem::path dir = tmpl;
+    if (!PlayerPrefs::Open(dir)) return Fail("prefs folder " + dir.string() + " cannot be opened");
+
+    GrantingAds ads;
+    AdsService::Install(&ads);
+    Tally tally;
+    MatchEvents::SetSink([&](const json& e) { Check(tally, e); });
+    GameTrace::SetSink([&](const json& e) { Check(tally, e); });
+    ContentDir data(PAWNFALL_CONTENT_DIR);
+    const GameContent content = GameContent::Load(data);
+    Time::Reset();
+    ResetGlobals();
+    Random::InitState(uint32_t(seed));
+    save::CurrentLevel.Set(3);
+    save::isHomeTuteOne.Set(2);
+
+    int result = 0;
+    std::string board;
+    int played = 0;
+    for (int phase = 0; phase < 2 && result == 0; ++phase) {
+        const int count = phase == 0 ? levels - levels / 2 : levels / 2;
+        if (count == 0) continue;
+        save::PopupType.Set(phase == 0 ? 0 : 2);
+        auto scene = std::make_unique<Scene>();
+        LevelRunnerOptions o;
+        o.levels = count;
+        o.homeBot = false;
+        o.levelTimeout = 900;
+        auto runner = std::make_unique<LevelRunner>(*scene, content, o);
+        runner->Begin();
+        int seen = 0;
+        const long long budget = (long long)count * 60 * 900;
+        for (long long f = 0; !runner->done() && result == 0; ++f) {
+            if (f > budget) result = Fail("frame budget spent: a level hangs");
+            runner->BeforeFrame();
+            scene->Frame(1.f / 60.f);
+            runner->AfterFrame();
+            if (!tally.error.empty()) result = Fail(tally.error);
+            if (runner->levels != seen) {
+                seen = runner->levels;
+                const std::string now = save::PawnsPositions.Get();
+                if (!board.empty() && now != board)
+                    result = Fail("the saved board changed over level " + std::to_string(played + seen));
+                board = now;
+            }
+        }
+        if (result == 0 && runner->stuck > 0) result = Fail(std::to_string(runner->stuck) + " levels stuck");
+        played += runner->levels;
+        runner.reset();
+        scene.reset();
+    }
+    if (result == 0 && tally.balance >= 0 && save::DiamondValue.Get() != tally.balance)
+        result = Fail("the run ends on an unaccounted balance");
+    if (result == 0 && levels >= 20 && (tally.movebacks == 0 || tally.revives == 0))
+        result = Fail("no move-back or no revive was taken: the soak tests nothing");
+    std::printf("%d levels, %d move-backs, %d revives, balance %lld, level %d\n", played, tally.movebacks,
+                tally.revives, tally.balance, save::CurrentLevel.Get());
+    MatchEvents::SetSink(nullptr);
+    GameTrace::SetSink(nullptr);
+    AdsService::Install(nullptr);
+    PlayerPrefs::Close();
+    std::filesystem::remove_all(dir);
+    return result;
+}
