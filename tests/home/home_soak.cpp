@@ -116,9 +116,6 @@ std::string CheckVisit(const json& summary, const std::vector<json>& events, con
                 if (board.count(e["cell"].get<int>())) return "a pawn bought onto a taken cell: " + e.dump();
                 board[e["cell"].get<int>()] = 1;
             }
-        } else if (ev == "shop") {
-            // A power bought from the shop at a level's start.
-            balance -= e["price"].get<long long>();
         } else if (ev == "pay") {
             ++totals.pays;
             balance += e["amount"].get<long long>();

@@ -135,7 +135,10 @@ int main(int argc, char** argv) {
     ResetGlobals();
     Random::InitState(uint32_t(seed));
     save::CurrentLevel.Set(3);
+    // Past both tutorials: the soak is about the rounds.
+    save::TComplete.Set(1);
     save::isHomeTuteOne.Set(2);
+    save::isHomeTuteOnemerge.Set(4);
 
     int result = 0;
     std::string board;
@@ -148,6 +151,7 @@ int main(int argc, char** argv) {
         LevelRunnerOptions o;
         o.levels = count;
         o.homeBot = false;
+        o.takeOffers = true;  // the screen bot takes the second chances offered
         o.levelTimeout = 900;
         auto runner = std::make_unique<LevelRunner>(*scene, content, o);
         runner->Begin();
