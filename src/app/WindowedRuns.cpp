@@ -292,7 +292,8 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
         }
         lo.rank = o.rank;
         lo.takeOffers = !o.ads.empty();
-        lo.shopVisits = true;
+        // A shop visit while the player may press play would race the player's press.
+        lo.shopVisits = lo.pressPlay;
         lo.solver = ParsePhysicsSolver(o.physicsSolver);
         // The renderer, a system of the scene, draws the loader and stays through the
         // reloads; every load of the game scene is dressed afresh.
