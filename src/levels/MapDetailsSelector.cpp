@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
+#include "engine/physics/Rewindable.h"
 #include "engine/physics/Rigidbody.h"
 #include "levels/ArenaTables.h"
 #include "levels/EnvironmentCollider.h"
@@ -15,6 +16,7 @@
 #include "levels/IslandLook.h"
 #include "levels/LevelTables.h"
 #include "levels/RotateMe.h"
+#include "match/Shoot3DManager.h"
 #include "pieces/PieceLayers.h"
 
 namespace pf {
@@ -74,8 +76,10 @@ GameObject* BuildBarrier(Scene& scene, const BarrierObject& def, Transform& pare
         part->transform().localRotation = EulerDegrees({0, p.yaw, 0});
         // A spinner turns a holder; the body rides on it.
         GameObject* body = part;
+        // Every part the shot recorder plays back: a spun arm through its holder.
         if (p.mover == BarrierMover::RotateMe) {
             part->AddComponent<RotateMe>()->Speed = p.spin;
+            part->AddComponent<Rewindable>();
             body = scene.Create("Arm", &part->transform());
         }
         auto* box = body->AddComponent<BoxCollider>();
@@ -84,6 +88,7 @@ GameObject* BuildBarrier(Scene& scene, const BarrierObject& def, Transform& pare
         rb->mass = p.mass;
         rb->isKinematic = true;
         rb->useGravity = false;
+        if (body == part) body->AddComponent<Rewindable>();
         if (p.destroyer) body->tag = "DestroyerObstacle";
         if (p.mover == BarrierMover::FlatBoxAnim) {
             auto* slide = body->AddComponent<FlatBoxAnim>();
@@ -180,6 +185,11 @@ void MapDetailsSelector::MoveUpBarriers(GameObject& go, int barrierType) {
         if (!target) return;
         ChangeLayer(*target.Get());
         ChangeRB1(*target.Get(), barrierType);
+        // Settled, it is part of the arena the shot recorder plays back.
+        if (Shoot3DManager* rec = Shoot3DManager::Instance)
+            ForEachInTree(*target.Get(), [rec](GameObject& g) {
+                if (auto* r = g.GetComponent<Rewindable>()) rec->AddItem(r);
+            });
     });
 }
 

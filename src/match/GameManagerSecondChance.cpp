@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Tween.h"
+#include "engine/physics/RewindGroup.h"
 #include "engine/physics/Rigidbody.h"
 #include "home/GridManager.h"
 #include "levels/ArmyLevelManager.h"
@@ -70,6 +71,10 @@ void GameManager::SavePlayersData() {
     for (const Ref<Rigidbody>& body : PlayerTeam2)
         if (PlayerController* pc = PieceOf(body)) PlayerTeam2Data.push_back(Snap(*pc));
     second_.snapshotBoard = TakeBoard();
+    second_.snapshotMovers.clear();
+    for (const Ref<Rewindable>& r : Rewinders::Of(scene()).Live())
+        if (r->gameObject().activeInHierarchy() && !r->gameObject().GetComponent<PlayerController>())
+            second_.snapshotMovers.push_back({r, r->Capture()});
     const PieceTables& t = PieceTables::Get();
     second_.snapshotCoins = {Globals.CurrentRoundDiamond, Globals.DiamondBonusMultiplier,
                              Globals.CurrentTotalDiamonds, t.extraScaleForKing, t.extraScaleForQueenA};
@@ -77,7 +82,8 @@ void GameManager::SavePlayersData() {
     MatchEvents::Emit("snapshot", {{"player", PlayerTeam2Data.size()},
                                    {"ai", pieces},
                                    {"coins", Globals.CurrentRoundDiamond},
-                                   {"board", second_.snapshotBoard.board.size()}});
+                                   {"board", second_.snapshotBoard.board.size()},
+                                   {"movers", second_.snapshotMovers.size()}});
 }
 
 BoardLists GameManager::TakeBoard() const {
@@ -352,6 +358,9 @@ void GameManager::RebuildFromSnapshot() {
     Globals.DiamondBonusMultiplier = coins.multiplier;
     Globals.CurrentTotalDiamonds = coins.total;
     RestoreBoard(second_.snapshotBoard);
+    // The barriers as they stood, their drivers going on from there.
+    for (const ArenaMover& m : second_.snapshotMovers)
+        if (Rewindable* r = m.part.Get()) r->Restore(m.pose);
 
     auto place = [this](const std::string& prefab, const RevivePlayerData& d, bool ai, int side) {
         PlayerController* pc = SpawnPiece(prefab, d.transforem.position, EulerDegrees(d.transforem.rotation),

@@ -61,6 +61,16 @@ void Shoot3DManager::RefreshItems() {
     PushSettings();
 }
 
+void Shoot3DManager::AddItem(Rewindable* r) {
+    if (!r || switchedOff_ || !VariantRecords()) return;
+    if (!std::isfinite(m_record_duration) || m_record_duration < 0) m_record_duration = 0;
+    if (!m_rewinders.Add(r)) return;
+    r->keepVelocity = m_keep_velocity;
+    r->SetRecordTime(m_record_duration);
+    // Late to this recording: it holds at its first pose when played back past it.
+    if (isRecording) r->StartRecord();
+}
+
 void Shoot3DManager::StartRecord() {
     StopRecord();
     ClearData();

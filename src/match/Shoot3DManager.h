@@ -1,7 +1,9 @@
 #pragma once
-// The shot recorder: every piece (and moving barrier part) carries a Rewindable; the
+// The shot recorder: every piece and every barrier part carries a Rewindable; the
 // recorder starts, stops, clears and reverses them all together and keeps one shared
 // clock of the seconds recorded (capped at the record duration) or still to rewind.
+// Barriers settle on their island after the round's refresh may have run, so they
+// join the list themselves (AddItem) once they stand.
 // It records only under the loss-offer variant 0 ("PopupType"); under any other it
 // switches itself off at start-up and on every refresh, and then never fills its list.
 //
@@ -33,6 +35,9 @@ class Shoot3DManager final : public Component {
     float settingsDelay = 10;
 
     void RefreshItems();
+    // One more member, with the recorder's settings, recording if a recording runs.
+    // Ignored while the recorder is off.
+    void AddItem(Rewindable* r);
     void StartRecord();
     void StopRecord();
     void ClearData();

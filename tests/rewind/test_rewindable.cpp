@@ -229,5 +229,73 @@ TEST_F(RewindTest, RepeatedCallsAndEmptyBuffersAreHarmless) {
     EXPECT_FALSE(Body(g)->isKinematic);
 }
 
+// A driver that shuttles its object along x and turns at +-1; it lends its direction.
+class Shuttle final : public Component, public RewindPhase {
+  public:
+    float dir = 1;
+    Rewindable* rewind = nullptr;
+    void FixedUpdate() override {
+        if (rewind && rewind->isRewinding()) return;
+        Vec3 p = transform().localPosition;
+        if (p.x >= 1) dir = -1;
+        if (p.x <= -1) dir = 1;
+        p.x += dir * 0.05f;
+        transform().localPosition = p;
+    }
+    float CapturePhase() const override { return dir; }
+    void RestorePhase(float phase) override { dir = phase; }
+};
+
+// A driven object rewound past its turn goes on the way it went then; a captured moment
+// put back gives a body its pose and velocity; a driver destroyed meanwhile is never
+// read; a hidden object is left out of a refreshed group.
+TEST_F(RewindTest, DriversGetTheirStateBackWithThePose) {
+    GameObject* g = scene->Create("shuttle");
+    auto* r = g->AddComponent<Rewindable>();
+    auto* drive = g->AddComponent<Shuttle>();
+    drive->rewind = r;
+    r->SetPhaseSource(drive, drive);
+    Steps(1);
+    r->StartRecord();
+    Steps(10);  // at x = 0.5, heading for the turn
+    const RewindSample before = r->Capture();
+    EXPECT_EQ(before.phase, 1.f);
+    Steps(20);  // turned at 1, coming back
+    ASSERT_EQ(drive->dir, -1.f);
+    r->StartRewind();
+    Steps(20);
+    r->StopRewind();
+    EXPECT_NEAR(g->transform().position().x, before.position.x, 1e-3f);
+    EXPECT_EQ(drive->dir, 1.f) << "the direction of the rewound moment";
+    Steps(1);
+    EXPECT_NEAR(g->transform().position().x, before.position.x + 0.05f, 1e-3f);
+
+    // Restore: pose, velocity and phase of a captured moment.
+    Rewindable* pr = nullptr;
+    GameObject* puck = DroppedPuck(&pr);
+    Steps(45);
+    Body(puck)->SetVelocity(Vec3(3, 0, 0));
+    const RewindSample moment = pr->Capture();
+    Steps(20);
+    pr->Restore(moment);
+    EXPECT_LT(glm::length(puck->transform().position() - moment.position), 1e-5f);
+    EXPECT_NEAR(Body(puck)->velocity().x, 3.f, 1e-4f);
+
+    // The driver goes; its object's samples are still played without it.
+    scene->Destroy(static_cast<Component*>(drive));
+    Steps(1);
+    r->StartRecord();
+    Steps(3);
+    r->StartRewind();
+    Steps(3);
+    r->StopRewind();
+    r->Restore(before);
+
+    g->SetActive(false);
+    RewindGroup group;
+    group.Refresh(*scene);
+    EXPECT_EQ(group.liveCount(), size_t(1)) << "the puck, not the hidden shuttle";
+}
+
 }  // namespace
 }  // namespace pf::test

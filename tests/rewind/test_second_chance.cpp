@@ -1,7 +1,8 @@
 // Second chances through the real scenes, the screens' buttons and a video service
 // that grants at once: the move-back after a loss by the king falling and after pawns
 // were knocked out too, the revive on a fresh island, one second chance per round, the
-// variants that switch the recorder off, and a recorder that stops answering.
+// variants that switch the recorder off, a recorder that stops answering, and the
+// moving and pushable barriers that the move-back puts back with the pieces.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,13 @@
 #include "economy/SaveKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rewindable.h"
 #include "engine/physics/Rigidbody.h"
 #include "home/GridManager.h"
 #include "levels/ArmyLevelManager.h"
+#include "levels/FlatBoxAnim.h"
 #include "levels/MapDetailsSelector.h"
+#include "levels/RotateMe.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "match/MatchHooks.h"
@@ -59,9 +63,9 @@ class SecondChance : public ScreensRun {
   protected:
     // A level past the second with a video, under the saved loss-offer variant, played
     // to the player's turn with everything at rest.
-    void ToPlayersTurn(int variant) {
+    void ToPlayersTurn(int variant, int level = 3) {
         save::PopupType.Set(variant);
-        Begin(3, true);
+        Begin(level, true);
         ASSERT_TRUE(Tap("PlayButton"));
         ASSERT_TRUE(RunUntil(
             [&] {
@@ -233,6 +237,147 @@ TEST_F(SecondChance, MoveBackNeverWaitsLongerThanTheRecording) {
     ASSERT_TRUE(RunUntil([&] { return Index("start", mark) < events.size(); },
                          int((rec->longestRewind() + 1.5f) * 60)));
     ExpectSameArena(before, Arena(gm()));
+}
+
+// The parts of the round's barrier the recorder plays back, with their poses.
+struct BarrierPose {
+    Ref<Rewindable> part;
+    Vec3 position;
+    Quat rotation;
+};
+
+std::vector<BarrierPose> BarrierParts(GameObject& barrier) {
+    std::vector<BarrierPose> out;
+    std::vector<Transform*> open{&barrier.transform()};
+    while (!open.empty()) {
+        Transform* t = open.back();
+        open.pop_back();
+        if (Rewindable* r = t->gameObject().GetComponent<Rewindable>())
+            out.push_back({r, t->position(), t->rotation()});
+        for (Transform* c : t->children()) open.push_back(c);
+    }
+    return out;
+}
+
+std::vector<BarrierPose> PosesNow(const std::vector<BarrierPose>& parts) {
+    std::vector<BarrierPose> out = parts;
+    for (BarrierPose& p : out)
+        if (p.part) {
+            p.position = p.part->transform().position();
+            p.rotation = p.part->transform().rotation();
+        }
+    return out;
+}
+
+// How far a part went in one frame: along its track and about its axis.
+struct Step {
+    Vec3 move;
+    float turn;  // degrees, signed about world y
+};
+std::vector<Step> Steps(const std::vector<BarrierPose>& a, const std::vector<BarrierPose>& b) {
+    std::vector<Step> out;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const Quat d = b[i].rotation * glm::inverse(a[i].rotation);
+        out.push_back({b[i].position - a[i].position, glm::degrees(glm::eulerAngles(d).y)});
+    }
+    return out;
+}
+
+// A move-back on an island whose barrier moves on its own (sliders and spinners) and on
+// one whose barrier is pushed about by the shot: while the shot plays back each part
+// follows its recording with its driver at rest, the rebuilt round finds every part
+// within 1 mm of where it stood at the snapshot, and the drivers go on as they went
+// then (same direction, same pace).
+TEST_F(SecondChance, MoveBackPutsTheBarriersBackAndTheirDriversGoOn) {
+    struct Case {
+        int level;
+        bool driven;  // parts move on their own; otherwise the test knocks them about
+    } cases[] = {{4, true}, {3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        TearDown();
+        SetUp();
+        ToPlayersTurn(0, c.level);
+        ArmyLevelManager& chain = *runner->current()->match.army;
+        MapDetailsSelector* island = chain.LevelMapObject.at(size_t(Globals.currentRoundIndex)).Get();
+        ASSERT_TRUE(island && island->raisedBarrier());
+        std::vector<BarrierPose> parts = BarrierParts(*island->raisedBarrier());
+        ASSERT_FALSE(parts.empty());
+        int drivers = 0;
+        for (const BarrierPose& p : parts)
+            drivers += p.part->gameObject().GetComponent<FlatBoxAnim>() ||
+                       p.part->gameObject().GetComponent<RotateMe>();
+        EXPECT_EQ(drivers > 0, c.driven);
+
+        TouchAndRelease();
+        const std::vector<BarrierPose> snapshot = PosesNow(parts);
+        Frames(1);
+        const std::vector<Step> pace = Steps(snapshot, PosesNow(parts));
+        if (!c.driven)
+            for (const BarrierPose& p : parts)
+                if (Rigidbody* rb = p.part->gameObject().GetComponent<Rigidbody>())
+                    rb->SetVelocity({2, 1, -1});
+        Frames(40);
+        for (size_t i = 0; i < parts.size(); ++i)
+            EXPECT_GT(glm::length(parts[i].part->transform().position() - snapshot[i].position), 0.05f)
+                << "part " << i << " moved during the shot";
+        LoseToLossScreen();
+        // The sliders travel the other way by now, so the rebuilt round must give them
+        // their direction at the snapshot, not the one they had at the end.
+        std::vector<std::pair<FlatBoxAnim*, float>> sliders;
+        for (size_t i = 0; i < parts.size(); ++i)
+            if (auto* f = parts[i].part->gameObject().GetComponent<FlatBoxAnim>())
+                sliders.push_back({f, glm::dot(pace[i].move, f->transform().parent()->rotation() *
+                                                                 Vec3(f->isx, 0, f->isz))});
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                return std::all_of(sliders.begin(), sliders.end(),
+                                   [](auto& s) { return s.first->speed * s.second < 0; });
+            },
+            300));
+        const size_t mark = events.size();
+        ASSERT_TRUE(Tap("MoveBackLevel"));
+        Shoot3DManager* rec = Shoot3DManager::Instance;
+        ASSERT_TRUE(RunUntil([&] { return rec->m_is_rewinding; }, 120));
+        // The playback has the parts, not their drivers.
+        for (int f = 0; f < 20 && rec->m_is_rewinding; ++f) {
+            Frames(1);
+            for (const BarrierPose& p : parts) {
+                const Rewindable& r = *p.part;
+                ASSERT_TRUE(r.isRewinding());
+                const RewindSample at = r.SampleAt(r.playbackTime());
+                EXPECT_LT(glm::length(r.transform().position() - at.position), 1e-4f);
+            }
+        }
+        ASSERT_TRUE(
+            RunUntil([&] { return Index("rewind", Index("rewind", mark) + 1) < events.size(); }, 600));
+        const std::vector<BarrierPose> rebuilt = PosesNow(parts);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            SCOPED_TRACE("part " + std::to_string(i));
+            ASSERT_TRUE(parts[i].part);
+            EXPECT_LT(glm::length(rebuilt[i].position - snapshot[i].position), 1e-3f);
+            EXPECT_GT(std::abs(glm::dot(rebuilt[i].rotation, snapshot[i].rotation)), 1.f - 1e-6f);
+        }
+        Frames(1);
+        const std::vector<Step> after = Steps(rebuilt, PosesNow(parts));
+        for (size_t i = 0; i < parts.size() && c.driven; ++i) {
+            SCOPED_TRACE("part " + std::to_string(i));
+            EXPECT_LT(glm::length(after[i].move - pace[i].move), 1e-4f);
+            EXPECT_NEAR(after[i].turn, pace[i].turn, 1e-2f);
+        }
+        // And smoothly on: no frame jumps further than its pace.
+        std::vector<BarrierPose> last = PosesNow(parts);
+        for (int f = 0; f < 60 && c.driven; ++f) {
+            Frames(1);
+            const std::vector<BarrierPose> now = PosesNow(parts);
+            const std::vector<Step> step = Steps(last, now);
+            for (size_t i = 0; i < parts.size(); ++i) {
+                EXPECT_LT(glm::length(step[i].move), glm::length(pace[i].move) + 1e-4f) << "frame " << f;
+                EXPECT_LT(std::abs(step[i].turn), std::abs(pace[i].turn) + 1e-2f) << "frame " << f;
+            }
+            last = now;
+        }
+    }
 }
 
 }  // namespace

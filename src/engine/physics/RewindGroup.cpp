@@ -23,14 +23,18 @@ std::vector<Ref<Rewindable>> Rewinders::Live() {
 }
 
 void RewindGroup::Refresh(Scene& scene) {
-    members_ = Rewinders::Of(scene).Live();
+    members_.clear();
+    // A hidden object (a barrier of another island, a spare) has nothing to play back.
+    for (const Ref<Rewindable>& r : Rewinders::Of(scene).Live())
+        if (r->gameObject().activeInHierarchy()) members_.push_back(r);
 }
 
-void RewindGroup::Add(Rewindable* r) {
-    if (!r) return;
+bool RewindGroup::Add(Rewindable* r) {
+    if (!r) return false;
     for (const Ref<Rewindable>& have : members_)
-        if (have == r) return;
+        if (have == r) return false;
     members_.emplace_back(r);
+    return true;
 }
 
 void RewindGroup::SetKeepVelocity(bool keep) {

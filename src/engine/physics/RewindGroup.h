@@ -26,8 +26,8 @@ class Rewinders final : public SceneSystem {
 
 class RewindGroup {
   public:
-    void Refresh(Scene& scene);  // every live Rewindable of the scene
-    void Add(Rewindable* r);
+    void Refresh(Scene& scene);  // every live Rewindable of the scene whose object is shown
+    bool Add(Rewindable* r);     // false when null or already a member
     void Clear() { members_.clear(); }
 
     void SetKeepVelocity(bool keep);

@@ -74,7 +74,28 @@ RewindSample Rewindable::Capture(double time) const {
         s.velocity = rb->velocity();
         s.angularVelocity = rb->angularVelocity();
     }
+    if (phase_ && phaseOwner_) s.phase = phase_->CapturePhase();
     return s;
+}
+
+void Rewindable::SetPhaseSource(Component* owner, RewindPhase* phase) {
+    phaseOwner_ = phase ? owner : nullptr;
+    phase_ = owner ? phase : nullptr;
+}
+
+void Rewindable::Restore(const RewindSample& s) {
+    if (rewinding_) StopRewind();
+    Apply(s);
+    Rigidbody* rb = body_.Get();
+    if (!rb || rb->isKinematic) return;
+    if (velocityPending_) {
+        // Back from the playback's kinematic step: the velocity comes with the pending one.
+        pendingVelocity_ = s.velocity;
+        pendingAngular_ = s.angularVelocity;
+        return;
+    }
+    rb->SetVelocity(s.velocity);
+    rb->SetAngularVelocity(s.angularVelocity);
 }
 
 void Rewindable::Push(const RewindSample& s) {
@@ -120,6 +141,8 @@ RewindSample Rewindable::SampleAt(double time) const {
     s.scale = glm::mix(a.scale, b.scale, u);
     s.velocity = glm::mix(a.velocity, b.velocity, u);
     s.angularVelocity = glm::mix(a.angularVelocity, b.angularVelocity, u);
+    // A state such as a direction does not blend: the earlier sample's holds.
+    s.phase = a.phase;
     return s;
 }
 
@@ -128,6 +151,7 @@ void Rewindable::Apply(const RewindSample& s) {
     t.SetPosition(s.position);
     t.SetRotation(s.rotation);
     if (t.localScale != s.scale) t.localScale = s.scale;
+    if (phase_ && phaseOwner_) phase_->RestorePhase(s.phase);
 }
 
 void Rewindable::StartRewind() {

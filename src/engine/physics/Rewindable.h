@@ -18,6 +18,12 @@
 // past them it holds at its first pose. The samples belong to the component and go
 // with it when its object is destroyed; a group (RewindGroup.h) holds its members by
 // Ref and skips the dead, so a destroyed body's samples are never read.
+//
+// An object driven by code rather than by forces (a slider, a spinner) has a driver
+// that must not fight the playback: the driver checks isRewinding() and stands still
+// meanwhile. A driver with a state of its own beyond the pose (a direction of travel)
+// lends it as a RewindPhase: one number kept with every sample and given back with
+// the pose, so the driver carries on from the rewound moment as it was then.
 
 #include <cstddef>
 #include <vector>
@@ -25,6 +31,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Time.h"
 
 namespace pf {
 
@@ -37,6 +44,16 @@ struct RewindSample {
     Vec3 scale{1.f};
     Vec3 velocity{0.f};
     Vec3 angularVelocity{0.f};
+    float phase = 0;  // the driver's own state, when it lends one
+};
+
+class RewindPhase {
+  public:
+    virtual float CapturePhase() const = 0;
+    virtual void RestorePhase(float phase) = 0;
+
+  protected:
+    ~RewindPhase() = default;
 };
 
 class Rewindable final : public Component {
@@ -70,6 +87,15 @@ class Rewindable final : public Component {
     RewindSample SampleAt(double time) const;
     double playbackTime() const { return cursor_; }
 
+    // `phase` (a component of `owner`, usually the driver itself) is kept with every
+    // sample; it is read only while `owner` lives. Null stops it.
+    void SetPhaseSource(Component* owner, RewindPhase* phase);
+    // The pose, velocities and phase as they stand now.
+    RewindSample Capture() const { return Capture(Time::fixedTime); }
+    // Puts a captured moment back: ends a rewind first, then the pose and phase, and
+    // for a dynamic body the velocities.
+    void Restore(const RewindSample& s);
+
     void Awake() override;
     void FixedUpdate() override;
     void OnDisable() override;
@@ -82,6 +108,8 @@ class Rewindable final : public Component {
     size_t CapacityFor(float seconds) const;
 
     Ref<Rigidbody> body_;
+    Ref<Component> phaseOwner_;
+    RewindPhase* phase_ = nullptr;
     float recordTime_ = 5;
     std::vector<RewindSample> ring_;
     size_t head_ = 0, count_ = 0;
