@@ -1,8 +1,10 @@
 // What the shot recorder costs: one frame (one physics step) of an island with 12
 // pieces and 4 movable barriers, every one carrying a Rewindable, once idle and once
-// recording. The pieces are kicked every 25 steps and put back when they leave, so
-// the step always has sliding contacts. Compare the two medians: the recording should
-// add at most 5% to the step. `ring_bytes` is the memory of the 5 s buffers of all 16.
+// recording. The barriers are as on the islands: two kinematic sliders driven by code
+// (lending their direction to the samples), a spinner whose holder is rewound with its
+// kinematic arm, and a box the pieces push about. The pieces are kicked every 25 steps and put back when they
+// leave, so the step always has sliding contacts. Compare the two medians: the recording should add at most
+// 5% to the step. `ring_bytes` is the memory of the 5 s buffers of all 16.
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +31,30 @@ double Fastest(const std::vector<double>& v) {
 }
 
 constexpr float kStep = 0.02f;
+
+// A barrier's driver: shuttles along x between two turning points, or spins.
+class Driver final : public Component, public RewindPhase {
+  public:
+    float speed = 0.8f;  // units (or, spinning, 90 degrees) per second
+    bool spin = false;
+    Ref<Rewindable> rewind;
+    void Update() override {
+        if (rewind && rewind->isRewinding()) return;
+        Transform& t = transform();
+        if (spin) {
+            t.localRotation =
+                glm::normalize(t.localRotation * EulerDegrees({0, 90 * speed * Time::deltaTime, 0}));
+            return;
+        }
+        Vec3 p = t.localPosition;
+        if (p.x <= -4) speed = std::abs(speed);
+        if (p.x >= 4) speed = -std::abs(speed);
+        p.x += speed * Time::deltaTime;
+        t.localPosition = p;
+    }
+    float CapturePhase() const override { return speed; }
+    void RestorePhase(float phase) override { speed = phase; }
+};
 
 struct Arena {
     std::unique_ptr<Scene> scene;
@@ -57,9 +83,33 @@ struct Arena {
             c->height = 0.3f;
             Add(g, rb);
         }
-        for (int i = 0; i < 4; ++i) {
-            GameObject* g = scene->Create("barrier");
-            g->transform().localPosition = Vec3(-3.f + 2.f * float(i), 0.4f, 0.f);
+        for (int i = 0; i < 2; ++i) {
+            GameObject* g = scene->Create("slider");
+            g->transform().localPosition = Vec3(-3.f + 6.f * float(i), 0.3f, i == 0 ? -4.f : 4.f);
+            auto* rb = g->AddComponent<Rigidbody>();
+            rb->isKinematic = true;
+            rb->useGravity = false;
+            g->AddComponent<BoxCollider>()->size = Vec3(0.8f, 0.6f, 0.4f);
+            auto* drive = g->AddComponent<Driver>();
+            drive->rewind = g->AddComponent<Rewindable>();
+            drive->rewind->SetPhaseSource(drive, drive);
+        }
+        {
+            GameObject* holder = scene->Create("spinner");
+            holder->transform().localPosition = Vec3(0.f, 0.3f, 0.f);
+            auto* drive = holder->AddComponent<Driver>();
+            drive->spin = true;
+            drive->rewind = holder->AddComponent<Rewindable>();
+            GameObject* arm = scene->Create("arm", &holder->transform());
+            arm->transform().localPosition = Vec3(1.2f, 0.f, 0.f);
+            auto* rb = arm->AddComponent<Rigidbody>();
+            rb->isKinematic = true;
+            rb->useGravity = false;
+            arm->AddComponent<BoxCollider>()->size = Vec3(1.4f, 0.3f, 0.2f);
+        }
+        {
+            GameObject* g = scene->Create("box");
+            g->transform().localPosition = Vec3(5.f, 0.4f, 0.f);
             auto* rb = g->AddComponent<Rigidbody>();
             rb->mass = 5;
             g->AddComponent<BoxCollider>()->size = Vec3(1.2f, 0.8f, 0.4f);

@@ -102,14 +102,14 @@ void Rewindable::Push(const RewindSample& s) {
     if (ring_.empty()) return;
     if (count_ > 0 && At(count_ - 1).time >= s.time) --count_;  // the same moment again
     if (count_ == ring_.size()) {
-        head_ = (head_ + 1) % ring_.size();
+        head_ = Slot(1);
         --count_;
     }
-    ring_[(head_ + count_) % ring_.size()] = s;
+    ring_[Slot(count_)] = s;
     ++count_;
     // Bounded by time as well, should the fixed step have changed since the sizing.
-    while (count_ > 1 && s.time - At(0).time > double(recordTime_) + 1e-6) {
-        head_ = (head_ + 1) % ring_.size();
+    while (count_ > 1 && s.time - ring_[head_].time > double(recordTime_) + 1e-6) {
+        head_ = Slot(1);
         --count_;
     }
 }

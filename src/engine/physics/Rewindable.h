@@ -101,7 +101,13 @@ class Rewindable final : public Component {
     void OnDisable() override;
 
   private:
-    const RewindSample& At(size_t i) const { return ring_[(head_ + i) % ring_.size()]; }
+    // Slot of the i-th oldest sample (i below the capacity): a wrap, not a division,
+    // as this runs for every body at every step.
+    size_t Slot(size_t i) const {
+        const size_t k = head_ + i;
+        return k >= ring_.size() ? k - ring_.size() : k;
+    }
+    const RewindSample& At(size_t i) const { return ring_[Slot(i)]; }
     void Push(const RewindSample& s);
     void Apply(const RewindSample& s);
     RewindSample Capture(double time) const;
