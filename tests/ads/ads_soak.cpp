@@ -7,7 +7,6 @@
 // shop purchase or a pay of the trace, and every home and level end shows the balance those
 // account for. Exit status 0 when all hold; the first failure is printed.
 
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,8 +39,8 @@ int main(int argc, char** argv) {
     fs::remove_all(work, ec);
     fs::create_directories(work);
     const fs::path trace = work / "trace.jsonl";
-    const soak::Run r = soak::Execute({program, "--headless", "--levels", std::to_string(levels), "--bot", "aim",
-                                       "--seed", argv[3], "--ads", "seeded:0.7", "--data-dir",
+    const soak::Run r = soak::Execute({program, "--headless", "--levels", std::to_string(levels), "--bot",
+                                       "aim", "--seed", argv[3], "--ads", "seeded:0.7", "--data-dir",
                                        (work / "data").string(), "--events", trace.string()});
     if (r.status != 0) return Fail("the program ended with status " + std::to_string(r.status));
     const json summary = soak::LastLine(r.out);

@@ -8,7 +8,6 @@
 // moves and merges on the starting board gives the board the visit saved.
 // Exit status 0 when every visit passes; the first failure is printed.
 
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -26,8 +25,8 @@ using nlohmann::json;
 namespace {
 
 using soak::Execute;
-using soak::Run;
 using soak::LastLine;
+using soak::Run;
 
 // cell -> level
 using Board = std::map<int, int>;

@@ -12,7 +12,6 @@
 // sanitizers: PAWNFALL_SOAK_SANITIZED set).
 // Exit status 0 when all hold; the first failure is printed.
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,8 +30,8 @@ using nlohmann::json;
 namespace {
 
 using soak::Execute;
-using soak::Run;
 using soak::LastLine;
+using soak::Run;
 
 int Fail(const std::string& why) {
     std::fprintf(stderr, "level_soak: %s\n", why.c_str());

@@ -8,7 +8,6 @@
 // once; every change of the balance is a buy or a pay of the trace. Exit status 0 when all
 // hold; each failure is printed with its seed.
 
-
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -28,8 +27,8 @@ using nlohmann::json;
 namespace {
 
 using soak::Execute;
-using soak::Run;
 using soak::LastLine;
+using soak::Run;
 
 // One run; the empty string when every check holds.
 std::string Check(const std::string& program, const std::vector<int>& bonusList, int seed, int levels,
