@@ -9,11 +9,14 @@
 //   - the coins after each move-back are the coins of the snapshot before the undone
 //     shot, and each move-back or revive is followed by the rebuilt round's start;
 //   - at most one second chance per round of a level;
-//   - the saved board after each level is the board before it (the match changes no
-//     saved board piece; no board bot runs).
+//   - the board bot buys and merges at home before each level, and the saved board after
+//     each level is the board before it plus the level's buys, moves and merges: cell by
+//     cell where the next home visit reads it back, level by level at each level's end,
+//     so no second chance loses, duplicates or keeps a board pawn it should not.
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -57,9 +60,40 @@ int Fail(const std::string& why) {
     return 1;
 }
 
+// cell -> level, as the home visits report the board
+using Board = std::map<int, int>;
+
+Board BoardOf(const json& list) {
+    Board b;
+    for (const json& p : list) b[p["cell"].get<int>()] = p["level"].get<int>();
+    return b;
+}
+
+// The levels of the pawns on a board, lowest first.
+std::vector<int> LevelsOf(const Board& b) {
+    std::vector<int> out;
+    for (const auto& [cell, level] : b) out.push_back(level);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The levels of the saved board's records, lowest first; an unreadable text gives none.
+std::vector<int> SavedLevels() {
+    std::vector<int> out;
+    const json saved = json::parse(save::PawnsPositions.Get(), nullptr, false);
+    if (saved.is_array())
+        for (const json& r : saved)
+            if (r.is_object() && r.contains("CurrentSkill")) out.push_back(r["CurrentSkill"].get<int>());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 struct Tally {
     long long balance = -1;
     int movebacks = 0, revives = 0, snapshotCoins = -1, levelEnds = 0;
+    int buys = 0, merges = 0;
+    bool haveBoard = false;
+    Board board;  // the saved board as the home visits and the level's changes make it
     bool awaitStart = false, awaitSnapshot = false;
     int expectCoins = 0;
     std::map<int, int> chancesInRound;  // round index -> second chances, this level
@@ -75,7 +109,39 @@ void Check(Tally& t, const json& e) {
             if (e["balance"] != t.balance) t.error = "a pay leaves another balance: " + e.dump();
         }
         t.balance = e["balance"].get<long long>();
-    } else if (ev == "buy" || ev == "shop") {
+    } else if (ev == "home") {
+        const Board read = BoardOf(e["board"]);
+        if (t.haveBoard && read != t.board)
+            t.error = "a home visit reads another board than the last level left: " + e.dump();
+        t.board = read;
+        t.haveBoard = true;
+    } else if (ev == "buy") {
+        ++t.buys;
+        if (t.balance >= 0) {
+            t.balance -= e["price"].get<long long>();
+            if (e["balance"] != t.balance) t.error = "a buy leaves another balance: " + e.dump();
+        }
+        t.balance = e["balance"].get<long long>();
+        if (e["what"] == "pawn") {
+            const int cell = e["cell"].get<int>();
+            if (t.board.count(cell)) t.error = "a pawn bought onto a taken cell: " + e.dump();
+            t.board[cell] = 1;
+        }
+    } else if (ev == "move") {
+        const int from = e["from"], to = e["to"];
+        if (!t.board.count(from) || t.board.count(to))
+            t.error = "a move that does not fit the board: " + e.dump();
+        t.board[to] = t.board[from];
+        t.board.erase(from);
+    } else if (ev == "merge") {
+        ++t.merges;
+        const int from = e["from"], to = e["to"];
+        if (!t.board.count(from) || !t.board.count(to) || t.board[from] != t.board[to] ||
+            t.board[to] + 1 != e["level"])
+            t.error = "a merge that does not fit the board: " + e.dump();
+        t.board.erase(from);
+        t.board[to] = e["level"];
+    } else if (ev == "shop") {
         if (e.contains("balance")) t.balance = e["balance"].get<long long>();
     } else if (ev == "snapshot") {
         if (t.awaitSnapshot && e["coins"] != t.expectCoins)
@@ -141,7 +207,6 @@ int main(int argc, char** argv) {
     save::isHomeTuteOnemerge.Set(4);
 
     int result = 0;
-    std::string board;
     int played = 0;
     for (int phase = 0; phase < 2 && result == 0; ++phase) {
         const int count = phase == 0 ? levels - levels / 2 : levels / 2;
@@ -150,7 +215,7 @@ int main(int argc, char** argv) {
         auto scene = std::make_unique<Scene>();
         LevelRunnerOptions o;
         o.levels = count;
-        o.homeBot = false;
+        o.homeBot = true;     // buys and merges before each level
         o.takeOffers = true;  // the screen bot takes the second chances offered
         o.levelTimeout = 900;
         auto runner = std::make_unique<LevelRunner>(*scene, content, o);
@@ -165,10 +230,10 @@ int main(int argc, char** argv) {
             if (!tally.error.empty()) result = Fail(tally.error);
             if (runner->levels != seen) {
                 seen = runner->levels;
-                const std::string now = save::PawnsPositions.Get();
-                if (!board.empty() && now != board)
-                    result = Fail("the saved board changed over level " + std::to_string(played + seen));
-                board = now;
+                if (SavedLevels() != LevelsOf(tally.board))
+                    result = Fail(
+                        "the saved board after level " + std::to_string(played + seen) +
+                        " is not the one before it with the level's changes: " + save::PawnsPositions.Get());
             }
         }
         if (result == 0 && runner->stuck > 0) result = Fail(std::to_string(runner->stuck) + " levels stuck");
@@ -180,8 +245,11 @@ int main(int argc, char** argv) {
         result = Fail("the run ends on an unaccounted balance");
     if (result == 0 && levels >= 20 && (tally.movebacks == 0 || tally.revives == 0))
         result = Fail("no move-back or no revive was taken: the soak tests nothing");
-    std::printf("%d levels, %d move-backs, %d revives, balance %lld, level %d\n", played, tally.movebacks,
-                tally.revives, tally.balance, save::CurrentLevel.Get());
+    if (result == 0 && levels >= 20 && (tally.buys == 0 || tally.merges == 0))
+        result = Fail("the board bot bought or merged nothing: the saved board is not put to the test");
+    std::printf("%d levels, %d move-backs, %d revives, %d buys, %d merges, balance %lld, level %d\n", played,
+                tally.movebacks, tally.revives, tally.buys, tally.merges, tally.balance,
+                save::CurrentLevel.Get());
     MatchEvents::SetSink(nullptr);
     GameTrace::SetSink(nullptr);
     AdsService::Install(nullptr);
