@@ -1,6 +1,7 @@
 // Pictures of the second chances in a window, for the people checking them: a level
-// past the second with every video granted, the player's shot sending a pawn at the
-// computer while the player's own king is knocked off, and then
+// past the second whose first island has a moving barrier, every video granted, the
+// player's shot sending a pawn at the computer while the player's own king is knocked
+// off, and then
 //   loss-offer.png   the loss screen with the move-back and revive offers,
 //   rewind-1/2/3.png the shot playing backwards (a fifth, half and four fifths through),
 //   rebuilt.png      the round rebuilt at the player's turn,
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
     Time::Reset();
     ResetGlobals();
     Random::InitState(5);
-    save::CurrentLevel.Set(3);
+    save::CurrentLevel.Set(4);  // its first round has moving blades
     save::isHomeTuteOne.Set(2);
     save::PopupType.Set(0);
 

@@ -1,7 +1,9 @@
 // Whole levels in one process with the screen bot taking every second chance a granted
 // video pays for: half the levels under the loss-offer variant that records the shots
 // (move-backs), half under the one that only revives.
-//   rewind_soak LEVELS SEED
+//   rewind_soak LEVELS SEED [TRACE]
+// TRACE, when given, receives every event of the run, one JSON object a line, for
+// looking into a failure.
 // Checks, the first failure printed and exit status 1:
 //   - every level ends (none stuck, no frame budget overrun) and nothing crashes;
 //   - every change of the balance is a pay of the trace, and the balance at the end is
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -178,8 +181,8 @@ void Check(Tally& t, const json& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: rewind_soak LEVELS SEED\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: rewind_soak LEVELS SEED [TRACE]\n");
         return 2;
     }
     const int levels = std::atoi(argv[1]);
@@ -193,8 +196,17 @@ int main(int argc, char** argv) {
     GrantingAds ads;
     AdsService::Install(&ads);
     Tally tally;
-    MatchEvents::SetSink([&](const json& e) { Check(tally, e); });
-    GameTrace::SetSink([&](const json& e) { Check(tally, e); });
+    std::ofstream trace;
+    if (argc == 4) {
+        trace.open(argv[3]);
+        if (!trace) return Fail(std::string("trace file ") + argv[3] + " cannot be written");
+    }
+    auto sink = [&](const json& e) {
+        if (trace.is_open()) trace << e.dump() << '\n';
+        Check(tally, e);
+    };
+    MatchEvents::SetSink(sink);
+    GameTrace::SetSink(sink);
     ContentDir data(PAWNFALL_CONTENT_DIR);
     const GameContent content = GameContent::Load(data);
     Time::Reset();
@@ -217,7 +229,9 @@ int main(int argc, char** argv) {
         o.levels = count;
         o.homeBot = true;     // buys and merges before each level
         o.takeOffers = true;  // the screen bot takes the second chances offered
-        o.levelTimeout = 900;
+        // Five islands with a second chance on each run past 15 game minutes (the longest
+        // of a thousand took 14), so only a level still going after 30 is held up.
+        o.levelTimeout = 1800;
         auto runner = std::make_unique<LevelRunner>(*scene, content, o);
         runner->Begin();
         int seen = 0;
