@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: rewind_shots DIR\n");
         return 2;
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
     char tmpl[] = "/tmp/pawnfall-rewind-shots-XXXXXX";
@@ -146,6 +147,9 @@ int main(int argc, char** argv) {
             runner.AfterFrame();
             renderer.Render();
             window->Present();
+            // Where it stands, every game minute, for whoever waits on a slow display.
+            if (frame % 3600 == 0)
+                std::printf("stage %d, game time %.0f s, levels %d\n", int(stage), Time::time, runner.levels);
             LevelScene* l = runner.current();
             GameManager* gm = l ? l->match.gm : nullptr;
             ScreenManager* sm = l ? l->home.screens : nullptr;
