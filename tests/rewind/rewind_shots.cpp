@@ -105,7 +105,10 @@ int main(int argc, char** argv) {
     ResetGlobals();
     Random::InitState(5);
     save::CurrentLevel.Set(4);  // its first round has moving blades
+    // Past both tutorials.
+    save::TComplete.Set(1);
     save::isHomeTuteOne.Set(2);
+    save::isHomeTuteOnemerge.Set(4);
     save::PopupType.Set(0);
 
     Renderer::PrepareFont();
