@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
         lo.levels = 2;
         lo.bot = BotKind::None;
         lo.homeBot = false;
+        lo.takeOffers = true;  // the move-back and the revive, the videos granted
         lo.answerDelay = 3;
         lo.onSceneBuilt = [&](LevelScene& l, Scene& s) { DressGameScene(l, s, renderer); };
         LevelRunner runner(scene, content, lo);
