@@ -99,6 +99,9 @@ int main(int argc, char** argv) {
         } else if (ev == "reward") {
             const long long video = e["video"];
             if (e["granted"] == "none") continue;
+            // The cover holds the screens still until a video's end: no reload can come between.
+            if (e["granted"] == "dropped")
+                return Fail("a watched video's reward lost with its scene: " + line);
             auto asked = requested.find(video);
             if (asked == requested.end()) return Fail("a reward nobody asked for: " + line);
             if (asked->second != e["placement"]) return Fail("a reward for another placement: " + line);
