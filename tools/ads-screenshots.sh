@@ -44,20 +44,21 @@ shot() {
   status=1
 }
 
-shot 1-video-panel video "CurrentLevel=3
+# Past the first-run tutorial, the first level and the home's merge tutorial.
+past="TComplete=1
 isHomeTuteOne=2
+isHomeTuteOnemerge=4"
+shot 1-video-panel video "$past
+CurrentLevel=3
 CurrentRewardIndex=99" --bot aim --levels 1
-shot 2-win-double win "CurrentLevel=3
-isHomeTuteOne=2" --bot aim --levels 1
-shot 3-loss-skip loss "CurrentLevel=3
-isHomeTuteOne=2
+shot 2-win-double win "$past
+CurrentLevel=3" --bot aim --levels 1
+shot 3-loss-skip loss "$past
+CurrentLevel=3
 PopupType=1" --bot random --rank 200 --levels 1
-shot 4-loss-revive loss "CurrentLevel=3
-isHomeTuteOne=2
+shot 4-loss-revive loss "$past
+CurrentLevel=3
 PopupType=0" --bot random --rank 200 --levels 1
-shot 5-home-banner home "CurrentLevel=3
-isHomeTuteOne=2"
-shot 6-home-extra-coins home "CurrentLevel=3
-isHomeTuteOne=2
-HomeExtraCoin=1"
+shot 5-home-banner-extra-coins home "$past
+CurrentLevel=3"
 exit $status

@@ -2,7 +2,8 @@
 // Frame times of a whole-game run, sorted into the frames around an ad event and the rest.
 // An ad event is anything the player sees the ads do: the video or interstitial panel
 // shown or gone, the banner shown or hidden, a request, a close, a grant (the manager's
-// trace). The frame it happens in and the two after it count as "around" it.
+// trace). The frame it happens in and the two after it count as "around" it; the run's
+// first frame (the game's build, the manager's start and its banner request) does not.
 //
 // Each frame is timed twice: on the wall clock, and as the game thread's own CPU time,
 // which leaves out the moments the thread waits for a core on a busy machine (a software
@@ -47,6 +48,11 @@ class AdFrames {
         const double wall =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wall0_).count();
         const Looks now = Look();
+        if (wall_.all.empty()) {
+            // The first frame builds the game and starts the manager: it is the start-up's.
+            what_.clear();
+            before_ = now;
+        }
         if (now.panel != before_.panel) what_ += now.panel ? "panel-shown " : "panel-gone ";
         if (now.banner != before_.banner) what_ += now.banner ? "banner-shown " : "banner-hidden ";
         wall_.all.push_back(wall);
