@@ -2,8 +2,8 @@
 // every offer, in one run of the program:
 //   ads_soak PROGRAM LEVELS SEED WORKDIR
 // Checks: the program ends cleanly and no level is stuck; every reward in the trace answers
-// exactly one shown request and one reward event of the same video, and no video pays
-// twice; every double pays the tally once more; every change of the balance is a buy, a
+// exactly one shown request and one reward event of the same video, no video pays twice
+// and no watched video's reward is lost with its scene; every double pays the tally once more; every change of the balance is a buy, a
 // shop purchase or a pay of the trace, and every home and level end shows the balance those
 // account for. Exit status 0 when all hold; the first failure is printed.
 
