@@ -23,6 +23,7 @@
 #include "services/Analytics.h"
 #include "services/LinkService.h"
 #include "services/SimulatedAdNetwork.h"
+#include "shop/ShopNew.h"
 #include "ui/Icons.h"
 #include "ui/ScreenManager.h"
 #include "ui/ScreenStack.h"
@@ -165,6 +166,20 @@ TEST_F(AdScreens, TheReviveGoesToItsGrantOrItsRefusalOnce) {
         ASSERT_NE(GameManager::instance, nullptr);
         EXPECT_FALSE(GameManager::instance->showRewardedRevive2);
     });
+}
+
+TEST_F(AdScreens, TheHomesExtraCoinOfferComesUpOnceAVideoHasLoadedAndPaysOnce) {
+    // The network's first video loads a moment after the home is up.
+    BeginWith(3, "reward");
+    ASSERT_NE(Pressable("HomeExtraCoins"), nullptr);
+    const int balance = DataHandler::DiamondValue();
+    const int coins = ShopNew::ExtraCoinValue();
+    ASSERT_GT(coins, 0);
+    Watch("HomeExtraCoins");
+    Frames(2 * 60);
+    EXPECT_EQ(DataHandler::DiamondValue(), balance + coins);
+    EXPECT_EQ(Count("reward", "granted", "home_coins"), 1);
+    EXPECT_EQ(Pressable("HomeExtraCoins"), nullptr);
 }
 
 TEST_F(AdScreens, TheFirstLevelWritesTheseAnalyticsLines) {
