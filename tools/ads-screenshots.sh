@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Pictures of the offers in the windowed game under a private X server (software GL), at
-# 540x960, with the local ad network filling every load (--ads always) and the bot taking
-# the offers: a rewarded video's panel with its countdown, the win screen with the double,
-# the loss screen with the skip and with the revive, and the home with the banner.
-#   tools/ads-screenshots.sh [BUILD_DIR] [OUT_DIR]     (defaults: build/release, BUILD_DIR/ads-shots)
+# Pictures of the offers in the windowed game under a private X server (software GL), with
+# the local ad network filling every load (--ads always) and the bot taking the offers: a
+# rewarded video's panel with its countdown, the win screen with the double, the loss screen
+# with the skip and with the revive, the home with the banner, and the home's extra-coin
+# button.
+#   tools/ads-screenshots.sh [BUILD_DIR] [OUT_DIR] [WIDTHxHEIGHT]
+# (defaults: build/release, BUILD_DIR/ads-shots, 540x960)
 # Frames advance by a fixed step; each moment tries seeds 1 to 12 until it comes.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
 out=${2:-$build/ads-shots}
+size=${3:-540x960}
 mkdir -p "$out"
 game="$build/pawnfall"
 [ -x "$game" ] || { echo "ads-screenshots.sh: $game not built" >&2; exit 2; }
@@ -30,7 +33,7 @@ shot() {
   for seed in $(seq 1 12); do
     data=$(mktemp -d)
     plant "$data" "$settings"
-    "$root/tools/xvfb-run.sh" "$game" --fixed-step --seed "$seed" --ads always --data-dir "$data" \
+    "$root/tools/xvfb-run.sh" "$game" --fixed-step --seed "$seed" --ads always --data-dir "$data" --window "$size" \
       --screen-shot-when "$moment" --screenshot "$out/$name.png" "$@" >/dev/null 2>&1
     rc=$?
     rm -rf "$data"
@@ -41,17 +44,21 @@ shot() {
   status=1
 }
 
-shot 1-video-panel video "CurrentLevel=3
+# Past the first-run tutorial, the first level and the home's merge tutorial.
+past="TComplete=1
 isHomeTuteOne=2
+isHomeTuteOnemerge=4"
+shot 1-video-panel video "$past
+CurrentLevel=3
 CurrentRewardIndex=99" --bot aim --levels 1
-shot 2-win-double win "CurrentLevel=3
-isHomeTuteOne=2" --bot aim --levels 1
-shot 3-loss-skip loss "CurrentLevel=3
-isHomeTuteOne=2
+shot 2-win-double win "$past
+CurrentLevel=3" --bot aim --levels 1
+shot 3-loss-skip loss "$past
+CurrentLevel=3
 PopupType=1" --bot random --rank 200 --levels 1
-shot 4-loss-revive loss "CurrentLevel=3
-isHomeTuteOne=2
+shot 4-loss-revive loss "$past
+CurrentLevel=3
 PopupType=0" --bot random --rank 200 --levels 1
-shot 5-home-banner home "CurrentLevel=3
-isHomeTuteOne=2"
+shot 5-home-banner-extra-coins home "$past
+CurrentLevel=3"
 exit $status

@@ -13,6 +13,7 @@
 #include "engine/input/PointerInput.h"
 #include "match/GameManager.h"
 #include "pieces/PieceQueries.h"
+#include "services/AdsManager.h"
 #include "services/AdsService.h"
 
 namespace pf {
@@ -28,6 +29,8 @@ void BonusBot::BeforeFrame() {
     if (bonus_.isCollected || input_.isPressed() || input_.hasPendingEvents() || Time::time < waitUntil_)
         return;
     if (bonus_.result() != BonusMapManager::Result::None) {
+        // A video covers the screen: nothing beneath it can be pressed until it closes.
+        if (const AdsManager* ads = AdsManager::Instance; ads && ads->panel().shown) return;
         const bool video = AdsService::Get().IsRewardedVideoAvailable();
         if (bonus_.DoubleCoinShown && video && !bonus_.doubled())
             bonus_.ShowRewardForDoubleRequest();

@@ -49,6 +49,7 @@ struct AdPanel {
     float length = 0;       // the video's seconds
     float secondsLeft = 0;  // until the reward (or the end of an interstitial)
     bool closable = false;  // the close button shows
+    bool waiting = false;   // closed, its reward may still come: the cover stays meanwhile
 };
 
 class AdNetwork {

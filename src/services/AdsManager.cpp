@@ -501,7 +501,17 @@ void AdsManager::DestroyBanner() {
 }
 
 AdPanel AdsManager::panel() const {
-    return network_ ? network_->Panel() : AdPanel{};
+    AdPanel p = network_ ? network_->Panel() : AdPanel{};
+    if (p.shown) return p;
+    // A video closed before its reward came: the cover stays until the reward or its time
+    // runs out, so the screen beneath cannot move on and lose a reward that comes late.
+    for (const Pending& v : pending_)
+        if (v.closed && !v.rewarded) {
+            p.shown = true;
+            p.waiting = true;
+            return p;
+        }
+    return p;
 }
 
 void AdsManager::ClosePanel() {

@@ -75,6 +75,8 @@ class ShopNew : public Component {
     void Start() override;
     void OnEnable() override;
     void OnDestroy() override;
+    // A video that loads after the screens came up brings the extra-coin offers with it.
+    void Update() override;
 
     // [Screen]
     void OpenShop();
@@ -129,6 +131,7 @@ class ShopNew : public Component {
     static int ExtraCoinValue();
 
   private:
+    bool videoSeen_ = false;
     Sequence PurchaseRandomItem(int tab, int page, std::vector<int> candidates, int winner);
     Sequence ExtraCoinButtonsOff();
     void ShowTab(int tab);

@@ -96,6 +96,12 @@ int ShopNew::ExtraCoinValue() {
     return s ? s->GiveMECoinValue(save::CurrentLevel.Get()) : 0;
 }
 
+void ShopNew::Update() {
+    const bool video = AdsService::Get().IsRewardedVideoAvailable();
+    if (video && !videoSeen_) RefreshExtracoinBtn();
+    videoSeen_ = video;
+}
+
 void ShopNew::RefreshExtracoinBtn() {
     if (!AdsService::Get().IsRewardedVideoAvailable()) {
         Show(ExtraCoinsShopRewardButton, false);

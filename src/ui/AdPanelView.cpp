@@ -35,8 +35,9 @@ AdPanelView* AdPanelView::Create(Scene& scene) {
     strip->gameObject().SetActive(false);
     v->banner = &strip->gameObject();
 
-    // The video: a dark cover over everything, the countdown and the close button.
-    ui::Image* cover = Widgets::AddImage(root, "VideoPanel", {0.02f, 0.02f, 0.06f, 0.97f});
+    // The video: a dark cover over everything, the countdown and the close button. Fully
+    // opaque, as a video is: the renderer then skips the scene beneath while it shows.
+    ui::Image* cover = Widgets::AddImage(root, "VideoPanel", {0.02f, 0.02f, 0.06f, 1.f});
     cover->gameObject().GetComponent<ui::RectTransform>()->Stretch(-600, -600, -600, -600);
     GameObject& c = cover->gameObject();
     ui::Text* icon = kit::Icon(c, "VideoIcon", icons::kVideo, 220, kit::kPurple);
@@ -90,8 +91,9 @@ void AdPanelView::LateUpdate() {
     if (ui::Text* t = title.Get()) t->text = p.interstitial ? "ADVERTISEMENT" : "REWARDED VIDEO";
     const int left = int(std::ceil(p.secondsLeft));
     if (ui::Text* t = countdown.Get())
-        t->text = left > 0 ? (p.interstitial ? "Ends in " : "Reward in ") + std::to_string(left)
-                           : (p.interstitial ? "Ended" : "Reward earned!");
+        t->text = p.waiting  ? "Checking the reward..."
+                  : left > 0 ? (p.interstitial ? "Ends in " : "Reward in ") + std::to_string(left)
+                             : (p.interstitial ? "Ended" : "Reward earned!");
     if (ui::Image* bar = progress.Get()) {
         bar->fillAmount = p.length > 0 ? std::clamp(1.f - p.secondsLeft / p.length, 0.f, 1.f) : 1.f;
     }

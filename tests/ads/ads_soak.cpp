@@ -2,8 +2,8 @@
 // every offer, in one run of the program:
 //   ads_soak PROGRAM LEVELS SEED WORKDIR
 // Checks: the program ends cleanly and no level is stuck; every reward in the trace answers
-// exactly one shown request and one reward event of the same video, and no video pays
-// twice; every double pays the tally once more; every change of the balance is a buy, a
+// exactly one shown request and one reward event of the same video, no video pays twice
+// and no watched video's reward is lost with its scene; every double pays the tally once more; every change of the balance is a buy, a
 // shop purchase or a pay of the trace, and every home and level end shows the balance those
 // account for. Exit status 0 when all hold; the first failure is printed.
 
@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
         } else if (ev == "reward") {
             const long long video = e["video"];
             if (e["granted"] == "none") continue;
+            // The cover holds the screens still until a video's end: no reload can come between.
+            if (e["granted"] == "dropped")
+                return Fail("a watched video's reward lost with its scene: " + line);
             auto asked = requested.find(video);
             if (asked == requested.end()) return Fail("a reward nobody asked for: " + line);
             if (asked->second != e["placement"]) return Fail("a reward for another placement: " + line);

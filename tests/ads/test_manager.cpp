@@ -155,6 +155,35 @@ TEST_F(Manager, IgnoresStraysSecondPressesAndRequestsWithoutAVideo) {
     EXPECT_EQ(net->shows.size(), 1u);
 }
 
+TEST_F(Manager, AClosedVideoKeepsItsCoverUntilItsRewardComesOrItsWaitEnds) {
+    // The screen beneath must not move on while a late reward may still come.
+    for (const bool rewardComes : {true, false}) {
+        SCOPED_TRACE(rewardComes ? "the reward comes" : "no reward");
+        Make(Settings(), nullptr);
+        grants = refusals = 0;
+        Request();
+        net->Send(K::RewardedClosed, net->lastVideo, "End_Level_Double");
+        Frames(30);
+        const AdPanel waiting = ads->panel();
+        EXPECT_TRUE(waiting.shown);
+        EXPECT_TRUE(waiting.waiting);
+        EXPECT_FALSE(waiting.closable);
+        EXPECT_EQ(grants + refusals, 0);
+        if (rewardComes) net->Send(K::RewardedRewarded, net->lastVideo, "End_Level_Double");
+        Frames(rewardComes ? 1 : 60);
+        EXPECT_FALSE(ads->panel().shown);
+        EXPECT_EQ(grants, rewardComes ? 1 : 0);
+        EXPECT_EQ(refusals, rewardComes ? 0 : 1);
+    }
+    // A video that was watched to its reward leaves no cover behind its close.
+    Make(Settings(), nullptr);
+    Request();
+    net->Send(K::RewardedRewarded, net->lastVideo, "End_Level_Double");
+    net->Send(K::RewardedClosed, net->lastVideo, "End_Level_Double");
+    Frames(1);
+    EXPECT_FALSE(ads->panel().shown);
+}
+
 TEST_F(Manager, AGrantArrivingAfterItsSceneReloadedIsDropped) {
     Request();
     scene->Clear(true);  // the game scene reloads while the video shows

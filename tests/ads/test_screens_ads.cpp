@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../screens/ScreensRun.h"
 #include "economy/DataHandler.h"
 #include "economy/GameTrace.h"
@@ -21,6 +23,7 @@
 #include "services/Analytics.h"
 #include "services/LinkService.h"
 #include "services/SimulatedAdNetwork.h"
+#include "shop/ShopNew.h"
 #include "ui/Icons.h"
 #include "ui/ScreenManager.h"
 #include "ui/ScreenStack.h"
@@ -78,21 +81,31 @@ class AdScreens : public ScreensRun {
         return RunUntil([&] { return runner->levels == 1; }, 1200);
     }
 
+    struct Outcome {
+        const char* script;
+        bool watched;  // played to its reward
+    };
+    // Runs `body` once for each scripted outcome, each on a fresh game.
+    void ForEachOutcome(const std::vector<Outcome>& outcomes,
+                        const std::function<void(const std::string&, bool)>& body) {
+        for (const auto& [script, watched] : outcomes) {
+            SCOPED_TRACE(script);
+            TearDown();
+            SetUp();
+            body(script, watched);
+        }
+    }
+
     AdsManager* manager = nullptr;
     Strings lines;
 };
 
-const char* const kWatched[] = {"reward", "late", "duplicate", "rename:Shop"};
-const char* const kNotWatched[] = {"early", "showfail", "nofill", "loadfail"};
+const std::vector<AdScreens::Outcome> kEveryOutcome = {
+    {"reward", true}, {"late", true},      {"duplicate", true}, {"rename:Shop", true},
+    {"early", false}, {"showfail", false}, {"nofill", false},   {"loadfail", false}};
 
 TEST_F(AdScreens, TheDoublePaysTheTallyOnceMoreForAWatchedVideoAndNothingOtherwise) {
-    std::vector<std::pair<std::string, bool>> cases;
-    for (const char* w : kWatched) cases.push_back({w, true});
-    for (const char* n : kNotWatched) cases.push_back({n, false});
-    for (const auto& [outcome, watched] : cases) {
-        SCOPED_TRACE(outcome);
-        TearDown();
-        SetUp();
+    ForEachOutcome(kEveryOutcome, [&](const std::string& outcome, bool watched) {
         // No fill-bar popup after this level: the last model is the one being filled.
         save::CurrentRewardIndex.Set(int(content.screens.fillerRewards.size()) - 1);
         BeginWith(3, outcome);
@@ -114,17 +127,11 @@ TEST_F(AdScreens, TheDoublePaysTheTallyOnceMoreForAWatchedVideoAndNothingOtherwi
         ASSERT_TRUE(Reloaded());
         EXPECT_EQ(Count("pay", "why", "double"), watched ? 1 : 0);
         EXPECT_EQ(Time::timeScale, 1.f);
-    }
+    });
 }
 
 TEST_F(AdScreens, TheSkipRaisesTheLevelOnlyForAWatchedVideo) {
-    std::vector<std::pair<std::string, bool>> cases;
-    for (const char* w : kWatched) cases.push_back({w, true});
-    for (const char* n : kNotWatched) cases.push_back({n, false});
-    for (const auto& [outcome, watched] : cases) {
-        SCOPED_TRACE(outcome);
-        TearDown();
-        SetUp();
+    ForEachOutcome(kEveryOutcome, [&](const std::string& outcome, bool watched) {
         save::PopupType.Set(1);
         BeginWith(4, outcome);
         ASSERT_TRUE(Tap("PlayButton"));
@@ -139,14 +146,13 @@ TEST_F(AdScreens, TheSkipRaisesTheLevelOnlyForAWatchedVideo) {
         ASSERT_TRUE(Tap(watched ? "continueNoSkipbtn" : "TryAgain"));
         ASSERT_TRUE(Reloaded());
         EXPECT_EQ(save::CurrentLevel.Get(), watched ? 5 : 4);
-    }
+    });
 }
 
 TEST_F(AdScreens, TheReviveGoesToItsGrantOrItsRefusalOnce) {
-    for (const char* outcome : {"reward", "duplicate", "early", "showfail", "nofill"}) {
-        SCOPED_TRACE(outcome);
-        TearDown();
-        SetUp();
+    const std::vector<Outcome> outcomes = {
+        {"reward", true}, {"duplicate", true}, {"early", false}, {"showfail", false}, {"nofill", false}};
+    ForEachOutcome(outcomes, [&](const std::string& outcome, bool watched) {
         save::PopupType.Set(0);
         BeginWith(4, outcome);
         ASSERT_TRUE(Tap("PlayButton"));
@@ -154,13 +160,26 @@ TEST_F(AdScreens, TheReviveGoesToItsGrantOrItsRefusalOnce) {
         ASSERT_TRUE(RunUntilShown(ScreenManager::kGameOver));
         Frames(10);
         Watch("ReviveLevel");
-        const bool watched = std::string(outcome) == "reward" || std::string(outcome) == "duplicate";
         Frames(10);
         // A watched video revives the round once; without one nothing is left waiting.
         EXPECT_EQ(Count("revive"), watched ? 1 : 0);
         ASSERT_NE(GameManager::instance, nullptr);
         EXPECT_FALSE(GameManager::instance->showRewardedRevive2);
-    }
+    });
+}
+
+TEST_F(AdScreens, TheHomesExtraCoinOfferComesUpOnceAVideoHasLoadedAndPaysOnce) {
+    // The network's first video loads a moment after the home is up.
+    BeginWith(3, "reward");
+    ASSERT_NE(Pressable("HomeExtraCoins"), nullptr);
+    const int balance = DataHandler::DiamondValue();
+    const int coins = ShopNew::ExtraCoinValue();
+    ASSERT_GT(coins, 0);
+    Watch("HomeExtraCoins");
+    Frames(2 * 60);
+    EXPECT_EQ(DataHandler::DiamondValue(), balance + coins);
+    EXPECT_EQ(Count("reward", "granted", "home_coins"), 1);
+    EXPECT_EQ(Pressable("HomeExtraCoins"), nullptr);
 }
 
 TEST_F(AdScreens, TheFirstLevelWritesTheseAnalyticsLines) {
