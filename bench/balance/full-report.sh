@@ -18,7 +18,10 @@ export LEVEL_PLAYS=${LEVEL_PLAYS:-1000}
 export MODEL_PLAYS=${MODEL_PLAYS:-1000}
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 start=$(date +%s)
-tools/balance.sh "$out" >/dev/null
+# The processor time of every job as well: unlike the wall time it does not grow with the
+# others' load, and divided by the processes it is the wall time on a machine left to the run.
+/usr/bin/time -o "$out/cpu.txt" -f '%U %S' tools/balance.sh "$out" >/dev/null
+cpu=$(tail -n 1 "$out/cpu.txt")
 end=$(date +%s)
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 seconds=$((end - start))
@@ -32,4 +35,8 @@ if [ "$ROUNDS" = 1000 ] && [ "$LEVEL_PLAYS" = 1000 ] && [ "$MODEL_PLAYS" = 1000 
   verdict="goal at most 600 s: $([ "$seconds" -le 600 ] && echo met || echo 'not met')"
 fi
 printf '  load average before %s, after %s; %s\n' "$load_before" "$load_after" "$verdict"
+read -r user sys <<<"$cpu"
+awk -v u="$user" -v s="$sys" -v j="$JOBS" \
+  'BEGIN { printf "  processor time %.0f s (user %.0f, system %.0f): %.0f s on %d processes left to the run\n", u + s, u, s, (u + s) / j, j }'
+
 if [ -z "${OUT:-}" ]; then rm -rf "$out"; fi

@@ -174,6 +174,39 @@ TEST_F(FrameOrder, ComponentsWithoutAHookLeaveTheOthersInTheirOrder) {
     EXPECT_EQ(g->components().size(), 4u);
 }
 
+// Many dormant components among the live ones (hidden screens, pooled objects): the
+// frame still calls exactly the live ones in creation order, also when one of them
+// wakes or hides another during the same frame's Update.
+TEST_F(FrameOrder, DormantComponentsAmongManyAreSkippedAndWakeInPlace) {
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 200; ++i) {
+        probes.push_back(Spawn("p" + std::to_string(i)));
+        if (i % 3 != 0) probes.back()->gameObject().SetActive(false);
+    }
+    Frames(1);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(probes[size_t(i)]->updates, i % 3 == 0 ? 1 : 0) << i;
+
+    // In p0's Update, p100 (started once, now dormant) wakes and runs later in the same
+    // frame, and p150 hides and is skipped.
+    probes[100]->gameObject().SetActive(true);
+    Frames(1);
+    probes[100]->gameObject().SetActive(false);
+    probes[0]->onUpdate = [&] {
+        probes[100]->gameObject().SetActive(true);
+        probes[150]->gameObject().SetActive(false);
+    };
+    std::vector<int> before;
+    for (Probe* p : probes) before.push_back(p->updates);
+    Frames(1);
+    std::vector<int> ran;
+    for (int i = 0; i < 200; ++i)
+        if (probes[size_t(i)]->updates > before[size_t(i)]) ran.push_back(i);
+    std::vector<int> expected;
+    for (int i = 0; i < 200; ++i)
+        if ((i % 3 == 0 && i != 150) || i == 100) expected.push_back(i);
+    EXPECT_EQ(ran, expected);
+}
+
 // [SECTION] Fixed steps ---------------------------------------------------------------
 
 using FixedSteps = CoreTest;

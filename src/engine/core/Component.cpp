@@ -33,6 +33,7 @@ void Component::SetEnabled(bool on) {
 
 void Component::GoLive() {
     live_ = true;
+    owner_->scene().MarkLive(*this);
     // A component that was dormant at its first chance to start starts on its first
     // live frame; only live ones wait in the scene's list, so hidden objects cost
     // nothing per frame.
@@ -42,6 +43,7 @@ void Component::GoLive() {
 
 void Component::GoDormant() {
     live_ = false;
+    owner_->scene().MarkLive(*this);
     OnDisable();
 }
 

@@ -1,6 +1,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -88,6 +90,7 @@ void Scene::Register(Component* c) {
     for (int h = 0; h < kHookCount; ++h) {
         c->hookIndex_[h] = int(hooked_[h].size());
         hooked_[h].push_back(c);
+        SetLiveBit(h, hooked_[h].size() - 1, c->live_);
     }
     QueueStart(*c);
 }
@@ -101,9 +104,40 @@ void Scene::DropHook(Component& c, int hook) {
     int& i = c.hookIndex_[hook];
     if (i >= 0 && size_t(i) < hooked_[hook].size() && hooked_[hook][size_t(i)] == &c) {
         hooked_[hook][size_t(i)] = nullptr;
+        SetLiveBit(hook, size_t(i), false);
         componentsDirty_ = true;
     }
     i = -1;
+}
+
+void Scene::MarkLive(Component& c) {
+    for (int h = 0; h < kHookCount; ++h) {
+        const int i = c.hookIndex_[h];
+        if (i >= 0 && size_t(i) < hooked_[h].size() && hooked_[h][size_t(i)] == &c)
+            SetLiveBit(h, size_t(i), c.live_);
+    }
+}
+
+void Scene::SetLiveBit(int hook, size_t index, bool live) {
+    std::vector<uint64_t>& words = hookLive_[hook];
+    if (words.size() <= index / 64) words.resize(index / 64 + 1, 0);
+    const uint64_t bit = uint64_t(1) << (index % 64);
+    if (live)
+        words[index / 64] |= bit;
+    else
+        words[index / 64] &= ~bit;
+}
+
+size_t Scene::NextLive(int hook, size_t from) const {
+    const std::vector<uint64_t>& words = hookLive_[hook];
+    size_t w = from / 64;
+    if (w >= words.size()) return SIZE_MAX;
+    uint64_t bits = words[w] & (~uint64_t(0) << (from % 64));
+    while (!bits) {
+        if (++w >= words.size()) return SIZE_MAX;
+        bits = words[w];
+    }
+    return w * 64 + size_t(std::countr_zero(bits));
 }
 
 void Scene::Unregister(Component* c) {
@@ -122,7 +156,11 @@ void Scene::Compact() {
     for (int h = 0; h < kHookCount; ++h) {
         std::vector<Component*>& list = hooked_[h];
         std::erase(list, nullptr);
-        for (size_t i = 0; i < list.size(); ++i) list[i]->hookIndex_[h] = int(i);
+        hookLive_[h].assign((list.size() + 63) / 64, 0);
+        for (size_t i = 0; i < list.size(); ++i) {
+            list[i]->hookIndex_[h] = int(i);
+            SetLiveBit(h, i, list[i]->live_);
+        }
     }
     componentsDirty_ = false;
 }
@@ -238,7 +276,7 @@ void Scene::RunFixedSteps() {
         Time::fixedTime += step;
         const std::vector<Component*>& fixed = hooked_[kFixedUpdateHook];
         const size_t n = fixed.size();
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = NextLive(kFixedUpdateHook, 0); i < n; i = NextLive(kFixedUpdateHook, i + 1)) {
             Component* c = fixed[i];
             if (c && c->live_ && c->started_) c->FixedUpdate();
         }
@@ -268,7 +306,7 @@ void Scene::Frame(float unscaledDelta) {
 
     const std::vector<Component*>& updating = hooked_[kUpdateHook];
     size_t n = updating.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = NextLive(kUpdateHook, 0); i < n; i = NextLive(kUpdateHook, i + 1)) {
         Component* c = updating[i];
         if (c && c->live_ && c->started_) c->Update();
     }
@@ -277,7 +315,7 @@ void Scene::Frame(float unscaledDelta) {
     tweens_.Update(Time::deltaTime, dt);
     const std::vector<Component*>& late = hooked_[kLateUpdateHook];
     n = late.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = NextLive(kLateUpdateHook, 0); i < n; i = NextLive(kLateUpdateHook, i + 1)) {
         Component* c = late[i];
         if (c && c->live_ && c->started_) c->LateUpdate();
     }

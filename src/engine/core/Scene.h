@@ -97,6 +97,9 @@ private:
     // time it is called, so the many components without it cost the frame nothing.
     enum Hook { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kHookCount };
     void DropHook(Component& c, int hook);
+    void MarkLive(Component& c);  // after the component went live or dormant
+    void SetLiveBit(int hook, size_t index, bool live);
+    size_t NextLive(int hook, size_t from) const;  // first live entry at or after; SIZE_MAX if none
 
     void Register(Component* c);
     void Unregister(Component* c);
@@ -111,6 +114,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // in creation order; null where removed
     std::vector<Component*> hooked_[kHookCount];  // the same, per hook; null where dropped
+    // Beside each hook list, one bit per entry, set while its component is live: the
+    // frame steps from set bit to set bit, so the many dormant components (hidden
+    // screens, pooled objects) cost it nothing, and the order stays the same.
+    std::vector<uint64_t> hookLive_[kHookCount];
     std::vector<Component*> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
