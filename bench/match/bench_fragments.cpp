@@ -1,9 +1,11 @@
 // A match frame with 40 fragments of a broken piece flying in slow motion, against the
 // same match's plain frame, headless (rules and physics; the frame the windowed game
-// draws is in bench/view). The match rests on the player's turn in both, so the
-// difference is what the fragments and slow motion cost. Goal: within 1.2x.
+// draws is in bench/view). The match rests on the player's turn in all three, so the
+// difference is what the fragments and slow motion cost. Goal: /1 within 1.2x of /0.
 //   BM_MatchFrameWithFragments/0   the plain frame
 //   BM_MatchFrameWithFragments/1   40 fragments flying, slow motion on
+//   BM_MatchFrameWithFragments/2   40 fragments flying at normal time: their own cost,
+//                                  without the fewer physics steps slow motion takes
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +28,7 @@ using namespace pf;
 
 void BM_MatchFrameWithFragments(benchmark::State& state) {
     const bool storm = state.range(0) != 0;
+    const bool slowMotion = state.range(0) == 1;
     auto dir = std::filesystem::temp_directory_path() / "pawnfall-bench-fragments";
     std::filesystem::create_directories(dir);
     PlayerPrefs::Open(dir);
@@ -41,35 +44,16 @@ void BM_MatchFrameWithFragments(benchmark::State& state) {
         options.matches = std::numeric_limits<int>::max();
         MatchRunner runner(match, options);
         runner.Begin();
-        auto frame = [&] {
-            scene.Frame(1.f / 60.f);
-            runner.AfterFrame();
-        };
-        // On the player's turn with everything at rest, where nothing happens until a flick.
-        for (int i = 0; i < 3000; ++i) {
-            const GameManager* g = match.gm;
-            if (g && g->CurrentGamestatus == GameStatus::Playing && g->currentPlayerTurn == 1 && g->steady &&
-                g->isSwitched)
-                break;
-            frame();
-        }
-        if (!match.gm || match.gm->currentPlayerTurn != 1) {
-            state.SkipWithError("the match never came to the player's turn");
-        } else {
-            bench::FragmentStorm fragments(*match.gm);
-            auto step = [&] {
-                if (storm) fragments.BeforeFrame();
-                frame();
-            };
-            for (int i = 0; i < 120; ++i) step();  // the storm up to strength
-            for (auto _ : state) step();
-            state.counters["fragments_flying"] = fragments.flying();
-            state.counters["time_scale"] = Time::timeScale;
-        }
+        bench::RunFragmentFrames(
+            state, match, storm,
+            [&] {
+                scene.Frame(1.f / 60.f);
+                runner.AfterFrame();
+            },
+            [] {}, slowMotion);
     }
     PlayerPrefs::Close();
-    state.SetLabel(storm ? "40 fragments, slow motion" : "plain frame");
 }
-BENCHMARK(BM_MatchFrameWithFragments)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_MatchFrameWithFragments)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace

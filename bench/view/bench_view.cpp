@@ -113,7 +113,7 @@ BENCHMARK(BM_MatchFrameRate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Use
 
 // The match drawn with 40 fragments of a broken piece flying in slow motion (/1)
 // against the same resting match drawn plain (/0): the fragments' cost in frames a
-// second, their looks, bodies and slow motion together. Goal: within 1.2x.
+// second, their looks, flight and slow motion together. Goal: within 1.2x.
 void BM_MatchFrameRateWithFragments(benchmark::State& state) {
     const bool storm = state.range(0) != 0;
     WindowBench bench;
@@ -130,37 +130,21 @@ void BM_MatchFrameRateWithFragments(benchmark::State& state) {
         ro.matches = std::numeric_limits<int>::max();
         MatchRunner runner(match, ro);
         runner.Begin();
-        auto step = [&] {
-            window->PollEvents();
-            scene.Frame(1.f / 60);
-            runner.AfterFrame();
-        };
-        for (int i = 0; i < 3000; ++i) {
-            const GameManager* g = match.gm;
-            if (g && g->CurrentGamestatus == GameStatus::Playing && g->currentPlayerTurn == 1 && g->steady &&
-                g->isSwitched)
-                break;
-            step();
-        }
-        if (!match.gm || match.gm->currentPlayerTurn != 1) {
-            state.SkipWithError("the match never came to the player's turn");
-            return;
-        }
-        bench::FragmentStorm fragments(*match.gm);
-        auto frame = [&] {
-            if (storm) fragments.BeforeFrame();
-            step();
-            renderer.Render();
-            window->Present();
-        };
-        for (int i = 0; i < 120; ++i) frame();  // the storm up to strength
-        for (auto _ : state) frame();
+        bench::RunFragmentFrames(
+            state, match, storm,
+            [&] {
+                window->PollEvents();
+                scene.Frame(1.f / 60);
+                runner.AfterFrame();
+            },
+            [&] {
+                renderer.Render();
+                window->Present();
+            });
         glFinish();
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["draws"] = renderer.stats().drawCalls;
-        state.counters["fragments_flying"] = fragments.flying();
     }
-    state.SetLabel(storm ? "40 fragments, slow motion" : "plain frame");
 }
 BENCHMARK(BM_MatchFrameRateWithFragments)
     ->Arg(0)

@@ -37,6 +37,7 @@ GameContent GameContent::Load(ContentDir& dir) {
     c.tutorial = LoadTutorialTables(dir);
     c.ads = AdsSettings::Load(dir);
     c.shop = ShopCatalogue::Load(dir);
+    c.screens.PlaceRewardModels(dir, c.shop);
     // The powers' unlock levels are authored once, with the powers; the HUD takes them.
     c.screens.hud.SwordActivatedLevel = c.powers.shop.SwordActivatedLevel;
     c.screens.hud.shieldsActivatedLevel = c.powers.shop.shieldsActivatedLevel;

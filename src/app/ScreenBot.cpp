@@ -142,6 +142,9 @@ ui::Button* ScreenBot::ShopChoice() {
         shopStep_ = ShopStep::Done;
         return nullptr;
     }
+    // The shop's lesson first: the upgrade its hands point at.
+    if (save::ShopTutActivated.Get() == 1)
+        if (ui::Button* b = Pressable("ShopUpgradeFlick")) return b;
     for (;;) {
         switch (shopStep_) {
             case ShopStep::Tab:

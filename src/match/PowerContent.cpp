@@ -8,7 +8,7 @@ namespace pf {
 
 namespace {
 
-constexpr size_t kMaxParts = 24;    // per set: each is a physics body for a few seconds
+constexpr size_t kMaxParts = 24;    // per set
 constexpr float kMaxOffset = 1.5f;  // from the piece centre; a piece is under 1 wide
 constexpr size_t kMaxSets = 64;     // piece levels
 constexpr int kMaxPrice = 1000000;
@@ -44,8 +44,8 @@ PlayersObjectMaterial PowerShotLook(const JsonView& look) {
         playerMaterials m;
         for (JsonView mat : level["mats"].NonEmptyList()) {
             mat.AllowMembers({"about", "color", "emissive", "specular", "rim"});
-            m.mats.push_back({mat["color"].Vec3(0, 1), mat["emissive"].Vec3(0, 1), mat["specular"].Float(0, 1),
-                              mat["rim"].Float(0, 1)});
+            m.mats.push_back({mat["color"].Vec3(0, 1), mat["emissive"].Vec3(0, 1),
+                              mat["specular"].Float(0, 1), mat["rim"].Float(0, 1)});
         }
         if (m.mats.size() > 8) level["mats"].Fail("has more than 8 materials");
         out.playerMaterial.push_back(std::move(m));
@@ -57,15 +57,18 @@ PlayersObjectMaterial PowerShotLook(const JsonView& look) {
 }  // namespace
 
 const std::vector<std::string>& PowerContent::FragmentTemplates() {
-    static const std::vector<std::string> names{"FragmentChip", "FragmentWedge", "FragmentSliver"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const FragmentTemplate& t : kFragmentTemplates) n.emplace_back(t.name);
+        return n;
+    }();
     return names;
 }
 
 PowerContent PowerContent::Load(ContentDir& dir) {
     JsonView root = dir.Load("powers.json");
-    root.AllowMembers(
-        {"about", "AiTurnBackToorignalDelay", "CharacterPeseObject", "AICharacterPeseObject", "shop",
-         "playerPowerShotMat"});
+    root.AllowMembers({"about", "AiTurnBackToorignalDelay", "CharacterPeseObject", "AICharacterPeseObject",
+                       "shop", "playerPowerShotMat"});
     PowerContent c;
     c.tuning.AiTurnBackToorignalDelay = root["AiTurnBackToorignalDelay"].Float(0, 5);
     c.tuning.CharacterPeseObject = Sets(root["CharacterPeseObject"]);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ease.h"
 #include "engine/core/Math.h"
-#include "engine/core/Ref.h"
 
 namespace pf {
 
@@ -20,12 +20,43 @@ struct DestructionObjectClass {
     std::vector<Vec3> Positions;
 };
 
-// What a fragment wears: the colour drawn from the broken piece's, and whose it was.
-class BreakPart final : public Component {
-  public:
+// The shapes a fragment set may name, and the size each is drawn at.
+struct FragmentTemplate {
+    const char* name;
+    Vec3 size;
+};
+inline constexpr FragmentTemplate kFragmentTemplates[] = {{"FragmentChip", {0.16f, 0.1f, 0.16f}},
+                                                          {"FragmentWedge", {0.22f, 0.12f, 0.12f}},
+                                                          {"FragmentSliver", {0.26f, 0.06f, 0.08f}}};
+
+// One fragment of a broken piece. Fragments are looks, not bodies: they fly, spin,
+// bounce on the ground they broke over and sink in the water, but touch no piece, so
+// dozens in the air cost next to nothing and never nudge play.
+struct BreakFragment {
+    Vec3 position{0.f};
+    Vec3 velocity{0.f};
+    // The tumble: a turn about a fixed axis, kept as an angle so a step is one add.
+    Vec3 spinAxis{0, 1, 0};
+    float spinRate = 0;  // radians a second
+    float turn = 0;      // radians turned since the break
+    float scale = 1;
+    float age = 0;   // scaled seconds since the break
+    float hold = 3;  // seconds at full size before the shrink
+    int shape = 0;   // index into kFragmentTemplates
     Vec4 color{1.f};
     int level = 0;
     int side = 1;  // 0 the player's piece, 1 a computer piece
+    // The ground below the break, an island's top: a disc of radius groundHalf.x (when
+    // groundHalf.y is 0) or a box of half sizes groundHalf along groundAxis and across;
+    // none while groundHalf.x is 0.
+    Vec2 groundCentre{0.f};
+    Vec2 groundAxis{1, 0};
+    Vec2 groundHalf{0.f};
+    float groundTop = 0;
+    float waterTop = -1e9f;
+    bool resting = false;
+
+    Quat rotation() const { return glm::angleAxis(turn, spinAxis); }
 };
 
 // One material of the power-shot look; colours 0..1.
@@ -59,8 +90,8 @@ class PowerShootBreak final : public Component, public PowerShootTuning {
     float BonusRoundStartDelay = 0.5f;
     Vec3 PowerScaleUp{1.f};
     float PowerScaleUptime = 1;
-    float stoneMass = 0.2f;
     float ObjectSclaeDownTime = 1;
+    Ease DoObjectSclaeDownEaseType = Ease::OutQuad;
 
     // The colours of a piece's visible materials; the art installs it. Without it a
     // fragment wears white.
@@ -69,16 +100,28 @@ class PowerShootBreak final : public Component, public PowerShootTuning {
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
     // The burst and the fragments of the set at `currentLevel` (clamped to the sets
-    // authored) of side `playerIndex`, each coloured with a colour drawn from `colors`.
+    // authored) of side `playerIndex`, each coloured with a colour drawn from `colors`,
+    // thrown outward from `position`.
     void InstantiateParts(Vec3 position, int currentLevel, int playerIndex, const std::vector<Vec4>& colors);
-    Sequence ScaleDownObjects(Ref<GameObject> part);
-    // Fragments alive now (for tests and benchmarks).
-    int liveParts() const { return liveParts_; }
+    // One step of every fragment's flight, lifetime and shrink.
+    void StepFragments(float dt);
+
+    // Fragments alive now. Mutable for the benchmarks, which throw fallen ones up again.
+    std::vector<BreakFragment>& fragments() { return fragments_; }
+    const std::vector<BreakFragment>& fragments() const { return fragments_; }
+    int liveParts() const { return int(fragments_.size()); }
 
   private:
-    int liveParts_ = 0;
+    // The ground below `at`: the first island top or other still surface under it.
+    void FindGround(Vec3 at, BreakFragment& f);
+    float NextLookDraw(float lo, float hi);
+
+    std::vector<BreakFragment> fragments_;
+    Vec3 gravity_{0.f, -9.81f, 0.f};
+    uint64_t lookState_ = 0x2545F4914F6CDD1Dull;
 };
 
 }  // namespace pf

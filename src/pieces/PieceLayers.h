@@ -18,11 +18,4 @@ inline int BarrierLayer() {
     return layer;
 }
 
-// Fragments of a broken piece: they touch the ground and the pieces but pass through
-// one another, as their pile-ups cost contacts without showing.
-inline int FragmentLayer() {
-    static const int layer = LayerMask::NameToLayer("TransparentFX");
-    return layer;
-}
-
 }  // namespace pf

@@ -5,11 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/Rewindable.h"
 #include "engine/physics/Rigidbody.h"
-#include "match/PowerShootBreak.h"
 #include "pieces/NumberLabel.h"
 #include "pieces/PieceLayers.h"
 #include "pieces/PlayerColorChanger.h"
@@ -83,22 +81,6 @@ void RegisterPiecePrefabs(PrefabLibrary& prefabs) {
                            "PowerSwordParticle", "ExplosionEffect", "WaterParticle", "DestroyedEffect"})
         RegisterEffect(prefabs, fx, 2.f);
     RegisterEffect(prefabs, "PuckBreakBurst", 1.5f);
-    // Fragments: small light bodies; the break gives them their colour, mass and end.
-    struct Part {
-        const char* name;
-        Vec3 size;
-    };
-    for (Part p : {Part{"FragmentChip", {0.16f, 0.1f, 0.16f}}, Part{"FragmentWedge", {0.22f, 0.12f, 0.12f}},
-                   Part{"FragmentSliver", {0.26f, 0.06f, 0.08f}}}) {
-        prefabs.Register(p.name, [p](Scene& s) {
-            GameObject* g = s.Create(p.name);
-            g->AddComponent<BreakPart>();
-            g->AddComponent<BoxCollider>()->size = p.size;
-            // Debris: a sliver slipping into the ground shows nothing, sweeping it costs.
-            g->AddComponent<Rigidbody>()->continuousCollision = false;
-            return g;
-        });
-    }
     // Pooled effects live on; the pool hides and reuses them.
     prefabs.Register("HitParticle", [](Scene& s) { return s.Create("HitParticle"); });
     prefabs.Register("SizeUpParticle", [](Scene& s) { return s.Create("SizeUpParticle"); });

@@ -190,9 +190,11 @@ void ScreenManager::ResponceCollectRewardModel() {
         PlayerPrefs::Batch together;
         save::RewardCurrentFill.Set(0);
         save::SetRewardCollected(save::CurrentRewardKey.Get(), 1);
-        // The reward's model is its place on the shop's first models page.
-        save::ShopItemPackSeletedModelPack.Set(0);
-        save::ShopItemNumberSeletedModel.Set(fillerRewards[size_t(index)].itemIndex);
+        // The reward's model, owned in the shop under its key, is the one chosen now.
+        const RewardShopItemClass& model = fillerRewards[size_t(index)];
+        save::ShopItemPackSeletedModelPack.Set(model.modelPage);
+        save::ShopItemNumberSeletedModel.Set(model.modelNumber);
+        save::selectedModelIndex.Set(model.itemIndex);
         save::CurrentRewardIndex.Set(index + 1);
     }
     CollectorOkBtnReward2();

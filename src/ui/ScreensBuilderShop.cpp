@@ -317,8 +317,11 @@ void Shop(Screens& s, const ScreensContent&) {
                                                  {"extra", &extra->gameObject(), {0, -1720}}};
     }
 
-    // The hint: a dim that lets presses through, and two hands at the way back to the upgrades.
-    if (pointsManager* points = s.ui->points.Get())
+    // The hint: a dim that lets presses through, the first upgrade of the flick (bought
+    // with the starting points the first won level gave) and two hands at it. The lesson
+    // ends with that upgrade; until then the shop's other buttons wait.
+    pointsManager* points = s.ui->points.Get();
+    if (points)
         points->onShopTutorialStep = [] {
             if (ShopTutorials* t = ShopTutorials::Instance) t->UpdateTutorial();
         };
@@ -328,11 +331,27 @@ void Shop(Screens& s, const ScreensContent&) {
         dim->raycastTarget = false;
         ui::Text* hint = kit::Label(dim->gameObject(), "Hint", "Upgrade your flick first!", 60, kit::kGold);
         kit::Place(hint->gameObject(), ui::kTopCenter, {0, -320}, {900, 90});
+        ui::Button* upgrade = kit::Button(dim->gameObject(), "ShopUpgradeFlick", "", kit::kGreen, [] {
+            if (UIManager* u = UIManager::Instance)
+                if (pointsManager* pm = u->points.Get()) pm->UpgradeDragForce();
+        });
+        kit::Place(upgrade->gameObject(), ui::kTopCenter, {0, -440}, {640, 150});
+        ui::Text* upgradeLabel = kit::Label(upgrade->gameObject(), "UpgradeLabel", "FLICK +1", 60);
+        upgradeLabel->gameObject().GetComponent<ui::RectTransform>()->Stretch(30, 10, 330, 10);
+        ui::Text* cost = kit::Label(upgrade->gameObject(), "UpgradeCost", "", 54, kit::kGold);
+        kit::Place(cost->gameObject(), ui::kMiddleCenter, {150, 0}, {300, 100});
+        ui::Text* pool = kit::Label(dim->gameObject(), "UpgradePoints", "", 48, {1, 1, 1, 0.85f});
+        kit::Place(pool->gameObject(), ui::kTopCenter, {0, -610}, {800, 70});
+        if (points) {
+            points->RequireAmountForNExtDragforcetext = cost;
+            points->Totalpoints1txt = pool;
+            points->SetUpUpGrade();
+        }
         tutorial->UIPanel = &dim->gameObject();
         ui::Text* h1 = kit::Icon(p, "Hand1", icons::kHand, 110);
-        kit::Place(h1->gameObject(), ui::kTopRight, {-60, -180}, {130, 130});
+        kit::Place(h1->gameObject(), ui::kTopCenter, {260, -560}, {130, 130});
         ui::Text* h2 = kit::Icon(p, "Hand2", icons::kArrowUp, 90, kit::kGold);
-        kit::Place(h2->gameObject(), ui::kTopRight, {-200, -80}, {110, 110});
+        kit::Place(h2->gameObject(), ui::kTopCenter, {160, -620}, {110, 110});
         tutorial->Hand1 = &h1->gameObject();
         tutorial->Hand2 = &h2->gameObject();
         tutorial->UpdateTutorial();

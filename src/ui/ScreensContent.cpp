@@ -6,6 +6,8 @@
 #include "engine/content/ContentDir.h"
 #include "engine/content/JsonView.h"
 #include "services/LinkService.h"
+#include "shop/ShopContent.h"
+#include "shop/ShopNew.h"
 
 namespace pf {
 
@@ -142,6 +144,34 @@ ScreensContent ScreensContent::Load(const ContentDir& dir) {
         Wait(*m, "matchingDelay", t.matchingDelay);
     }
     return c;
+}
+
+void ScreensContent::PlaceRewardModels(const ContentDir& dir, const ShopCatalogue& shop) {
+    struct Model {
+        std::string key;
+        int page, number;
+    };
+    std::vector<Model> models;
+    if (size_t(ShopNew::kModels) < shop.ShopItemPacks.size()) {
+        const auto& pages = shop.ShopItemPacks[size_t(ShopNew::kModels)].itempacks;
+        for (size_t p = 0; p < pages.size(); ++p)
+            for (size_t n = 0; n < pages[p].itempacks.size(); ++n)
+                models.push_back({pages[p].itempacks[n].ItemDataSaveName, int(p), int(n)});
+    }
+    const JsonView rows = dir.Load("screens.json")["fillerRewards"];
+    for (size_t i = 0; i < fillerRewards.size(); ++i) {
+        RewardShopItemClass& r = fillerRewards[i];
+        if (size_t(r.itemIndex) >= models.size())
+            rows[i]["itemIndex"].Fail("names no model of the shop (it has " + std::to_string(models.size()) +
+                                      ")");
+        const Model& m = models[size_t(r.itemIndex)];
+        if (r.ItemSaveString != m.key)
+            rows[i]["ItemSaveString"].Fail("must be the key of model " + std::to_string(r.itemIndex) + ", " +
+                                           JsonView::Quoted(m.key) + ", got " +
+                                           JsonView::Quoted(r.ItemSaveString));
+        r.modelPage = m.page;
+        r.modelNumber = m.number;
+    }
 }
 
 }  // namespace pf

@@ -11,14 +11,17 @@
 
 namespace pf {
 
+struct ShopCatalogue;
+
 class ContentDir;
 
 // A model the reward fill bar grants once full.
 struct RewardShopItemClass {
     std::string About;
-    std::string ItemSaveString;  // its ownership key
-    int levelFillAmount = 0;     // percent added per won level
-    int itemIndex = 0;           // model selected when collected
+    std::string ItemSaveString;          // its ownership key
+    int levelFillAmount = 0;             // percent added per won level
+    int itemIndex = 0;                   // the model it grants: its index over the shop's models pages
+    int modelPage = 0, modelNumber = 0;  // that model's page and place on it
 };
 
 // Level-up reward by level number.
@@ -93,6 +96,10 @@ struct ScreensContent {
 
     // Throws ContentError naming data/screens.json, the place and the problem.
     static ScreensContent Load(const ContentDir& dir);
+    // Each reward grants a model of the shop: its index names one and its key is that
+    // model's, so the shop shows it owned; its page and place are taken from the shop.
+    // Throws ContentError naming data/screens.json.
+    void PlaceRewardModels(const ContentDir& dir, const ShopCatalogue& shop);
 };
 
 }  // namespace pf

@@ -132,6 +132,8 @@ class UIManager : public Component {
     void SetLevelDetailsOnStartNew();
     void SetLevelDetailsAtEndInGroup();
     void ClaimedRewardSetUp();
+    // The first completed level starts the shop's lesson with the starting points.
+    void StartShopLesson();
     void OnClickCollectReward();
     void SaveDiamonds();
     // The level-end button sequences and their stops.

@@ -9,6 +9,7 @@
 #include "economy/ScoreManager.h"
 #include "economy/pointsManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "levels/LevelRounds.h"
@@ -16,6 +17,7 @@
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "services/AdsService.h"
+#include "shop/ShopTutorials.h"
 #include "ui/ScreenManager.h"
 #include "ui/UIManager.h"
 
@@ -173,6 +175,7 @@ void UIManager::SetLevelDetailsAtEndInGroup() {
             score->AddDiamondToTotalDiamond();
             score->CoinValueSetUpDirect();
         }
+        StartShopLesson();
         Invoke("SaveDiamonds", 1, [this] { SaveDiamonds(); });
     } else {
         SetActive(unnecessaryInGO67, false);
@@ -180,6 +183,18 @@ void UIManager::SetLevelDetailsAtEndInGroup() {
         SetActive(continueButtonG4, false);
     }
     SetActive(NextMatch67, false);
+}
+
+void UIManager::StartShopLesson() {
+    // The first completed level hands out the starting points and sends the player to the
+    // shop's first upgrade; the key and the points move together.
+    if (save::ShopTutActivated.Get() != 0) return;
+    {
+        PlayerPrefs::Batch together;
+        if (pointsManager* p = points.Get()) p->GiveTheStartingPoints();
+        save::ShopTutActivated.Set(1);
+    }
+    if (ShopTutorials* t = ShopTutorials::Instance) t->UpdateTutorial();
 }
 
 void UIManager::ClaimedRewardSetUp() {

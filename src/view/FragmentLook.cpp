@@ -1,15 +1,13 @@
 #include "view/FragmentLook.h"
 
-#include <algorithm>
+#include <array>
 #include <string>
 
 #include "economy/SaveKeys.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
-#include "match/PowerContent.h"
 #include "match/PowerShootBreak.h"
 #include "pieces/PlayerController.h"
 #include "view/PieceModelBuilder.h"
@@ -19,26 +17,29 @@ namespace pf {
 
 namespace {
 
-// Shapes a little smaller than their bodies' boxes, so they rest on them.
+// The drawn shape of each fragment template.
 MeshFactory::Shared ShapeOf(const std::string& name) {
     if (name == "FragmentWedge") return MeshFactory::Cone(0.12f, 0.12f, 3);
     if (name == "FragmentSliver") return MeshFactory::Box({0.26f, 0.06f, 0.08f});
     return MeshFactory::Box({0.15f, 0.09f, 0.15f});
 }
 
+const std::array<MeshFactory::Shared, std::size(kFragmentTemplates)>& Shapes() {
+    static const auto shapes = [] {
+        std::array<MeshFactory::Shared, std::size(kFragmentTemplates)> s;
+        for (size_t i = 0; i < s.size(); ++i) s[i] = ShapeOf(kFragmentTemplates[i].name);
+        return s;
+    }();
+    return shapes;
+}
+
 const TeamPalette& SideLook(int side) {
     return side == 0 ? TeamPalette::Player(save::PlayerSkinColorIndex.Get()) : TeamPalette::Computer(1);
 }
 
-// The shape a fragment template is drawn with, kept on the fragment.
-class FragmentShape : public Component {
-  public:
-    std::shared_ptr<const Mesh> mesh;
-};
-
 }  // namespace
 
-void FragmentLook::Register(PrefabLibrary& prefabs, std::shared_ptr<PrefabLibrary> base) {
+void FragmentBatch::InstallPieceColors() {
     // The player's pieces and the computer's break into the colours they wear.
     PowerShootBreak::PieceColors = [](const PlayerController& pc) {
         const TeamPalette& p = pc.isAI ? TeamPalette::Computer(pc.AiSkinIndex)
@@ -46,30 +47,6 @@ void FragmentLook::Register(PrefabLibrary& prefabs, std::shared_ptr<PrefabLibrar
         return std::vector<Vec4>{Vec4(p.body, 1), Vec4(p.body, 1), Vec4(p.top, 1), Vec4(p.accent, 1),
                                  Vec4(p.trim, 1)};
     };
-    for (const std::string& name : PowerContent::FragmentTemplates())
-        prefabs.Register(name, [base, name](Scene& s) {
-            GameObject* g = base->Build(s, name);
-            if (!g) return g;
-            g->AddComponent<FragmentShape>()->mesh = ShapeOf(name);
-            g->AddComponent<FragmentLook>();
-            return g;
-        });
-}
-
-void FragmentLook::LateUpdate() {
-    // The break colours a fragment after building it, before its first frame.
-    if (painted_) return;
-    painted_ = true;
-    const auto* part = gameObject().GetComponent<BreakPart>();
-    const auto* shape = gameObject().GetComponent<FragmentShape>();
-    if (!part || !shape) return;
-    if (FragmentBatch* batch = scene().FindObjectOfType<FragmentBatch>()) {
-        batch->Add(gameObject(), part->side, shape->mesh, part->color);
-        return;
-    }
-    Material m = PieceModelBuilder::BodyMaterial(SideLook(part->side));
-    m.baseColor = part->color;
-    gameObject().AddComponent<MeshRenderer>(shape->mesh, m);
 }
 
 void FragmentBatch::Awake() {
@@ -85,15 +62,7 @@ void FragmentBatch::Awake() {
     }
 }
 
-void FragmentBatch::Add(GameObject& fragment, int side, std::shared_ptr<const Mesh> shape, Vec4 color) {
-    fragments_.push_back({&fragment, side ? 1 : 0, std::move(shape), color});
-}
-
 void FragmentBatch::LateUpdate() {
-    std::erase_if(fragments_, [](const Fragment& f) { return !f.object; });
-    // Drawn in world units: the batch stands at the origin.
-    const Mat4 toLocal = glm::inverse(transform().localToWorldMatrix());
-    bool any[2] = {false, false};
     for (int side = 0; side < 2; ++side) {
         Mesh& m = *meshes_[side];
         m.positions.clear();
@@ -102,11 +71,23 @@ void FragmentBatch::LateUpdate() {
         m.indices.clear();
         m.subMeshes.clear();
     }
-    for (const Fragment& f : fragments_) {
-        GameObject* g = f.object.Get();
-        if (!g->activeInHierarchy()) continue;
-        meshes_[f.side]->Append(*f.shape, toLocal * g->transform().localToWorldMatrix(), {f.color});
-        any[f.side] = true;
+    bool any[2] = {false, false};
+    drawnCount_ = 0;
+    if (const PowerShootBreak* b = PowerShootBreak::Instance) {
+        // Drawn in world units: the batch stands at the origin.
+        const Mat4 toLocal = glm::inverse(transform().localToWorldMatrix());
+        const auto& shapes = Shapes();
+        std::vector<Vec4> color(1);
+        for (const BreakFragment& f : b->fragments()) {
+            if (f.scale <= 0) continue;
+            const int side = f.side ? 1 : 0;
+            const Mat4 at = glm::translate(Mat4(1.f), f.position) * glm::mat4_cast(f.rotation()) *
+                            glm::scale(Mat4(1.f), Vec3(f.scale));
+            color[0] = f.color;
+            meshes_[side]->Append(*shapes[size_t(f.shape)], toLocal * at, color);
+            any[side] = true;
+            ++drawnCount_;
+        }
     }
     for (int side = 0; side < 2; ++side) {
         // An empty batch stays as it was: nothing to upload.

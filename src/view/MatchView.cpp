@@ -183,7 +183,7 @@ GameObject* MatchView::InstallLooks(Scene& scene, const MatchViewOptions& option
     for (const char* name : {"PlayerPrefab", "PlayerPrefabBoss", "AiPrefab", "AiPrefabBoss"})
         AddPiecePrefab(prefabs, base, name);
     EffectPrefabs::Register(prefabs);
-    FragmentLook::Register(prefabs, base);
+    FragmentBatch::InstallPieceColors();
 
     // Pools made before this point hold undressed effects.
     if (GameManager* g = GameManager::instance) {

@@ -221,7 +221,8 @@ std::vector<Hostile> HostileFiles() {
          "FragmentWedge or FragmentSliver)"},
         {"powers: a power-shot colour past white", "powers.json",
          Edit([](json& d) { d["playerPowerShotMat"]["playerMaterial"][3]["mats"][0]["color"][1] = 4; }),
-         "data/powers.json: /playerPowerShotMat/playerMaterial/3/mats/0/color/1: must be between 0 and 1, got 4"},
+         "data/powers.json: /playerPowerShotMat/playerMaterial/3/mats/0/color/1: must be between 0 and 1, "
+         "got 4"},
         {"powers: a power-shot level without materials", "powers.json",
          Edit([](json& d) { d["playerPowerShotMat"]["playerMaterial"][0]["mats"] = json::array(); }),
          "data/powers.json: /playerPowerShotMat/playerMaterial/0/mats: must not be empty"},
@@ -297,6 +298,13 @@ std::vector<Hostile> HostileFiles() {
         {"screens: a fill of nothing", "screens.json",
          Edit([](json& d) { d["fillerRewards"][0]["levelFillAmount"] = 0; }),
          "data/screens.json: /fillerRewards/0/levelFillAmount: must be between 1 and 100, got 0"},
+        {"screens: a reward of a model the shop lacks", "screens.json",
+         Edit([](json& d) { d["fillerRewards"][2]["itemIndex"] = 40; }),
+         "data/screens.json: /fillerRewards/2/itemIndex: names no model of the shop (it has 27)"},
+        {"screens: a reward saved apart from its model's key", "screens.json",
+         Edit([](json& d) { d["fillerRewards"][0]["itemIndex"] = 3; }),
+         "data/screens.json: /fillerRewards/0/ItemSaveString: must be the key of model 3, \"ModelCone\", got "
+         "\"ModelTower\""},
         {"screens: a misspelt timing", "screens.json", Edit([](json& d) { d["hud"]["ShieldTimes"] = 2; }),
          "data/screens.json: /hud: unknown member \"ShieldTimes\""},
         // Rules of a table beyond its ranges.

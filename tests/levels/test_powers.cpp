@@ -10,9 +10,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "levels/ArmyLevelManager.h"
 #include "levels/LevelTables.h"
+#include "levels/MapDetailsSelector.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "match/PowerShootBreak.h"
@@ -133,16 +135,10 @@ TEST_F(PowerRun, TheSwordCutsAPawnInSlowMotionAndNormalTimeComesBack) {
         breaker
             .AICharacterPeseObject[size_t(std::min(cutLevel, int(breaker.AICharacterPeseObject.size()) - 1))];
     EXPECT_EQ(breaker.liveParts(), int(set.Objects.size()));
-    int parts = 0;
-    for (Transform* c : gm().CloneParent->transform().children()) {
-        auto* look = c->gameObject().GetComponent<BreakPart>();
-        if (!look) continue;
-        ++parts;
-        EXPECT_EQ(look->level, cutLevel);
-        EXPECT_EQ(look->side, 1);
-        EXPECT_FLOAT_EQ(look->gameObject().GetComponent<Rigidbody>()->mass, breaker.stoneMass);
+    for (const BreakFragment& f : breaker.fragments()) {
+        EXPECT_EQ(f.level, cutLevel);
+        EXPECT_EQ(f.side, 1);
     }
-    EXPECT_EQ(parts, int(set.Objects.size()));
     ASSERT_TRUE(RunUntil([&] { return Time::timeScale == 1.f; }, 1200));
     EXPECT_FALSE(shooter->isSwordPowerdhot);
 
@@ -155,6 +151,68 @@ TEST_F(PowerRun, TheSwordCutsAPawnInSlowMotionAndNormalTimeComesBack) {
     RunUntil([&] { return gm().currentPlayerTurn == 1 || gm().CurrentGamestatus == GameStatus::Over; }, 3000);
     EXPECT_TRUE(RunUntil([&] { return breaker.liveParts() == 0; }, 600)) << "fragments outlive their shrink";
     for (const Json& t : Events("turn")) EXPECT_EQ(t["timeScale"], 1.0);
+}
+
+TEST_F(PowerRun, FragmentsScatterLandOnTheIslandOrSinkTouchNoPieceAndShrinkAway) {
+    StartWithPowers(0, 0);
+    PowerShootBreak& breaker = *PowerShootBreak::Instance;
+    // The island the match is on (the platform nearest the pieces' middle) and the water.
+    Vec3 middle(0.f);
+    for (auto* p : gm().AllPieces()) middle += p->transform().position();
+    middle /= float(gm().AllPieces().size());
+    const Collider* island = nullptr;
+    for (const auto& map : ArmyLevelManager::Instance->LevelMapObject)
+        for (Collider* c : map->gameObject().GetComponentsInChildren<Collider>())
+            if (c->gameObject().name == "Island" &&
+                (!island || glm::length(Flat(c->transform().position() - middle)) <
+                                glm::length(Flat(island->transform().position() - middle))))
+                island = c;
+    ASSERT_NE(island, nullptr);
+    const Vec3 centre = island->transform().position();
+    const float top = centre.y;
+    const auto* waterBox = ArmyLevelManager::Instance->water()->GetComponent<BoxCollider>();
+    const float water =
+        waterBox->transform().TransformPoint(waterBox->center + Vec3(0, waterBox->size.y / 2, 0)).y;
+    ASSERT_LT(water, top);
+
+    std::vector<Vec3> piecesAt;
+    for (auto* p : gm().AllPieces()) piecesAt.push_back(p->transform().position());
+    const Vec3 onIsland = middle + Vec3(0, 0.3f, 0);
+    const Vec3 overWater = centre + Vec3(15, 0.3f, 0);
+    breaker.InstantiateParts(onIsland, 2, 1, {Vec4(1, 0, 0, 1)});
+    const size_t islandParts = breaker.fragments().size();
+    breaker.InstantiateParts(overWater, 2, 0, {Vec4(0, 0, 1, 1)});
+    ASSERT_GT(islandParts, 1u);
+    const std::vector<BreakFragment> start = breaker.fragments();
+
+    Frames(150);  // 2.5 s: every one has landed or gone under
+    ASSERT_EQ(breaker.fragments().size(), start.size()) << "none ends before its hold";
+    for (size_t i = 0; i < start.size(); ++i) {
+        const BreakFragment& f = breaker.fragments()[i];
+        const Vec3 from = i < islandParts ? onIsland : overWater;
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(f.scale, 1.f);
+        // Thrown outward, away from where the piece broke.
+        EXPECT_GT(glm::length(Flat(f.position - from)), glm::length(Flat(start[i].position - from)) + 0.3f);
+        // On the island's top, or under the water's surface and not resting there.
+        if (f.resting) {
+            EXPECT_LT(i, islandParts);
+            EXPECT_NEAR(f.position.y, top + kFragmentTemplates[size_t(f.shape)].size.y * 0.5f, 1e-3f);
+        } else {
+            EXPECT_LT(f.position.y, water);
+            EXPECT_GT(f.position.y, water - 3) << "sinks slowly";
+        }
+    }
+    size_t settled = 0;
+    for (size_t i = 0; i < islandParts; ++i) settled += breaker.fragments()[i].resting;
+    EXPECT_GT(settled, islandParts / 2) << "most of a break in the island's middle stay on it";
+    // They flew through the pieces without nudging one.
+    for (size_t i = 0; i < piecesAt.size(); ++i)
+        EXPECT_LT(glm::length(gm().AllPieces()[i]->transform().position() - piecesAt[i]), 1e-3f);
+
+    // After their hold (3 or 4 s) they shrink, and twice the shrink later they are gone.
+    Frames(int((4 + 2 * breaker.ObjectSclaeDownTime) * 60) - 150 + 2);
+    EXPECT_EQ(breaker.liveParts(), 0);
 }
 
 TEST_F(PowerRun, TheSwordCuttingTheKingTakesItsWholeSideOut) {

@@ -272,24 +272,41 @@ TEST_F(FillBar, GrowsByTheModelsShareAndGrantsAtMostTwoExtraFills) {
     EXPECT_EQ(save::CurrentRewardIndex.Get(), 0);
 }
 
-TEST_F(FillBar, StopsAtAFullBarAndTheModelIsCollectedOnce) {
-    const RewardShopItemClass& model = content.screens.fillerRewards[0];
-    Open(90, 0, false);
-    ASSERT_TRUE(RunUntilShown(ScreenManager::kReward2, 600));
-    ASSERT_TRUE(Settled());
-    EXPECT_EQ(Percent(), "100%");
-    EXPECT_EQ(save::RewardCurrentFill.Get(), 100);
-    // Without a video the collect is direct.
-    EXPECT_FALSE(Visible("Collectbtn"));
-    EXPECT_FALSE(Visible("okBtn"));
-    ASSERT_TRUE(Tap("CollectbtnDirect"));
-    Tap("CollectbtnDirect");
-    screens().ResponceCollectRewardModelWithIntrestitial();
-    EXPECT_EQ(save::RewardCurrentFill.Get(), 0);
-    EXPECT_EQ(save::RewardCollected(model.ItemSaveString), 1);
-    EXPECT_EQ(save::ShopItemNumberSeletedModel.Get(), model.itemIndex);
-    EXPECT_EQ(save::CurrentRewardIndex.Get(), 1);
-    EXPECT_EQ(ads.requests, (Strings{"interstitial:Regular_Loose", "interstitial:Reward_Collect"}));
+TEST_F(FillBar, StopsAtAFullBarAndTheModelIsCollectedOnceOwnedAndChosenInTheShop) {
+    // The first reward is on the shop's first models page, the second on a later one.
+    for (int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        TearDown();
+        SetUp();
+        const RewardShopItemClass& model = content.screens.fillerRewards[size_t(index)];
+        Open(90, index, false);
+        ASSERT_TRUE(RunUntilShown(ScreenManager::kReward2, 600));
+        ASSERT_TRUE(Settled());
+        EXPECT_EQ(Percent(), "100%");
+        EXPECT_EQ(save::RewardCurrentFill.Get(), 100);
+        // Without a video the collect is direct.
+        EXPECT_FALSE(Visible("Collectbtn"));
+        EXPECT_FALSE(Visible("okBtn"));
+        ASSERT_TRUE(Tap("CollectbtnDirect"));
+        Tap("CollectbtnDirect");
+        screens().ResponceCollectRewardModelWithIntrestitial();
+        EXPECT_EQ(save::RewardCurrentFill.Get(), 0);
+        EXPECT_EQ(save::CurrentRewardIndex.Get(), index + 1);
+        EXPECT_EQ(ads.requests, (Strings{"interstitial:Regular_Loose", "interstitial:Reward_Collect"}));
+        // The model is the shop's own item at that index: owned there and the one chosen.
+        const auto& pages = content.shop.ShopItemPacks[1].itempacks;
+        const auto& item = pages[size_t(model.modelPage)].itempacks[size_t(model.modelNumber)];
+        EXPECT_EQ(item.ItemDataSaveName, model.ItemSaveString);
+        EXPECT_EQ(save::ShopItemOwned(item), 1);
+        int flat = model.modelNumber;
+        for (int p = 0; p < model.modelPage; ++p) flat += int(pages[size_t(p)].itempacks.size());
+        EXPECT_EQ(flat, model.itemIndex);
+        ASSERT_TRUE(RunUntil([&] { return runner->levels == 1; }, 600));
+        Frames(30);
+        EXPECT_EQ(save::ShopItemPackSeletedModelPack.Get(), model.modelPage);
+        EXPECT_EQ(save::ShopItemNumberSeletedModel.Get(), model.modelNumber);
+        EXPECT_EQ(save::selectedModelIndex.Get(), model.itemIndex);
+    }
 }
 
 TEST_F(FillBar, OpensOnlyForASavedIndexInsideTheListAndNeverForTheLastModel) {

@@ -3,36 +3,59 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "ScreensRun.h"
 #include "economy/DataHandler.h"
 #include "economy/SaveKeys.h"
+#include "economy/pointsManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
+#include "levels/LevelRounds.h"
+#include "levels/LevelTables.h"
 #include "pieces/OpponentAI.h"
 #include "shop/ShopItemScript.h"
 #include "shop/ShopManager.h"
 #include "shop/ShopNew.h"
+#include "shop/ShopTutorials.h"
 #include "ui/ScreenManager.h"
 #include "ui/ScreenStack.h"
+#include "ui/UIManager.h"
 
 namespace pf::screenstest {
 namespace {
 
-TEST(ShopRoulette, StepCountsFollowOneThirdFourNinthsTwoNinths) {
-    // 1% is about two standard deviations of 10,000 draws; the seed keeps the run repeatable.
-    Random::InitState(21);
-    std::map<int, int> counts;
-    constexpr int kDraws = 10000;
-    for (int i = 0; i < kDraws; ++i) ++counts[ShopNew::DrawRouletteSteps()];
-    ASSERT_EQ(counts.size(), 3u) << "only 5, 6 or 7 steps";
-    EXPECT_NEAR(counts[5] / double(kDraws), 1.0 / 3, 0.01);
-    EXPECT_NEAR(counts[6] / double(kDraws), 4.0 / 9, 0.01);
-    EXPECT_NEAR(counts[7] / double(kDraws), 2.0 / 9, 0.01);
+TEST(ShopRoulette, StepCountsFollowOneThirdFourNinthsTwoNinthsOverManySeeds) {
+    // 10,000 draws land within 1% of 1/3, 4/9, 2/9 for most seeds: 1% is about two
+    // standard deviations there, so a fair draw misses it for roughly one seed in ten.
+    // Pooled over 400 seeds (4 million draws) the shares must meet the exact values
+    // within 0.1%, about four standard deviations: a bias of that size shows.
+    constexpr int kSeeds = 400, kDraws = 10000;
+    const double exact[3] = {1.0 / 3, 4.0 / 9, 2.0 / 9};
+    long pooled[3] = {0, 0, 0};
+    int seedsWithin = 0;
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+        Random::InitState(uint64_t(seed));
+        int counts[3] = {0, 0, 0};
+        for (int i = 0; i < kDraws; ++i) {
+            const int steps = ShopNew::DrawRouletteSteps();
+            ASSERT_TRUE(steps >= 5 && steps <= 7) << steps;
+            ++counts[steps - 5];
+        }
+        bool within = true;
+        for (int k = 0; k < 3; ++k) {
+            pooled[k] += counts[k];
+            within = within && std::abs(counts[k] / double(kDraws) - exact[k]) <= 0.01;
+        }
+        seedsWithin += within;
+    }
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(pooled[k] / double(long(kSeeds) * kDraws), exact[k], 0.001) << k + 5 << " steps";
+    EXPECT_GE(seedsWithin, kSeeds * 8 / 10) << "seeds whose 10,000 draws keep within 1%";
 }
 
 class ShopRun : public ScreensRun {
@@ -49,6 +72,19 @@ class ShopRun : public ScreensRun {
         }
     }
     ShopNew& shop() { return *runner->current()->home.shop; }
+    // Plays `level` to its win screen, the next-round popup between its rounds.
+    void WinLevel(int level) {
+        const int rounds = LevelRounds::Target(LevelTables::Get().RoundDetailsG4, level);
+        for (int k = 0; k < rounds; ++k) {
+            DecideRound(true);
+            if (k + 1 < rounds) {
+                ASSERT_TRUE(RunUntilShown(ScreenManager::kNextRound)) << "round " << k;
+                Frames(30);
+                ASSERT_TRUE(Tap("NextRoundButton"));
+            }
+        }
+        ASSERT_TRUE(RunUntilShown(ScreenManager::kGameOver));
+    }
     void Own(int tab, int page, int number) { save::SetShopItemOwned(*shop().Item(tab, page, number), 1); }
     void OwnPage(int tab, int page, int except = -1) {
         for (int i = 0; i < shop().ItemCount(tab, page); ++i)
@@ -258,6 +294,56 @@ TEST_F(ShopRun, ExtraCoinOffersShowOnlyWithAVideoAndPayOnce) {
     EXPECT_FALSE(Visible("ShopExtraCoins"));
     shop().OnExtraCoinShop();
     EXPECT_EQ(DataHandler::DiamondValue(), 100 + coins);
+}
+
+TEST_F(ShopRun, TheFirstWonLevelStartsTheShopLessonWhichItsUpgradeEnds) {
+    // Level 1 plays at once; its win screen starts the lesson with the starting points.
+    // Three levels in one run, through the real reloads.
+    Start(1, 3, [](LevelRunnerOptions& o) { o.screenBot = false; });
+    RunUntil([&] { return runner->current() && runner->current()->match.gm; }, 10);
+    Frames(70);
+    WinLevel(1);
+    pointsManager* points = ui().points.Get();
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(save::ShopTutActivated.Get(), 1);
+    EXPECT_EQ(points->CurrentPoints(), points->DefualtStartPoints);
+    Frames(int(ui().ContinueDelay * 60) + 10);
+    ASSERT_TRUE(Tap("continueNoDoublebtn"));
+    ASSERT_TRUE(RunUntil([&] { return runner->levels == 1; }, 600));
+
+    // In the next level's shop: the hint and its upgrade, and nothing else to press.
+    ASSERT_TRUE(RunUntilShown(ScreenManager::kStart, 600));
+    Frames(30);
+    ASSERT_TRUE(Tap("ShopButton"));
+    ASSERT_TRUE(RunUntilShown(ScreenManager::kShop, 120));
+    Frames(30);
+    ASSERT_NE(ShopTutorials::Instance, nullptr);
+    EXPECT_TRUE(ShopTutorials::Instance->shown());
+    EXPECT_TRUE(Visible("ShopUpgradeFlick"));
+    for (const char* b : {"ShopTabModels", "ShopPageNext", "ShopOpenButton"}) EXPECT_FALSE(Pressable(b)) << b;
+    pointsManager* now = ui().points.Get();
+    const int cost = now->ForceCost(1);
+    ASSERT_TRUE(Tap("ShopUpgradeFlick"));
+    Frames(2);
+    EXPECT_EQ(save::ShopTutActivated.Get(), 2);
+    EXPECT_EQ(save::CurrentUpgardeDragForceIndex.Get(), 1);
+    EXPECT_EQ(now->CurrentPoints(), now->DefualtStartPoints - cost);
+    EXPECT_FALSE(ShopTutorials::Instance->shown());
+    EXPECT_FALSE(Visible("ShopUpgradeFlick"));
+    EXPECT_TRUE(Pressable("ShopTabModels"));
+    EXPECT_TRUE(Pressable("ShopOpenButton"));
+
+    // Done for good: a later won level neither restarts it nor pays the points again.
+    const int left = now->CurrentPoints();
+    TearDown();
+    SetUp();
+    save::ShopTutActivated.Set(2);
+    pointsManager::SetCurrentPoints(left);
+    Begin(3);
+    ASSERT_TRUE(Tap("PlayButton"));
+    WinLevel(3);
+    EXPECT_EQ(save::ShopTutActivated.Get(), 2);
+    EXPECT_EQ(pointsManager::CurrentPoints(), left);
 }
 
 TEST_F(ShopRun, TheOpponentsZoneTakesTheRadiusOfTheIslandsShapeAndSize) {

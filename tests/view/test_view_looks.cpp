@@ -473,9 +473,9 @@ TEST_F(DressedMatch, FragmentsWearTheBrokenPiecesColoursNotWhiteAndDrawTogether)
                 << "(" << c.x << ", " << c.y << ", " << c.z << ")";
         }
         // Each fragment where its body is: the batch's bounds take in every one.
-        for (BreakPart* part : match.m.gm->CloneParent->GetComponentsInChildren<BreakPart>()) {
-            if (part->side != side) continue;
-            const Vec3 at = part->transform().position();
+        for (const BreakFragment& f : b.fragments()) {
+            if (f.side != side) continue;
+            const Vec3 at = f.position;
             const Bounds& box = r->mesh->bounds();
             EXPECT_TRUE(glm::all(glm::greaterThanEqual(at, box.min - 0.01f)) &&
                         glm::all(glm::lessThanEqual(at, box.max + 0.01f)));
