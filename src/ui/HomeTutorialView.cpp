@@ -43,6 +43,12 @@ void HomeTutorialView::LateUpdate() {
     show(overlay, t && t->TutorialCanvas);
     show(pawnPointer, t && t->PawnButtonObject);
     show(mergePointer, t && t->PawnMergeObject);
+    // The shop adds its button to the home after this view is built.
+    if (!shop)
+        if (Transform* b = gameObject().transform().Find("ShopButton"))
+            shop = b->gameObject().GetComponent<ui::Button>();
+    if (ui::Button* b = shop.Get(); b && t && b->gameObject().activeSelf() != t->Shopicon)
+        b->gameObject().SetActive(t->Shopicon);
     // The play button carries its own pointing hand: shown with it in phase 3.
     if (ui::Button* b = play.Get(); b && t) {
         GameObject& g = b->gameObject();

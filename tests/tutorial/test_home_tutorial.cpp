@@ -17,6 +17,9 @@
 #include "levels/LevelRun.h"
 #include "match/Globals.h"
 #include "tutorial/HomeMergeTutorial.h"
+#include "ui/HomeTutorialView.h"
+#include "ui/ScreenManager.h"
+#include "ui/ScreenStack.h"
 #include "ui/UIManager.h"
 
 namespace pf::levelstest {
@@ -83,6 +86,18 @@ class HomeTutorial : public LevelRun {
         EXPECT_EQ(tutorial().PawnMergeObject, phase == 2);
         EXPECT_EQ(tutorial().StartButtonObject, phase == 3);
         EXPECT_EQ(Shown(ui().playButton), phase == 0 || phase == 3);
+        // What the home screen shows of it: the dim, and the shop out of the way while a
+        // purchase or a merge is asked for.
+        const HomeTutorialView* view = runner->current()
+                                           ->home.screens->stack->Root(ScreenManager::kStart)
+                                           ->GetComponent<HomeTutorialView>();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->overlay->activeInHierarchy(), phase > 0);
+        ASSERT_TRUE(view->shop);
+        EXPECT_EQ(view->shop->gameObject().activeInHierarchy(), tutorial().Shopicon);
+        if (phase == 1 || phase == 2) {
+            EXPECT_FALSE(tutorial().Shopicon);
+        }
     }
 };
 
