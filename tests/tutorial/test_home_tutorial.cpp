@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/PointerInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "home/GridManager.h"
 #include "levels/ArmyLevelManager.h"
@@ -174,6 +175,31 @@ TEST_F(HomeTutorial, PlayEndsItAndCancelsWhatWasPending) {
     for (const Json& e : Events("tutorial"))
         if (e["scene"] == "home") steps.push_back(e["step"]);
     EXPECT_EQ(steps, (std::vector<int>{3, 4}));
+}
+
+// The merge hand goes from a pawn onto its twin, where the camera shows them.
+TEST_F(HomeTutorial, TheMergeHandDragsFromAPawnOntoItsTwin) {
+    Open({{0, 1}, {2, 1}}, 500, 2);
+    ExpectPhase(2);
+    HomeScene& h = runner->current()->home;
+    const auto* view = h.screens->stack->Root(ScreenManager::kStart)->GetComponent<HomeTutorialView>();
+    ASSERT_TRUE(view && view->mergePointer->activeInHierarchy());
+    auto screen = [&](size_t i) {
+        const Vec3 s = h.camera->WorldToScreenPoint(h.grid->PlayerObject[i]->transform().position());
+        return Vec2(s.x, s.y);
+    };
+    float nearA = 1e9f, nearB = 1e9f;
+    for (int f = 0; f < int(HomeTutorialView::kMergeCycle * 60) + 2; ++f) {
+        Frames(1);
+        auto r = ui::UiSystem::Of(*scene).ScreenRectOf(*view->mergePointer);
+        ASSERT_TRUE(r);
+        const Vec2 tip = r->At(view->mergePointer->GetComponent<ui::RectTransform>()->pivot);
+        nearA = std::min(nearA, glm::distance(tip, screen(0)));
+        nearB = std::min(nearB, glm::distance(tip, screen(1)));
+    }
+    EXPECT_LT(nearA, 3.f);
+    EXPECT_LT(nearB, 3.f);
+    EXPECT_GT(glm::distance(screen(0), screen(1)), 50.f);
 }
 
 }  // namespace
