@@ -63,7 +63,8 @@ LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOp
             ++tutorials;
             scenes_.LoadScene(index);
         };
-        if (options_.bot != BotKind::None) tutorialBot_ = std::make_unique<TutorialBot>(*tutorial_, options_.model);
+        if (options_.bot != BotKind::None && options_.tutorialBot)
+            tutorialBot_ = std::make_unique<TutorialBot>(*tutorial_, options_.model);
         if (options_.onTutorialBuilt) options_.onTutorialBuilt(*tutorial_, s);
     });
     scenes_.RegisterSteps(kGameSceneIndex, {[this](Scene& s, const std::function<void(float)>&) {

@@ -33,6 +33,7 @@ struct LevelRunnerOptions {
     PlayerModel model = PlayerModel::Chosen();  // the aim bot's kind of player
     bool homeBot = true;                        // the board bot at home before play
     bool screenBot = true;                      // presses the screens' buttons (off: a test or a player does)
+    bool tutorialBot = true;  // with a bot, plays the first-run tutorial too (off: a script does)
     bool pressPlay = true;    // the screen bot presses play too; off: it waits for the player's press
     bool takeOffers = false;  // the screen bot watches the videos offered
     bool shopVisits = false;  // the screen bot visits the shop now and then before play

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/LevelRunner.h"
+#include "app/TutorialBot.h"
+#include "bonus/BonusMapManager.h"
 #include "economy/SaveKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -15,6 +17,9 @@
 #include "home/GridManager.h"
 #include "levels/ArmyLevelManager.h"
 #include "match/GameManager.h"
+#include "match/Globals.h"
+#include "tutorial/HomeMergeTutorial.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
 namespace pf {
@@ -27,7 +32,51 @@ bool LevelShots::Save(Renderer& renderer, const char* name) {
     return ok;
 }
 
+bool LevelShots::Once(Renderer& renderer, const std::string& name, bool ready, double seconds) {
+    if (taken_.count(name)) return true;
+    if (!ready) {
+        readySince_.erase(name);
+        return true;
+    }
+    const double since = readySince_.emplace(name, Time::time).first->second;
+    if (Time::time - since < seconds) return true;
+    taken_.insert(name);
+    return Save(renderer, name.c_str());
+}
+
+bool LevelShots::Tutorials(LevelRunner& runner, Renderer& renderer) {
+    bool ok = true;
+    if (TutorialScene* t = runner.tutorial()) {
+        if (const TutorialManager* m = t->tutorial; m && !m->finished()) {
+            const int step = m->TutorialIndex;
+            // The steps that wait for a flick once their pieces are out; the others (the
+            // praise between them, the end) a moment after they begin, the last with OK.
+            const bool ready = step == 6                ? m->Okbtn
+                               : step == 3 || step == 5 ? true
+                                                        : TutorialBot::Target(*m) != nullptr;
+            ok &= Once(renderer, "tutorial-" + std::to_string(step) + ".png", ready,
+                       step == 3 || step == 5 ? 0.3 : 0.5);
+        }
+        return ok;
+    }
+    if (const HomeMergeTutorial* h = HomeMergeTutorial::Instance) {
+        const bool shown[] = {h->PawnButtonObject, h->PawnMergeObject, h->StartButtonObject};
+        for (int phase = 1; phase <= 3; ++phase)
+            ok &= Once(renderer, "home-tutorial-" + std::to_string(phase) + ".png",
+                       h->phase() == phase && shown[phase - 1], 1.5);
+    }
+    LevelScene* level = runner.current();
+    if (const BonusMapManager* b = level ? level->bonus : nullptr; b && Globals.isBonusLevel) {
+        const std::string name = "bonus-" + std::to_string(b->BonusLevelNumber());
+        ok &= Once(renderer, name + ".png", b->HandShown && !b->shotRunning(), 1.0);
+        ok &= Once(renderer, name + "-result.png", b->settled() && (b->ContinueShown || b->NextTimeShown),
+                   0.15);
+    }
+    return ok;
+}
+
 bool LevelShots::AfterFrame(LevelRunner& runner, Renderer& renderer) {
+    if (!Tutorials(runner, renderer)) return false;
     LevelScene* level = runner.current();
     ArmyLevelManager* army = level ? level->match.army : nullptr;
     GameManager* gm = level ? level->match.gm : nullptr;

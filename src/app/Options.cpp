@@ -147,7 +147,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--report-buttons", o.reportButtons,
                  "Print where the pressable buttons and the board's pawns are when they change")
         ->group("");
-    app.add_flag("--no-screen-bot", o.noScreenBot, "With --bot, leave the screens' buttons to the player")
+    app.add_flag("--no-screen-bot", o.noScreenBot,
+                 "With --bot, leave the screens' buttons and the first-run tutorial to the player")
         ->group("");
     app.add_flag("--report-pieces", o.reportPieces, "Print the player's pieces' window positions each turn")
         ->group("");

@@ -20,6 +20,28 @@ constexpr double kSettle = 1.2;  // game seconds between shots: the pieces come 
 constexpr float kStill = 0.2f;
 }  // namespace
 
+GameObject* TutorialBot::Target(const TutorialManager& m) {
+    TutorialPC* me = m.PlayerObj.Get();
+    if (!me || m.Fallen(me->gameObject())) return nullptr;
+    auto moving = [](GameObject* g) {
+        auto* b = g && g->activeInHierarchy() ? g->GetComponent<Rigidbody>() : nullptr;
+        return b && glm::length(b->velocity()) > kStill;
+    };
+    std::vector<GameObject*> all{&me->gameObject(), m.EnemyObj1.Get(), m.EnemyObj2.Get()};
+    for (auto& g : m.EnemyObj3) all.push_back(g.Get());
+    for (GameObject* g : all)
+        if (moving(g)) return nullptr;
+    GameObject* target = nullptr;
+    if (m.TutorialIndex == 1)
+        target = m.EnemyObj1.Get();
+    else if (m.TutorialIndex <= 3)
+        target = m.EnemyObj2.Get();
+    else if (m.TutorialIndex == 4 && !m.EnemyObj3.empty())
+        target = m.EnemyObj3.front().Get();
+    if (!target || !target->activeInHierarchy() || m.Fallen(*target)) return nullptr;
+    return target;
+}
+
 void TutorialBot::BeforeFrame() {
     TutorialManager* m = t_.tutorial;
     PointerInput* input = t_.input;
@@ -29,25 +51,9 @@ void TutorialBot::BeforeFrame() {
         m->LoadGameLevel();
         return;
     }
+    GameObject* target = Target(*m);
+    if (!target) return;
     TutorialPC* me = m->PlayerObj.Get();
-    if (!me || m->Fallen(me->gameObject())) return;
-    // Wait for every piece in sight to rest before the next shot.
-    auto moving = [](GameObject* g) {
-        auto* b = g && g->activeInHierarchy() ? g->GetComponent<Rigidbody>() : nullptr;
-        return b && glm::length(b->velocity()) > kStill;
-    };
-    GameObject* target = nullptr;
-    std::vector<GameObject*> all{&me->gameObject(), m->EnemyObj1.Get(), m->EnemyObj2.Get()};
-    for (auto& g : m->EnemyObj3) all.push_back(g.Get());
-    for (GameObject* g : all)
-        if (moving(g)) return;
-    if (m->TutorialIndex == 1)
-        target = m->EnemyObj1.Get();
-    else if (m->TutorialIndex <= 3)
-        target = m->EnemyObj2.Get();
-    else if (m->TutorialIndex == 4 && !m->EnemyObj3.empty())
-        target = m->EnemyObj3.front().Get();
-    if (!target || !target->activeInHierarchy() || m->Fallen(*target)) return;
     Camera* cam = Camera::main();
     if (!cam) return;
     const Vec3 at = me->transform().position();

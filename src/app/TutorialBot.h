@@ -8,8 +8,14 @@ namespace pf {
 
 struct TutorialScene;
 
+class TutorialManager;
+
 class TutorialBot {
   public:
+    // The computer piece the current step is about, once every piece in sight is at rest
+    // and the step's set-up has put it out; none otherwise.
+    static GameObject* Target(const TutorialManager& m);
+
     explicit TutorialBot(TutorialScene& t, const PlayerModel& model = PlayerModel::Chosen())
         : t_(t), model_(model) {}
     void BeforeFrame();

@@ -279,6 +279,7 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
         // The bot, when there is one, also answers the screens (a script or the player
         // presses play); without one every press is the player's.
         lo.screenBot = !o.bot.empty() && !o.noScreenBot;
+        lo.tutorialBot = !o.noScreenBot;
         lo.pressPlay = false;
         lo.answerDelay = 1.5;
         std::optional<ScreenCue> cue;

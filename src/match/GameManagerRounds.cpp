@@ -169,7 +169,7 @@ void GameManager::ShowLevelEnd() {
     CurrentGamestatus = GameStatus::Over;
     const bool won = isWin;
     const bool complete = levelComplete_;
-    Invoke("LevelEndScreen", complete || !won ? gameOverDelay : gameOverRoundDelay, [this, won, complete] {
+    Invoke("LevelEndScreen", complete || !won ? gameOverDelay : gameOverRoundDelay, [won, complete] {
         LevelOffers& offers = LevelOffers::Get();
         if (won && complete) {
             offers.OfferContinue();

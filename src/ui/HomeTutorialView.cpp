@@ -1,10 +1,18 @@
 #include "ui/HomeTutorialView.h"
 
+#include <cmath>
+
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "home/GridManager.h"
 #include "tutorial/HomeMergeTutorial.h"
 #include "ui/Icons.h"
 #include "ui/UIManager.h"
@@ -31,6 +39,11 @@ HomeTutorialView* HomeTutorialView::Build(GameObject& home, UIManager& ui) {
     };
     view->pawnPointer = pointer("PawnButtonObject", {-150, 300});
     view->mergePointer = pointer("PawnMergeObject", {0, 900});
+    // Placed from the bottom-left corner each frame; the pivot is the fingertip.
+    if (auto* rt = view->mergePointer->GetComponent<ui::RectTransform>()) {
+        rt->Place(ui::kBottomLeft, {540, 900}, {140, 140});
+        rt->pivot = {0.42f, 0.9f};
+    }
     view->play = ui.playButton;
     return view;
 }
@@ -43,11 +56,47 @@ void HomeTutorialView::LateUpdate() {
     show(overlay, t && t->TutorialCanvas);
     show(pawnPointer, t && t->PawnButtonObject);
     show(mergePointer, t && t->PawnMergeObject);
+    if (GameObject* h = mergePointer.Get(); h && t && t->PawnMergeObject) DragBetweenTwins(*h);
+    // The shop adds its button to the home after this view is built.
+    if (!shop)
+        if (Transform* b = gameObject().transform().Find("ShopButton"))
+            shop = b->gameObject().GetComponent<ui::Button>();
+    if (ui::Button* b = shop.Get(); b && t && b->gameObject().activeSelf() != t->Shopicon)
+        b->gameObject().SetActive(t->Shopicon);
     // The play button carries its own pointing hand: shown with it in phase 3.
     if (ui::Button* b = play.Get(); b && t) {
         GameObject& g = b->gameObject();
         if (g.activeSelf() != t->BattleButton) g.SetActive(t->BattleButton);
     }
+}
+
+void HomeTutorialView::DragBetweenTwins(GameObject& hand) {
+    const GridManager* grid = GridManager::instance;
+    Camera* cam = Camera::main();
+    ui::Canvas* canvas = gameObject().GetComponentInParent<ui::Canvas>();
+    auto* rt = hand.GetComponent<ui::RectTransform>();
+    if (!grid || !cam || !canvas || !rt) return;
+    // The first two pawns of one level, in board order.
+    const auto board = grid->Board();
+    const GameObject *from = nullptr, *to = nullptr;
+    for (size_t i = 0; i < board.size() && !to; ++i)
+        for (size_t j = i + 1; j < board.size() && !to; ++j)
+            if (board[i].level == board[j].level && j < grid->PlayerObject.size() && grid->PlayerObject[i] &&
+                grid->PlayerObject[j]) {
+                from = grid->PlayerObject[i].Get();
+                to = grid->PlayerObject[j].Get();
+            }
+    if (!to) return;  // no pair yet (the bought pawn is on its way): the hand stays put
+    const Vec3 a = cam->WorldToScreenPoint(from->transform().position());
+    const Vec3 b = cam->WorldToScreenPoint(to->transform().position());
+    if (a.z <= 0 || b.z <= 0) return;
+    const Vec2 screen = ui::UiSystem::ScreenSize();
+    const float k = canvas->ScaleFactor(screen);
+    const Vec2 corner = ui::UiSystem::Of(scene()).SafeAreaPixels(screen).min;
+    // Press on the one, carry it over, rest on the other, start again.
+    mergeTime_ = std::fmod(mergeTime_ + Time::deltaTime, kMergeCycle);
+    const float carry = glm::smoothstep(0.2f, 0.75f, mergeTime_ / kMergeCycle);
+    rt->anchoredPosition = (glm::mix(Vec2(a.x, a.y), Vec2(b.x, b.y), carry) - corner) / k;
 }
 
 }  // namespace pf

@@ -11,12 +11,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/PointerInput.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "home/GridManager.h"
 #include "levels/ArmyLevelManager.h"
 #include "levels/LevelRun.h"
 #include "match/Globals.h"
 #include "tutorial/HomeMergeTutorial.h"
+#include "ui/HomeTutorialView.h"
+#include "ui/ScreenManager.h"
+#include "ui/ScreenStack.h"
 #include "ui/UIManager.h"
 
 namespace pf::levelstest {
@@ -83,6 +87,18 @@ class HomeTutorial : public LevelRun {
         EXPECT_EQ(tutorial().PawnMergeObject, phase == 2);
         EXPECT_EQ(tutorial().StartButtonObject, phase == 3);
         EXPECT_EQ(Shown(ui().playButton), phase == 0 || phase == 3);
+        // What the home screen shows of it: the dim, and the shop out of the way while a
+        // purchase or a merge is asked for.
+        const HomeTutorialView* view = runner->current()
+                                           ->home.screens->stack->Root(ScreenManager::kStart)
+                                           ->GetComponent<HomeTutorialView>();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->overlay->activeInHierarchy(), phase > 0);
+        ASSERT_TRUE(view->shop);
+        EXPECT_EQ(view->shop->gameObject().activeInHierarchy(), tutorial().Shopicon);
+        if (phase == 1 || phase == 2) {
+            EXPECT_FALSE(tutorial().Shopicon);
+        }
     }
 };
 
@@ -159,6 +175,31 @@ TEST_F(HomeTutorial, PlayEndsItAndCancelsWhatWasPending) {
     for (const Json& e : Events("tutorial"))
         if (e["scene"] == "home") steps.push_back(e["step"]);
     EXPECT_EQ(steps, (std::vector<int>{3, 4}));
+}
+
+// The merge hand goes from a pawn onto its twin, where the camera shows them.
+TEST_F(HomeTutorial, TheMergeHandDragsFromAPawnOntoItsTwin) {
+    Open({{0, 1}, {2, 1}}, 500, 2);
+    ExpectPhase(2);
+    HomeScene& h = runner->current()->home;
+    const auto* view = h.screens->stack->Root(ScreenManager::kStart)->GetComponent<HomeTutorialView>();
+    ASSERT_TRUE(view && view->mergePointer->activeInHierarchy());
+    auto screen = [&](size_t i) {
+        const Vec3 s = h.camera->WorldToScreenPoint(h.grid->PlayerObject[i]->transform().position());
+        return Vec2(s.x, s.y);
+    };
+    float nearA = 1e9f, nearB = 1e9f;
+    for (int f = 0; f < int(HomeTutorialView::kMergeCycle * 60) + 2; ++f) {
+        Frames(1);
+        auto r = ui::UiSystem::Of(*scene).ScreenRectOf(*view->mergePointer);
+        ASSERT_TRUE(r);
+        const Vec2 tip = r->At(view->mergePointer->GetComponent<ui::RectTransform>()->pivot);
+        nearA = std::min(nearA, glm::distance(tip, screen(0)));
+        nearB = std::min(nearB, glm::distance(tip, screen(1)));
+    }
+    EXPECT_LT(nearA, 3.f);
+    EXPECT_LT(nearB, 3.f);
+    EXPECT_GT(glm::distance(screen(0), screen(1)), 50.f);
 }
 
 }  // namespace

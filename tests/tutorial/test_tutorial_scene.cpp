@@ -7,10 +7,12 @@
 
 #include "app/TutorialScene.h"
 #include "economy/SaveKeys.h"
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/PointerInput.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "levels/LevelRun.h"
 #include "match/GameManager.h"
@@ -171,6 +173,57 @@ TEST_F(TutorialRun, GrowthStopsAtTheTablesLastRow) {
     TutorialPC& pc = *tut().PlayerObj;
     EXPECT_EQ(pc.CurrentLevel, int(table.size()) - 1);
     EXPECT_EQ(me().transform().localScale, table.back());
+}
+
+}  // namespace
+}  // namespace pf::levelstest
+
+namespace pf::levelstest {
+namespace {
+
+// The hand of step 1 stands on the player's piece where the camera shows it, pulls back
+// from it away from the pawn to knock off, and goes with the piece when it moves.
+TEST_F(TutorialRun, TheHandFollowsThePieceAndPullsAwayFromThePawn) {
+    Fresh();
+    TutorialView& view = *runner->tutorial()->view;
+    Camera& cam = *runner->tutorial()->camera;
+    auto screen = [&](const GameObject& g) {
+        const Vec3 s = cam.WorldToScreenPoint(g.transform().position());
+        return Vec2(s.x, s.y);
+    };
+    // The fingertip: the hand's pivot on the screen.
+    auto fingertip = [&] {
+        auto r = ui::UiSystem::Of(*scene).ScreenRectOf(*view.hand);
+        EXPECT_TRUE(r);
+        const auto* rt = view.hand->GetComponent<ui::RectTransform>();
+        return r ? r->At(rt->pivot) : Vec2(0.f);
+    };
+    auto cycle = [&](float& nearest, float& farthest, Vec2& farWay) {
+        nearest = 1e9f, farthest = 0;
+        for (int f = 0; f < int(TutorialView::kHandCycle * 60) + 2; ++f) {
+            Frames(1);
+            const Vec2 d = fingertip() - screen(me());
+            nearest = std::min(nearest, glm::length(d));
+            if (glm::length(d) > farthest) farthest = glm::length(d), farWay = d;
+        }
+    };
+    ASSERT_TRUE(view.hand->activeInHierarchy());
+    for (Vec3 at : {tut().PlayerPos1, Vec3(-2.f, 0.f, -1.f)}) {
+        SCOPED_TRACE(at.x);
+        tut().PlayerObj->transform().SetPosition(at + Vec3(0, 0.15f, 0));
+        float nearest = 0, farthest = 0;
+        Vec2 way(0.f);
+        cycle(nearest, farthest, way);
+        EXPECT_LT(nearest, 3.f);
+        EXPECT_GT(farthest, 50.f);
+        const Vec2 away = glm::normalize(screen(me()) - screen(*tut().EnemyObj1));
+        EXPECT_GT(glm::dot(glm::normalize(way), away), 0.99f);
+    }
+    // The first flick hides it.
+    Shove(*tut().EnemyObj1);
+    ASSERT_TRUE(RunUntil([&] { return tut().TutorialIndex == 2; }, 600));
+    Frames(2);
+    EXPECT_FALSE(view.hand->activeInHierarchy());
 }
 
 }  // namespace
