@@ -7,11 +7,6 @@
 // shop purchase or a pay of the trace, and every home and level end shows the balance those
 // account for. Exit status 0 when all hold; the first failure is printed.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +16,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/SoakProcess.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -31,24 +26,6 @@ namespace {
 int Fail(const std::string& why) {
     std::fprintf(stderr, "ads_soak: %s\n", why.c_str());
     return 1;
-}
-
-// Runs the program with its output in `out`; its exit status.
-int Execute(const std::vector<std::string>& args, const fs::path& out) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 }  // namespace
@@ -61,16 +38,12 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::remove_all(work, ec);
     fs::create_directories(work);
-    const fs::path trace = work / "trace.jsonl", out = work / "summary.json";
-    const int status =
-        Execute({program, "--headless", "--levels", std::to_string(levels), "--bot", "aim", "--seed", argv[3],
-                 "--ads", "seeded:0.7", "--data-dir", (work / "data").string(), "--events", trace.string()},
-                out);
-    if (status != 0) return Fail("the program ended with status " + std::to_string(status));
-    std::ifstream summaryFile(out);
-    json summary;
-    for (std::string line; std::getline(summaryFile, line);)
-        if (auto j = json::parse(line, nullptr, false); j.is_object()) summary = j;
+    const fs::path trace = work / "trace.jsonl";
+    const soak::Run r = soak::Execute({program, "--headless", "--levels", std::to_string(levels), "--bot",
+                                       "aim", "--seed", argv[3], "--ads", "seeded:0.7", "--data-dir",
+                                       (work / "data").string(), "--events", trace.string()});
+    if (r.status != 0) return Fail("the program ended with status " + std::to_string(r.status));
+    const json summary = soak::LastLine(r.out);
     if (!summary.is_object()) return Fail("no summary line");
     if (summary["levels"] != levels) return Fail("levels played: " + summary["levels"].dump());
     if (summary["stuck"] != 0) return Fail("levels that did not end: " + summary["stuck"].dump());

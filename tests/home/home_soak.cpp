@@ -8,11 +8,6 @@
 // moves and merges on the starting board gives the board the visit saved.
 // Exit status 0 when every visit passes; the first failure is printed.
 
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -22,54 +17,16 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/SoakProcess.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    std::string out;
-};
-
-Run Execute(const std::vector<std::string>& args) {
-    Run r;
-    int fds[2];
-    if (pipe(fds) != 0) return r;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        return r;
-    }
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) r.out.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
-}
-
-json LastLine(const std::string& out) {
-    const auto end = out.find_last_not_of('\n');
-    if (end == std::string::npos) return nullptr;
-    const auto start = out.rfind('\n', end);
-    return json::parse(out.substr(start == std::string::npos ? 0 : start + 1,
-                                  end + 1 - (start == std::string::npos ? 0 : start + 1)),
-                       nullptr, false);
-}
+using soak::Execute;
+using soak::LastLine;
+using soak::Run;
 
 // cell -> level
 using Board = std::map<int, int>;

@@ -2,21 +2,15 @@
 // start with the file, the place and the problem.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/GameScene.h"
-#include "engine/content/ContentDir.h"
-#include "engine/content/ContentError.h"
+#include "support/ContentPatch.h"
 
 namespace pf::hometest {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 TEST(HomeContent, EveryRuleOfTheTablesIsCheckedOnLoad) {
@@ -85,25 +79,13 @@ TEST(HomeContent, EveryRuleOfTheTablesIsCheckedOnLoad) {
          "data/economy.json: /worlds/0/bgColor: must be a colour"},
         {"economy.json", "/worlds/0/sky", 1, "data/economy.json: /worlds/0: unknown member \"sky\""},
     };
-    char tmpl[] = "/tmp/pawnfall-home-content-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path data = fs::path(tmpl) / "data";
+    testsupport::ContentPatch patch;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.pointer);
-        fs::remove_all(data);
-        fs::copy(PAWNFALL_CONTENT_DIR, data, fs::copy_options::recursive);
-        json table = json::parse(std::ifstream(data / c.file));
-        table[json::json_pointer(c.pointer)] = c.value;
-        std::ofstream(data / c.file, std::ios::trunc) << table.dump(2);
-        ContentDir dir(data);
-        try {
-            GameContent::Load(dir);
-            ADD_FAILURE() << "loaded without a complaint";
-        } catch (const ContentError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-        }
+        const std::string problem = patch.Problem(c.file, c.pointer, c.value);
+        EXPECT_FALSE(problem.empty()) << "loaded without a complaint";
+        EXPECT_EQ(problem.rfind(c.message, 0), 0u) << problem;
     }
-    fs::remove_all(tmpl);
 }
 
 }  // namespace

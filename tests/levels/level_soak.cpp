@@ -12,10 +12,6 @@
 // sanitizers: PAWNFALL_SOAK_SANITIZED set).
 // Exit status 0 when all hold; the first failure is printed.
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,45 +22,16 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/SoakProcess.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    std::string out;
-};
-
-Run Execute(const std::vector<std::string>& args) {
-    Run r;
-    int fds[2];
-    if (pipe(fds) != 0) return r;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        return r;
-    }
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) r.out.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
-}
+using soak::Execute;
+using soak::LastLine;
+using soak::Run;
 
 int Fail(const std::string& why) {
     std::fprintf(stderr, "level_soak: %s\n", why.c_str());
@@ -89,10 +56,7 @@ int main(int argc, char** argv) {
     if (rank != "-1") args.insert(args.end(), {"--rank", rank});
     const Run r = Execute(args);
     if (r.status != 0) return Fail("the program ended with status " + std::to_string(r.status));
-    const auto end = r.out.find_last_not_of('\n');
-    const auto start = end == std::string::npos ? std::string::npos : r.out.rfind('\n', end);
-    const json summary =
-        json::parse(r.out.substr(start == std::string::npos ? 0 : start + 1), nullptr, false);
+    const json summary = LastLine(r.out);
     if (!summary.is_object()) return Fail("no summary line");
     if (summary["levels"] != levels) return Fail("levels played: " + summary["levels"].dump());
     if (summary["stuck"] != 0) return Fail("levels that did not end: " + summary["stuck"].dump());

@@ -2,21 +2,15 @@
 // the place and the problem.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/GameScene.h"
-#include "engine/content/ContentDir.h"
-#include "engine/content/ContentError.h"
+#include "support/ContentPatch.h"
 
 namespace pf::levelstest {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 TEST(LevelContent, EveryRuleOfTheLevelTablesIsCheckedOnLoad) {
@@ -94,25 +88,13 @@ TEST(LevelContent, EveryRuleOfTheLevelTablesIsCheckedOnLoad) {
          "1"},
         {"/bridge", 1, "data/levels.json: /: unknown member \"bridge\""},
     };
-    char tmpl[] = "/tmp/pawnfall-level-content-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path data = fs::path(tmpl) / "data";
+    testsupport::ContentPatch patch;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);
-        fs::remove_all(data);
-        fs::copy(PAWNFALL_CONTENT_DIR, data, fs::copy_options::recursive);
-        json table = json::parse(std::ifstream(data / "levels.json"));
-        table[json::json_pointer(c.pointer)] = c.value;
-        std::ofstream(data / "levels.json", std::ios::trunc) << table.dump(1);
-        ContentDir dir(data);
-        try {
-            GameContent::Load(dir);
-            ADD_FAILURE() << "loaded without a complaint";
-        } catch (const ContentError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-        }
+        const std::string problem = patch.Problem("levels.json", c.pointer, c.value);
+        EXPECT_FALSE(problem.empty()) << "loaded without a complaint";
+        EXPECT_EQ(problem.rfind(c.message, 0), 0u) << problem;
     }
-    fs::remove_all(tmpl);
 }
 
 }  // namespace

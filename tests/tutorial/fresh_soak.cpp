@@ -8,10 +8,6 @@
 // once; every change of the balance is a buy or a pay of the trace. Exit status 0 when all
 // hold; each failure is printed with its seed.
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -23,45 +19,16 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "support/SoakProcess.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    std::string out;
-};
-
-Run Execute(const std::vector<std::string>& args) {
-    Run r;
-    int fds[2];
-    if (pipe(fds) != 0) return r;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        return r;
-    }
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) r.out.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
-}
+using soak::Execute;
+using soak::LastLine;
+using soak::Run;
 
 // One run; the empty string when every check holds.
 std::string Check(const std::string& program, const std::vector<int>& bonusList, int seed, int levels,
@@ -74,10 +41,7 @@ std::string Check(const std::string& program, const std::vector<int>& bonusList,
         Execute({program, "--headless", "--levels", std::to_string(levels), "--bot", "aim", "--seed",
                  std::to_string(seed), "--data-dir", (work / "data").string(), "--events", trace.string()});
     if (r.status != 0) return "the program ended with status " + std::to_string(r.status);
-    const auto end = r.out.find_last_not_of('\n');
-    const auto start = end == std::string::npos ? std::string::npos : r.out.rfind('\n', end);
-    const json summary =
-        json::parse(r.out.substr(start == std::string::npos ? 0 : start + 1), nullptr, false);
+    const json summary = LastLine(r.out);
     if (!summary.is_object()) return "no summary line";
     if (summary["levels"] != levels) return "levels played: " + summary["levels"].dump();
     if (summary["stuck"] != 0) return "levels that did not end: " + summary["stuck"].dump();
