@@ -80,15 +80,16 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// A data folder past the first level, so the game opens on the home screen.
+// A data folder past the first-run tutorial and the first level, so the game opens on
+// the home screen.
 std::string HomeFolder() {
     char tmpl[] = "/tmp/pawnfall-bench-screens-XXXXXX";
     if (!mkdtemp(tmpl)) return {};
     std::string dir = tmpl;
     std::system(("sqlite3 '" + dir +
                  "/prefs.db' \"CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
-                 "NULL, value); INSERT INTO prefs VALUES ('CurrentLevel', 1, 2); INSERT INTO prefs VALUES "
-                 "('isHomeTuteOne', 1, 2);\"")
+                 "NULL, value); INSERT INTO prefs VALUES ('TComplete', 1, 1); INSERT INTO prefs VALUES "
+                 "('CurrentLevel', 1, 2); INSERT INTO prefs VALUES ('isHomeTuteOne', 1, 2);\"")
                     .c_str());
     return dir;
 }

@@ -24,7 +24,12 @@ HomeTutorialView* HomeTutorialView::Build(GameObject& home, UIManager& ui) {
     auto* view = home.AddComponent<HomeTutorialView>();
     // The dim lets every press through: the hidden buttons are what keep the phase's one way.
     ui::Image* dim = kit::Panel(home, "TutorialCanvas", {0, 0, 0, 0.35f}, 0);
-    kit::Place(dim->gameObject(), ui::kMiddleCenter, {0, 0}, {1080, 1920});
+    // Past every edge and without a drop shadow: one colour over the whole screen, which
+    // the painter draws with its cheapest program instead of two soft full-screen shapes.
+    auto* dimRect = dim->gameObject().GetComponent<ui::RectTransform>();
+    dimRect->ignoreSafeArea = true;
+    dimRect->Stretch(-8, -8, -8, -8);
+    dim->shadowColor.w = 0;
     dim->raycastTarget = false;
     // Over the board, under the screen's controls: the one to use stays bright.
     dim->transform().SetSiblingIndex(0);

@@ -126,7 +126,8 @@ void Popups(Screens& s, const ScreensContent&) {
     }
     {  // Settings.
         GameObject& popup = s.stack->AddScreen(ScreenManager::kSettings, true);
-        ui::Image* card = kit::Card(popup, "SETTINGS", {860, 1260}, kit::kPurple);
+        // Tall enough for five rows above the two link buttons and the close button.
+        ui::Image* card = kit::Card(popup, "SETTINGS", {860, 1420}, kit::kPurple);
         GameObject& c = card->gameObject();
         ui.Haptic = &popup;
         ui.HapticImg = ToggleRow(c, "HapticToggle", "Vibration", icons::kPhone, -140, [] {
