@@ -32,6 +32,7 @@
 #include "match/Globals.h"
 #include "services/AdsManager.h"
 #include "services/SimulatedAdNetwork.h"
+#include "support/UnderXvfb.h"
 
 namespace {
 
@@ -115,15 +116,7 @@ BENCHMARK(BM_WindowFramesAroundAds)
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* display = std::getenv("DISPLAY");
-    if ((!display || !*display) && !std::getenv("PAWNFALL_UNDER_XVFB")) {
-        setenv("PAWNFALL_UNDER_XVFB", "1", 1);
-        std::string script = std::string(PAWNFALL_SOURCE_DIR) + "/tools/xvfb-run.sh";
-        std::vector<char*> args{script.data()};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execv(script.c_str(), args.data());
-    }
+    pf::bench::RunUnderXvfbWithoutDisplay(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

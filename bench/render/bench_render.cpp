@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/Window.h"
+#include "support/UnderXvfb.h"
 
 namespace pf {
 namespace {
@@ -106,15 +107,7 @@ bool WriteDemoScreenshot(const std::string& path) {
 }  // namespace pf
 
 int main(int argc, char** argv) {
-    const char* display = std::getenv("DISPLAY");
-    if ((!display || !*display) && !std::getenv("PAWNFALL_UNDER_XVFB")) {
-        setenv("PAWNFALL_UNDER_XVFB", "1", 1);
-        std::string script = std::string(PAWNFALL_SOURCE_DIR) + "/tools/xvfb-run.sh";
-        std::vector<char*> args{script.data()};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execv(script.c_str(), args.data());  // returns only on failure: carry on without
-    }
+    pf::bench::RunUnderXvfbWithoutDisplay(argc, argv);
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         const char* flag = "--demo_screenshot=";

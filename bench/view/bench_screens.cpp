@@ -41,6 +41,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 #include "match/Globals.h"
+#include "support/UnderXvfb.h"
 #include "ui/Icons.h"
 #include "ui/ScreenManager.h"
 #include "ui/ScreenStack.h"
@@ -238,15 +239,7 @@ BENCHMARK(BM_UiCpuPerFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 }  // namespace pf
 
 int main(int argc, char** argv) {
-    const char* display = std::getenv("DISPLAY");
-    if ((!display || !*display) && !std::getenv("PAWNFALL_UNDER_XVFB")) {
-        setenv("PAWNFALL_UNDER_XVFB", "1", 1);
-        std::string script = std::string(PAWNFALL_SOURCE_DIR) + "/tools/xvfb-run.sh";
-        std::vector<char*> args{script.data()};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execv(script.c_str(), args.data());
-    }
+    pf::bench::RunUnderXvfbWithoutDisplay(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

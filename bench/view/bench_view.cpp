@@ -38,6 +38,7 @@
 #include "engine/render/Window.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
+#include "support/UnderXvfb.h"
 #include "view/MatchView.h"
 
 namespace pf {
@@ -263,15 +264,7 @@ BENCHMARK(BM_ProcessPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->U
 }  // namespace pf
 
 int main(int argc, char** argv) {
-    const char* display = std::getenv("DISPLAY");
-    if ((!display || !*display) && !std::getenv("PAWNFALL_UNDER_XVFB")) {
-        setenv("PAWNFALL_UNDER_XVFB", "1", 1);
-        std::string script = std::string(PAWNFALL_SOURCE_DIR) + "/tools/xvfb-run.sh";
-        std::vector<char*> args{script.data()};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execv(script.c_str(), args.data());  // returns only on failure: carry on without
-    }
+    pf::bench::RunUnderXvfbWithoutDisplay(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
