@@ -307,6 +307,9 @@ TEST_F(ShopRun, TheFirstWonLevelStartsTheShopLessonWhichItsUpgradeEnds) {
     ASSERT_NE(points, nullptr);
     EXPECT_EQ(save::ShopTutActivated.Get(), 1);
     EXPECT_EQ(points->CurrentPoints(), points->DefualtStartPoints);
+    // The first level also starts the home-board tutorial, which hides the shop button
+    // while it asks for a purchase or a merge (tested on its own): this player is past it.
+    save::isHomeTuteOnemerge.Set(4);
     Frames(int(ui().ContinueDelay * 60) + 10);
     ASSERT_TRUE(Tap("continueNoDoublebtn"));
     ASSERT_TRUE(RunUntil([&] { return runner->levels == 1; }, 600));
