@@ -88,7 +88,8 @@ totalSwordAmount=2"
 shot 07-shield-countdown shield-offer "CurrentLevel=5
 $past_first
 totalShielAmount=2" --bot aim
-shot 08-next-round next-round "CurrentLevel=9
+# Level 29 is the first with two rounds to win: levels before it have no next-round popup.
+shot 08-next-round next-round "CurrentLevel=29
 $past_first" --bot aim --levels 1
 shot 09-win win "CurrentLevel=2
 $past_first" --bot aim --levels 1
