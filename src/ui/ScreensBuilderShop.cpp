@@ -166,8 +166,12 @@ ui::Button* ExtraCoins(GameObject& parent, const std::string& name, Ref<ui::Text
     amount = b->gameObject().GetComponentInChildren<ui::Text>(true);
     for (ui::Text* t : b->gameObject().GetComponentsInChildren<ui::Text>(true))
         if (t->text == "+0") amount = t;
+    // Shown whenever the offer turns it on (a video has loaded); "OFF" fades it out once
+    // taken. A hidden entry pose would leave it invisible yet pressable.
     auto* a = b->gameObject().AddComponent<ui::Animator>();
-    ui::AnimatorPresets::ShowHide(*a, "ON", "OFF");
+    ui::ShowHideOptions shown;
+    shown.startHidden = false;
+    ui::AnimatorPresets::ShowHide(*a, "ON", "OFF", shown);
     anim = a;
     b->gameObject().SetActive(false);
     return b;

@@ -14,7 +14,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 #include "levels/LevelRounds.h"
 #include "levels/LevelTables.h"
 #include "match/GameManager.h"
@@ -171,7 +174,20 @@ TEST_F(AdScreens, TheReviveGoesToItsGrantOrItsRefusalOnce) {
 TEST_F(AdScreens, TheHomesExtraCoinOfferComesUpOnceAVideoHasLoadedAndPaysOnce) {
     // The network's first video loads a moment after the home is up.
     BeginWith(3, "reward");
-    ASSERT_NE(Pressable("HomeExtraCoins"), nullptr);
+    ui::Button* offer = Pressable("HomeExtraCoins");
+    ASSERT_NE(offer, nullptr);
+    Frames(30);
+    // Drawn as well as pressable: a solid shape on the screen inside the button.
+    const ui::UiRect at = *ui::UiSystem::Of(*scene).ScreenRectOf(offer->gameObject());
+    ui::UiDrawList list;
+    ui::UiSystem::Of(*scene).BuildDrawList(list, ui::UiSystem::ScreenSize());
+    bool drawn = false;
+    for (size_t i = 0; i < list.vertices().size(); i += 4) {
+        const ui::UiVertex& v = list.vertices()[i];
+        if (v.params.x != float(ui::UiPrimitive::Shape)) continue;
+        drawn = drawn || (v.color.w > 0.9f && at.Contains(v.position - v.local) && Vec2(v.shape).x > 20);
+    }
+    EXPECT_TRUE(drawn);
     const int balance = DataHandler::DiamondValue();
     const int coins = ShopNew::ExtraCoinValue();
     ASSERT_GT(coins, 0);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "UiFixture.h"
 #include "engine/render/Font.h"
@@ -67,6 +68,34 @@ TEST(UiCover, OnlyASolidShapeWhoseSoftEdgeLiesOutsideCoversTheArea) {
         list.AddShape(c.shape);
         EXPECT_EQ(list.CoversOpaquely(area), c.covers) << c.what;
     }
+}
+
+TEST(UiCover, WhatACoverHidesIsDroppedAndWhatLiesOnItKept) {
+    const UiRect area{Vec2(0.f), Vec2(100, 200)};
+    UiShape cover, small;
+    cover.rect = {Vec2(-1.f), Vec2(101, 201)};
+    small.rect = {Vec2(10.f), Vec2(20.f)};
+    small.top = small.bottom = Vec4(1, 0, 0, 1);
+    auto quads = [](const UiDrawList& list) {
+        std::vector<float> reds;
+        for (size_t i = 0; i < list.vertices().size(); i += 4) reds.push_back(list.vertices()[i].color.x);
+        return reds;
+    };
+    cover.top = cover.bottom = Vec4(0.2f, 0, 0, 1);
+    UiShape second = cover;
+    second.top = second.bottom = Vec4(0.4f, 0, 0, 1);
+    UiShape faint = cover;
+    faint.top = faint.bottom = Vec4(0.6f, 0, 0, 0.5f);
+
+    UiDrawList list;  // beneath, a cover, more beneath, the last cover, and what lies on it
+    for (const UiShape& s : {small, cover, small, second, small, faint}) list.AddShape(s);
+    EXPECT_TRUE(list.DropHidden(area));
+    EXPECT_EQ(quads(list), (std::vector<float>{0.4f, 1, 0.6f}));
+
+    UiDrawList open;  // nothing covers: nothing goes
+    for (const UiShape& s : {small, faint, small}) open.AddShape(s);
+    EXPECT_FALSE(open.DropHidden(area));
+    EXPECT_EQ(open.quadCount(), 3u);
 }
 
 TEST_F(UiDrawing, FillAmountsAndOpacitiesStayBetweenZeroAndOne) {

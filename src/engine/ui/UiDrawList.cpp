@@ -44,16 +44,28 @@ void UiDrawList::AddGlyph(const UiGlyph& g, UiPrimitive kind) {
     vertices_.push_back(v(g.rect.min, {tl.x, br.y}));
 }
 
-bool UiDrawList::CoversOpaquely(const UiRect& area) const {
-    for (size_t i = 0; i < vertices_.size(); i += 4) {
+size_t UiDrawList::LastCover(const UiRect& area) const {
+    for (size_t i = vertices_.size(); i >= 4;) {
+        i -= 4;
         const UiVertex& v = vertices_[i];
         const Vec4& p = v.params;
         if (p.x != float(UiPrimitive::Shape) || v.shape.z > 0 || p.y > 0) continue;
         if (p.z != float(FillMethod::None) && p.w < 1.f) continue;
         if (v.color.w < 1.f || v.color2.w < 1.f) continue;
-        if (EdgesBeyond(v, area)) return true;
+        if (EdgesBeyond(v, area)) return i;
     }
-    return false;
+    return kNone;
+}
+
+bool UiDrawList::CoversOpaquely(const UiRect& area) const {
+    return LastCover(area) != kNone;
+}
+
+bool UiDrawList::DropHidden(const UiRect& area) {
+    const size_t cover = LastCover(area);
+    if (cover == kNone) return false;
+    vertices_.erase(vertices_.begin(), vertices_.begin() + long(cover));
+    return true;
 }
 
 bool UiDrawList::EdgesBeyond(const UiVertex& v, const UiRect& area) {

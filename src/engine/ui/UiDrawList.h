@@ -68,6 +68,9 @@ class UiDrawList {
     // True when one shape paints every pixel of `area` fully opaque: no rounding,
     // border or fill mask, and its soft edge outside the area.
     bool CoversOpaquely(const UiRect& area) const;
+    // Drops everything drawn before the last such shape: nothing of it would show (a
+    // full-screen video cover hides the whole interface beneath). True when it covers.
+    bool DropHidden(const UiRect& area);
     // Whether the quad starting at `v` has the blur of its edge outside every pixel
     // centre of `area` (its corners' rounding aside).
     static bool EdgesBeyond(const UiVertex& v, const UiRect& area);
@@ -77,6 +80,10 @@ class UiDrawList {
     bool empty() const { return vertices_.empty(); }
 
   private:
+    static constexpr size_t kNone = size_t(-1);
+    // The first vertex of the last quad that covers `area` opaquely; kNone when none does.
+    size_t LastCover(const UiRect& area) const;
+
     std::vector<UiVertex> vertices_;
 };
 

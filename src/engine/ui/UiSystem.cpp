@@ -228,16 +228,17 @@ void UiSystem::AttachRenderer(Renderer& renderer) {
         [weak, host](int width, int height) {
             std::shared_ptr<Link> link = weak.lock();
             if (!link || !link->owner) return false;
-            link->owner->BuildInto(*host, width, height);
             host->listBuilt = true;
-            return host->list.CoversOpaquely({Vec2(0.f), Vec2(float(width), float(height))});
+            return link->owner->BuildInto(*host, width, height);
         });
 }
 
-void UiSystem::BuildInto(OverlayHost& host, int width, int height) {
+bool UiSystem::BuildInto(OverlayHost& host, int width, int height) {
     host.list.Clear();
     host.list.font = &host.renderer->font();
     BuildDrawList(host.list, {float(width), float(height)});
+    // What an opaque full-screen shape hides is not painted either.
+    return host.list.DropHidden({Vec2(0.f), Vec2(float(width), float(height))});
 }
 
 void UiSystem::Paint(OverlayHost& host, int width, int height) {

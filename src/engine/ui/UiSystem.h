@@ -89,7 +89,8 @@ class UiSystem : public SceneSystem {
     Button* Pick(Vec2 screen, bool* taken) const;
     bool OnPress(Vec2 screen);
     void ConnectInput(PointerInput& input);
-    void BuildInto(OverlayHost& host, int width, int height);
+    // True when the list covers the whole play area opaquely.
+    bool BuildInto(OverlayHost& host, int width, int height);
     void Paint(OverlayHost& host, int width, int height);
 
     Scene& scene_;
