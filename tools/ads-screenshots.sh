@@ -2,16 +2,19 @@
 # Pictures of the offers in the windowed game under a private X server (software GL), with
 # the local ad network filling every load (--ads always) and the bot taking the offers: a
 # rewarded video's panel with its countdown, the win screen with the double, the loss screen
-# with the skip and with the revive, the home with the banner, and the home's extra-coin
-# button.
-#   tools/ads-screenshots.sh [BUILD_DIR] [OUT_DIR] [WIDTHxHEIGHT]
-# (defaults: build/release, BUILD_DIR/ads-shots, 540x960)
+# with the skip and with the revive, the home with the banner and its extra-coin button, and
+# the shop's extra-coin button.
+#   tools/ads-screenshots.sh [BUILD_DIR] [OUT_DIR] [WIDTHxHEIGHT] [NAME...]
+# (defaults: build/release, BUILD_DIR/ads-shots, 540x960, every picture; a NAME is one of
+# video-panel, win-double, loss-skip, loss-revive, home-banner-extra-coins, shop-extra-coins)
 # Frames advance by a fixed step; each moment tries seeds 1 to 12 until it comes.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
 out=${2:-$build/ads-shots}
 size=${3:-540x960}
+shift $(($# < 3 ? $# : 3))
+only=" $* "
 mkdir -p "$out"
 game="$build/pawnfall"
 [ -x "$game" ] || { echo "ads-screenshots.sh: $game not built" >&2; exit 2; }
@@ -30,6 +33,7 @@ plant() {  # plant DIR "KEY=VALUE\n...": saved settings in a fresh data folder
 shot() {
   local name=$1 moment=$2 settings=$3 seed data rc
   shift 3
+  [ "$only" = "  " ] || [[ "$only" == *" ${name#*-} "* ]] || return 0
   for seed in $(seq 1 12); do
     data=$(mktemp -d)
     plant "$data" "$settings"
@@ -60,5 +64,7 @@ shot 4-loss-revive loss "$past
 CurrentLevel=3
 PopupType=0" --bot random --rank 200 --levels 1
 shot 5-home-banner-extra-coins home "$past
+CurrentLevel=3"
+shot 6-shop-extra-coins shop "$past
 CurrentLevel=3"
 exit $status

@@ -292,7 +292,10 @@ void Shop(Screens& s, const ScreensContent&) {
                                    shop.ExtraCoinsShopRewardAnimator, [] {
                                        if (ShopNew* sh = Shop()) sh->OnExtraCoinShop();
                                    });
-    kit::Place(extra->gameObject(), ui::kTopCenter, {0, -1640}, {460, 110});
+    // In the strip of the page below its grid (the powers or a note lie below the open
+    // button); it moves with the page.
+    constexpr float kExtraBelowPageTop = 994;
+    kit::Place(extra->gameObject(), ui::kTopCenter, {0, -350 - kExtraBelowPageTop}, {360, 84});
     shop.ExtraCoinsShopRewardButton = &extra->gameObject();
 
     // The powers section along the bottom.
@@ -313,12 +316,14 @@ void Shop(Screens& s, const ScreensContent&) {
         kit::Place(none->gameObject(), ui::kBottomCenter, {0, 90}, {800, 64});
         manager->BoosterNotAvailbleShop = &none->gameObject();
         // Without the powers section the page and its button sit lower.
-        manager->boosterAvailablePositions = {{"page", &bg->gameObject(), {0, -350}},
-                                              {"open", &openBox->gameObject(), {0, -1460}},
-                                              {"extra", &extra->gameObject(), {0, -1640}}};
-        manager->boosterNotAvailablePositions = {{"page", &bg->gameObject(), {0, -400}},
-                                                 {"open", &openBox->gameObject(), {0, -1540}},
-                                                 {"extra", &extra->gameObject(), {0, -1720}}};
+        manager->boosterAvailablePositions = {
+            {"page", &bg->gameObject(), {0, -350}},
+            {"open", &openBox->gameObject(), {0, -1460}},
+            {"extra", &extra->gameObject(), {0, -350 - kExtraBelowPageTop}}};
+        manager->boosterNotAvailablePositions = {
+            {"page", &bg->gameObject(), {0, -400}},
+            {"open", &openBox->gameObject(), {0, -1540}},
+            {"extra", &extra->gameObject(), {0, -400 - kExtraBelowPageTop}}};
     }
 
     // The hint: a dim that lets presses through, the first upgrade of the flick (bought

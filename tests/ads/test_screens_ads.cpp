@@ -198,6 +198,43 @@ TEST_F(AdScreens, TheHomesExtraCoinOfferComesUpOnceAVideoHasLoadedAndPaysOnce) {
     EXPECT_EQ(Pressable("HomeExtraCoins"), nullptr);
 }
 
+TEST_F(AdScreens, TheExtraCoinOffersLieClearOfEverythingElseOnTheirScreens) {
+    // Every button and label shown on the screen beside the offer, by name.
+    auto overlaps = [&](const std::string& screen, const std::string& offer) {
+        ui::UiSystem& ui = ui::UiSystem::Of(*scene);
+        const GameObject* root = runner->current()->home.screens->stack->Root(screen);
+        ui::Button* b = Pressable(offer);
+        Strings out;
+        if (!root || !b) return Strings{"no " + offer};
+        const ui::UiRect at = *ui.ScreenRectOf(b->gameObject());
+        auto check = [&](const GameObject& o) {
+            if (&o == &b->gameObject() || o.transform().IsChildOf(b->transform())) return;
+            const auto r = ui.ScreenRectOf(o);
+            if (!r) return;
+            const Vec2 lo = glm::max(r->min, at.min), hi = glm::min(r->max, at.max);
+            if (lo.x < hi.x && lo.y < hi.y) out.push_back(o.name);
+        };
+        for (const ui::Button* other : root->GetComponentsInChildren<ui::Button>())
+            check(other->gameObject());
+        for (const ui::Text* label : root->GetComponentsInChildren<ui::Text>())
+            if (!label->text.empty()) check(label->gameObject());
+        return out;
+    };
+    // The shop lays out its page one way with the powers on sale and another without.
+    for (int powers : {1, 0}) {
+        SCOPED_TRACE(powers ? "powers" : "no powers");
+        TearDown();
+        SetUp();
+        save::SelectedBoosterIndex.Set(powers);
+        BeginWith(3, "reward");
+        EXPECT_EQ(overlaps(ScreenManager::kStart, "HomeExtraCoins"), Strings{});
+        ASSERT_TRUE(Tap("ShopButton"));
+        ASSERT_TRUE(RunUntilShown(ScreenManager::kShop, 120));
+        Frames(30);
+        EXPECT_EQ(overlaps(ScreenManager::kShop, "ShopExtraCoins"), Strings{});
+    }
+}
+
 TEST_F(AdScreens, TheFirstLevelWritesTheseAnalyticsLines) {
     BeginWith(1, "");
     WinLevel(1);
