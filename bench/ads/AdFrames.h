@@ -57,7 +57,10 @@ class AdFrames {
         if (now.banner != before_.banner) what_ += now.banner ? "banner-shown " : "banner-hidden ";
         wall_.all.push_back(wall);
         cpu_.all.push_back(cpu);
-        if (now.panel) wall_.panel.push_back(wall), cpu_.panel.push_back(cpu);
+        if (now.panel)
+            wall_.panel.push_back(wall), cpu_.panel.push_back(cpu);
+        else
+            wall_.open.push_back(wall), cpu_.open.push_back(cpu);
         if (!what_.empty()) {
             after_ = kAfter;
             last_ = what_;
@@ -77,14 +80,21 @@ class AdFrames {
     // For each clock: the median frame of the run, the longest frame around an ad event and
     // their ratio (the goal: at most 2); beside them the ad frames' median, the median while
     // a panel shows, and the other frames' 99th percentile and longest (the run's own noise).
+    // An opaque panel hides the scene and the screens, so its frames are the cheapest of the
+    // run and pull the run's median down: the longest ad frame is also set against the
+    // median of the frames without a panel, the ordinary frames of play.
     void Report(benchmark::State& state) {
         state.counters["ad_frames"] = double(what_around_.size());
         wall_.Report(state, "");
         cpu_.Report(state, "cpu_");
         state.SetLabel("longest: " + wall_.longestWhat + "| cpu: " + cpu_.longestWhat);
-        // PAWNFALL_AD_FRAMES=FILE: every frame around an ad, "wall-us cpu-us what", for a closer look.
+        // PAWNFALL_AD_FRAMES=FILE: every frame around an ad, "wall-us cpu-us what", for a closer
+        // look; each benchmark of the process in turn.
+        static bool first = true;
         if (const char* file = std::getenv("PAWNFALL_AD_FRAMES"))
-            if (FILE* f = std::fopen(file, "w")) {
+            if (FILE* f = std::fopen(file, first ? "w" : "a")) {
+                first = false;
+                std::fprintf(f, "# level %ld seed %ld\n", long(state.range(0)), long(state.range(1)));
                 std::fprintf(f, "# median wall %.1f cpu %.1f\n", Percentile(wall_.all, 0.5),
                              Percentile(cpu_.all, 0.5));
                 for (size_t i = 0; i < what_around_.size(); ++i)
@@ -99,7 +109,7 @@ class AdFrames {
         bool panel = false, banner = false;
     };
     struct Series {
-        std::vector<double> all, around, rest, panel;
+        std::vector<double> all, around, rest, panel, open;
         double longest = 0;
         std::string longestWhat;
         void Report(benchmark::State& state, const std::string& p) const {
@@ -109,6 +119,9 @@ class AdFrames {
             state.counters[p + "ad_frame_longest_us"] = longest;
             state.counters[p + "longest_over_median"] = median > 0 ? longest / median : 0;
             state.counters[p + "panel_shown_median_us"] = Percentile(panel, 0.5);
+            const double openMedian = Percentile(open, 0.5);
+            state.counters[p + "no_panel_median_us"] = openMedian;
+            state.counters[p + "longest_over_no_panel_median"] = openMedian > 0 ? longest / openMedian : 0;
             state.counters[p + "other_p99_us"] = Percentile(rest, 0.99);
             state.counters[p + "other_longest_us"] =
                 rest.empty() ? 0 : *std::max_element(rest.begin(), rest.end());
