@@ -24,13 +24,6 @@
 #include "support/ViewFixture.h"
 #include "tutorial/TutorialManager.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// The GL driver keeps allocations for the life of the process (see test_view_gl.cpp).
-extern "C" int __lsan_is_turned_off() {
-    return 1;
-}
-#endif
-
 namespace pf::viewtest {
 namespace {
 

@@ -32,7 +32,7 @@
 #include "view/PieceModelBuilder.h"
 #include "view/TeamPalette.h"
 
-// (The leak check is off for this binary: see test_view_gl.cpp.)
+// (The leak check is off for this binary: see support/NoLeakCheck.cpp.)
 
 namespace pf::viewtest {
 namespace {

@@ -27,16 +27,6 @@
 #include "view/PieceModelBuilder.h"
 #include "view/PropLooks.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// The GL driver and SDL's desktop-bus hookup keep allocations for the life of the
-// process and are unloaded before the leak check can name them. The looks are
-// leak-checked without a window in test_view_looks; address and undefined-behaviour
-// checks stay on here.
-extern "C" int __lsan_is_turned_off() {
-    return 1;
-}
-#endif
-
 namespace pf::viewtest {
 namespace {
 
