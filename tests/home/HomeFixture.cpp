@@ -33,7 +33,7 @@ void HomeFixture::TearDown() {
     scene.reset();
     MatchEvents::SetSink(nullptr);
     GameTrace::SetSink(nullptr);
-    test::CloseScratchGame(dir);
+    test::CloseScratchPrefs(dir);
 }
 
 void HomeFixture::Build() {

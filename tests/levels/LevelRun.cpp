@@ -24,7 +24,7 @@ void LevelRun::TearDown() {
     scene.reset();
     MatchEvents::SetSink(nullptr);
     GameTrace::SetSink(nullptr);
-    test::CloseScratchGame(dir);
+    test::CloseScratchPrefs(dir);
 }
 
 void LevelRun::Start(int level, int levels, const std::function<void(LevelRunnerOptions&)>& tweak) {

@@ -14,7 +14,7 @@ void LevelsFixture::SetUp() {
 
 void LevelsFixture::TearDown() {
     scene.reset();
-    test::CloseScratchGame(dir);
+    test::CloseScratchPrefs(dir);
 }
 
 void LevelsFixture::Build() {

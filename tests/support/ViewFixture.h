@@ -70,7 +70,7 @@ class ViewFixture : public ::testing::Test {
     void TearDown() override {
         scene.reset();  // before the window: GPU objects need the context
         window.reset();
-        CloseScratchGame(dir);
+        CloseScratchPrefs(dir);
     }
     // A fresh install with the game's tables in `content`, for tests that run the game.
     void UseScratchGame(uint64_t seed) { ASSERT_EQ(OpenScratchGame(seed, dir, content), ""); }

@@ -29,7 +29,7 @@ void ViewMatch::Shutdown() {
     runner.reset();
     scene.reset();
     m = {};
-    test::CloseScratchGame(root_);
+    test::CloseScratchPrefs(root_);
 }
 
 void ViewMatch::Frames(int n) {
