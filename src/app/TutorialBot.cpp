@@ -18,9 +18,6 @@ namespace {
 constexpr int kDragFrames = 8;
 constexpr double kSettle = 1.2;  // game seconds between shots: the pieces come to rest
 constexpr float kStill = 0.2f;
-// The tutorial puts a fallen piece back within a step's delay (about a second). One left in
-// the water longer than this is lost for good, and a player would press Skip.
-constexpr double kLostAfter = 5.0;
 }  // namespace
 
 GameObject* TutorialBot::Target(const TutorialManager& m) {
@@ -54,19 +51,9 @@ void TutorialBot::BeforeFrame() {
         m->LoadGameLevel();
         return;
     }
-    const TutorialPC* me = m->PlayerObj.Get();
-    if (me && m->Fallen(me->gameObject())) {
-        if (fallenSince_ < 0) fallenSince_ = Time::time;
-        if (Time::time - fallenSince_ > kLostAfter) {
-            ++skips_;
-            m->OnSkip();
-            return;
-        }
-    } else {
-        fallenSince_ = -1;
-    }
     GameObject* target = Target(*m);
     if (!target) return;
+    TutorialPC* me = m->PlayerObj.Get();
     Camera* cam = Camera::main();
     if (!cam) return;
     const Vec3 at = me->transform().position();

@@ -1,7 +1,6 @@
 #pragma once
 // Plays the first-run tutorial as a new player would: at each step a drag through the
-// input layer from the player's piece at the computer piece the step is about, then OK;
-// Skip when its piece is lost in the water and the tutorial does not bring it back.
+// input layer from the player's piece at the computer piece the step is about, then OK.
 
 #include "app/Bot.h"
 
@@ -21,15 +20,12 @@ class TutorialBot {
         : t_(t), model_(model) {}
     void BeforeFrame();
     int shots() const { return shots_; }
-    int skips() const { return skips_; }
 
   private:
     TutorialScene& t_;
     PlayerModel model_;
     int shots_ = 0;
     double nextShot_ = 0;
-    double fallenSince_ = -1;
-    int skips_ = 0;
 };
 
 }  // namespace pf

@@ -1,8 +1,7 @@
 // The first-run tutorial scene through the real scenes: a fresh data folder opens it, its
 // steps follow the pieces leaving the island, a delayed step that no longer matches does
 // nothing, the fallen piece is put back where the step says, growth stops at the table's
-// end, OK or Skip lead through the loader into the first level, and the bot skips when
-// its piece is lost.
+// end, and OK or Skip lead through the loader into the first level.
 
 #include <gtest/gtest.h>
 
@@ -119,29 +118,6 @@ TEST_F(TutorialRun, TheBotPlaysItThroughWithRealDrags) {
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.back(), 6);
     EXPECT_FALSE(Events("tutorial_shot").empty());
-}
-
-// The player's piece flies high off the island at step 1; the pawn goes off before step 1
-// restarts, and step 2 sets up while the piece is still in the air, so nothing puts it
-// back. The bot, like a player, skips once it has been lost a while, not waiting for ever.
-TEST_F(TutorialRun, TheBotSkipsWhenItsPieceIsLostForGood) {
-    Fresh(BotKind::Aim);
-    Frames(20);  // the bot's first drag, if any, is over
-    Vec3 out = me().transform().position();
-    out.y = 0;
-    out = glm::length(out) < 1e-3f ? Vec3(0, 0, -1) : glm::normalize(out);
-    me().GetComponent<Rigidbody>()->SetVelocity(out * 4.f + Vec3(0, 10, 0));
-    Frames(10);
-    Shove(*tut().EnemyObj1);
-    ASSERT_TRUE(RunUntil([&] { return tut().TutorialIndex == 2 && tut().EnemyObj2->activeSelf(); }, 600));
-    ASSERT_FALSE(tut().Fallen(me()));
-    ASSERT_TRUE(RunUntil([&] { return tut().Fallen(me()); }, 600));
-    ASSERT_TRUE(RunUntil([&] { return InFirstLevel(); }, 60 * 10));
-    std::string end;
-    for (const Json& e : Events("tutorial"))
-        if (e.contains("end")) end = e["end"].get<std::string>() + " at " + e["step"].dump();
-    EXPECT_EQ(end, "skip at 2");
-    EXPECT_EQ(Steps(), (std::vector<int>{1, 2}));
 }
 
 TEST_F(TutorialRun, ADelayedStepThatNoLongerMatchesDoesNothing) {

@@ -158,18 +158,14 @@ LevelPlay PlayLevel(const GameContent& content, const PlayerModel& model) {
     lo.levelTimeout = 1200;
     LevelRunner runner(scene, content, lo);
     runner.Begin();
-    // The level's timeout counts from the level's start; this one covers the whole run,
-    // the first-run tutorial before the level included, so that no play runs on for ever.
-    bool hung = false;
-    while (!runner.done() && !hung) {
+    while (!runner.done()) {
         runner.BeforeFrame();
         scene.Frame(kFrame);
         runner.AfterFrame();
-        hung = Time::time > 2 * lo.levelTimeout;
     }
     listen.tally.CloseOpenRound(Time::time);
     play.won = runner.levelsWon == 1;
-    play.stuck = runner.stuck > 0 || hung;
+    play.stuck = runner.stuck > 0;
     play.seconds = Time::time;
     play.rounds = listen.tally.rounds;
     return play;
