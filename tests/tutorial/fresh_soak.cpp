@@ -4,7 +4,7 @@
 //   fresh_soak PROGRAM CONTENT RUNS FIRSTSEED LEVELS JOBS WORKDIR [BOT]
 // BOT is the player of the --bot option (default aim, an average player).
 // Checks for every run: the program ends cleanly with every level ended; the tutorial scene
-// was ended once; once a level was won the home-board tutorial reached its end; every
+// was ended once; once a home followed a won level the home-board tutorial reached its end; every
 // bonus level of the list below the level reached had its course, and each course settled
 // once; every change of the balance is a buy or a pay of the trace. Exit status 0 when all
 // hold; each failure is printed with its seed.
@@ -50,13 +50,14 @@ std::string Check(const std::string& program, const std::string& bot, const std:
 
     std::ifstream in(trace);
     long long balance = -1;
-    int sceneEnds = 0, homeEnds = 0, bonusOpen = 0, won = 0;
+    int sceneEnds = 0, homeEnds = 0, bonusOpen = 0, won = 0, homesAfterWin = 0;
     std::set<int> bonusPlayed;
     for (std::string line; std::getline(in, line);) {
         const json e = json::parse(line, nullptr, false);
         if (!e.is_object()) return "a trace line that is not JSON: " + line;
         const std::string ev = e["ev"];
         if (ev == "home") {
+            homesAfterWin += won > 0;
             if (balance >= 0 && e["balance"] != balance)
                 return "a home shows an unaccounted balance: " + line;
             balance = e["balance"];
@@ -88,7 +89,8 @@ std::string Check(const std::string& program, const std::string& bot, const std:
         }
     }
     if (sceneEnds != 1) return "the tutorial scene ended " + std::to_string(sceneEnds) + " times";
-    if (won > 0 && homeEnds != 1)
+    // The home-board tutorial starts with the first home after a won level.
+    if (homesAfterWin > 0 && homeEnds != 1)
         return "the home-board tutorial ended " + std::to_string(homeEnds) + " times";
     if (bonusOpen) return "a bonus course never settled";
     const int reached = summary["level_reached"];
