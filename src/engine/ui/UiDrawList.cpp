@@ -33,7 +33,7 @@ void UiDrawList::AddShape(const UiShape& s) {
 void UiDrawList::AddGlyph(const UiGlyph& g, UiPrimitive kind) {
     if (g.rect.width() <= 0 || g.rect.height() <= 0) return;
     if (std::max(g.color.w, g.edge < 0.5f ? g.outlineColor.w : 0.f) <= 0.f) return;
-    Vec4 params(float(kind), g.edge, g.softness, 0.f);
+    Vec4 params(float(kind), g.edge, g.softness, std::clamp(g.antialias, 1e-4f, 0.5f));
     auto v = [&](Vec2 p, Vec2 uv) {
         return UiVertex{p, uv, g.color, g.outlineColor, Vec4(0.f), Vec4(0.f), params, Vec4(0.f)};
     };

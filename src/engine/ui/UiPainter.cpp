@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,9 @@
 namespace pf::ui {
 namespace {
 
+// Everything but the position is the same at the four corners of a quad: flat inputs
+// cost a CPU rasterizer nothing per pixel, where each interpolated one costs a few
+// operations on every pixel drawn.
 const char* kVertex = R"glsl(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aLocal;
@@ -25,13 +29,13 @@ layout(location = 7) in vec4 aFill;
 
 uniform vec2 uViewport;
 
-out vec2 vLocal;
-out vec4 vColor;
-out vec4 vColor2;
-out vec4 vBorder;
-out vec4 vShape;
-out vec4 vParams;
-out vec4 vFill;
+LINEAR out vec2 vLocal;
+flat out vec4 vColor;
+flat out vec4 vColor2;
+flat out vec4 vBorder;
+flat out vec4 vShape;
+flat out vec4 vParams;
+flat out vec4 vFill;
 
 void main() {
     vLocal = aLocal;
@@ -46,13 +50,13 @@ void main() {
 )glsl";
 
 const char* kFragment = R"glsl(
-in vec2 vLocal;
-in vec4 vColor;
-in vec4 vColor2;
-in vec4 vBorder;
-in vec4 vShape;
-in vec4 vParams;
-in vec4 vFill;
+LINEAR in vec2 vLocal;
+flat in vec4 vColor;
+flat in vec4 vColor2;
+flat in vec4 vBorder;
+flat in vec4 vShape;
+flat in vec4 vParams;
+flat in vec4 vFill;
 
 uniform sampler2D uAtlas;
 
@@ -93,21 +97,19 @@ void main() {
 #if defined(FLAT)
     c = vColor;
 #elif defined(GLYPHS)
+    // Plain text: the body only. The atlas value's change across a pixel comes with the quad.
+    float aa = vParams.w;
+    c = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - aa, 0.5 + aa, texture(uAtlas, vLocal).r));
+#elif defined(OUTLINED)
     float dist = texture(uAtlas, vLocal).r;
-    float aa = max(fwidth(dist) * 0.7, 1e-4);
-    float edge = vParams.y;
-    if (vParams.x < 1.5) {
-        float body = smoothstep(0.5 - aa, 0.5 + aa, dist);
-        if (edge < 0.5) {
-            float outer = smoothstep(edge - aa, edge + aa, dist);
-            c = vec4(mix(vColor2.rgb, vColor.rgb, body), mix(vColor2.a, vColor.a, body) * outer);
-        } else {
-            c = vec4(vColor.rgb, vColor.a * body);
-        }
-    } else {
-        float soft = vParams.z;
-        c = vec4(vColor.rgb, vColor.a * smoothstep(edge - soft - aa, edge + aa, dist));
-    }
+    float aa = vParams.w;
+    float body = smoothstep(0.5 - aa, 0.5 + aa, dist);
+    float outer = smoothstep(vParams.y - aa, vParams.y + aa, dist);
+    c = vec4(mix(vColor2.rgb, vColor.rgb, body), mix(vColor2.a, vColor.a, body) * outer);
+#elif defined(GLYPH_SHADOW)
+    float aa = vParams.w;
+    float dist = texture(uAtlas, vLocal).r;
+    c = vec4(vColor.rgb, vColor.a * smoothstep(vParams.y - vParams.z - aa, vParams.y + aa, dist));
 #else
     vec2 p = vLocal;
     vec2 hs = vShape.xy;
@@ -138,12 +140,20 @@ UiPainter::UiPainter(bool gles, std::weak_ptr<void> context) : context_(std::mov
 }
 
 void UiPainter::Compile(Variant v) {
-    static const char* const kNames[kVariants] = {"ui", "ui-detailed", "ui-radial", "ui-glyphs", "ui-flat"};
-    static const char* const kDefines[kVariants] = {"", "#define FILLS 1\n",
+    static const char* const kNames[kVariants] = {"ui",          "ui-detailed",     "ui-radial", "ui-glyphs",
+                                                  "ui-outlined", "ui-glyph-shadow", "ui-flat"};
+    static const char* const kDefines[kVariants] = {"",
+                                                    "#define FILLS 1\n",
                                                     "#define FILLS 1\n#define RADIAL 1\n",
-                                                    "#define GLYPHS 1\n", "#define FLAT 1\n"};
+                                                    "#define GLYPHS 1\n",
+                                                    "#define OUTLINED 1\n",
+                                                    "#define GLYPH_SHADOW 1\n",
+                                                    "#define FLAT 1\n"};
+    // Positions are flat on screen: nothing to correct for perspective (ES has no qualifier for it).
+    const std::string defines =
+        std::string(gles_ ? "#define LINEAR\n" : "#define LINEAR noperspective\n") + kDefines[v];
     Program& p = programs_[v];
-    p.shader = Shader(kNames[v], gles_, kVertex, kFragment, kDefines[v]);
+    p.shader = Shader(kNames[v], gles_, kVertex, kFragment, defines);
     p.viewport = p.shader.Location("uViewport");
     p.atlas = p.shader.Location("uAtlas");
 }
@@ -157,7 +167,8 @@ UiPainter::~UiPainter() {
 }
 
 UiPainter::Variant UiPainter::VariantOf(const UiVertex& v, Vec2 viewport) {
-    if (v.params.x > 0.5f) return kGlyphs;
+    if (v.params.x > float(UiPrimitive::Glyph) + 0.5f) return kGlyphShadow;
+    if (v.params.x > 0.5f) return v.params.y < 0.5f ? kOutlined : kGlyphs;
     bool filled = v.params.z > 0.5f && v.params.w < 1.f;
     if (filled && v.params.z > float(FillMethod::Vertical) + 0.5f) return kRadial;
     if (filled || v.params.y > 0.f) return kDetailed;
