@@ -31,6 +31,10 @@ struct UiVertex {
     // the glyph's antialiasing (atlas value across about a pixel).
     Vec4 params;
     Vec4 fill;  // fill origin, clockwise (1) or not (0)
+    // Shapes: a drop shadow drawn under the shape by the same pixels (transparent: none),
+    // and its offset from the shape and edge softness (pixels).
+    Vec4 shadow{0.f};
+    Vec4 shadowShape{0.f};
 };
 
 struct UiShape {
@@ -47,6 +51,11 @@ struct UiShape {
     // 1 right, 2 top, 3 left.
     int fillOrigin = 0;
     bool fillClockwise = true;
+    // A soft copy of the shape's outline under it, in one colour (transparent: none). Drawn
+    // with the shape in one pass: no pixel of the shape is painted twice. Not with a fill mask.
+    Vec4 shadowColor{0.f};
+    Vec2 shadowOffset{0.f};  // pixels
+    float shadowSoftness = 0.75f;
 };
 
 struct UiGlyph {

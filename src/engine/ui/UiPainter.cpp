@@ -26,6 +26,8 @@ layout(location = 4) in vec4 aBorder;
 layout(location = 5) in vec4 aShape;
 layout(location = 6) in vec4 aParams;
 layout(location = 7) in vec4 aFill;
+layout(location = 8) in vec4 aShadow;
+layout(location = 9) in vec4 aShadowShape;
 
 uniform vec2 uViewport;
 
@@ -36,6 +38,8 @@ flat out vec4 vBorder;
 flat out vec4 vShape;
 flat out vec4 vParams;
 flat out vec4 vFill;
+flat out vec4 vShadow;
+flat out vec4 vShadowShape;
 
 void main() {
     vLocal = aLocal;
@@ -45,6 +49,8 @@ void main() {
     vShape = aShape;
     vParams = aParams;
     vFill = aFill;
+    vShadow = aShadow;
+    vShadowShape = aShadowShape;
     gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )glsl";
@@ -57,6 +63,8 @@ flat in vec4 vBorder;
 flat in vec4 vShape;
 flat in vec4 vParams;
 flat in vec4 vFill;
+flat in vec4 vShadow;
+flat in vec4 vShadowShape;
 
 uniform sampler2D uAtlas;
 
@@ -118,15 +126,24 @@ void main() {
     float cover = 1.0 - smoothstep(-soft, soft, d);
     float t = clamp(p.y / max(2.0 * hs.y, 1e-4) + 0.5, 0.0, 1.0);
     c = mix(vColor2, vColor, t);
-#if defined(FILLS)
+#if defined(FILLS) || defined(SHADOW)
     float bw = vParams.y;
     if (bw > 0.0) {
         float inBorder = smoothstep(-bw - 0.75, -bw + 0.75, d);
         c = mix(c, vBorder, inBorder);
     }
+#endif
+#if defined(FILLS)
     cover *= FillCover(p, hs, vParams.z, vParams.w, vFill.x, vFill.y);
 #endif
     c.a *= cover;
+#if defined(SHADOW)
+    // The shape over its shadow, as two blended layers would give.
+    float ss = vShadowShape.z;
+    float sa = vShadow.a * (1.0 - smoothstep(-ss, ss, RoundBox(p - vShadowShape.xy, hs, vShape.z)));
+    float a = c.a + sa * (1.0 - c.a);
+    c = vec4((c.rgb * c.a + vShadow.rgb * (sa * (1.0 - c.a))) / max(a, 1e-4), a);
+#endif
 #endif
     if (c.a < 0.002) discard;
     fragColor = c;
@@ -140,14 +157,16 @@ UiPainter::UiPainter(bool gles, std::weak_ptr<void> context) : context_(std::mov
 }
 
 void UiPainter::Compile(Variant v) {
-    static const char* const kNames[kVariants] = {"ui",          "ui-detailed",     "ui-radial", "ui-glyphs",
-                                                  "ui-outlined", "ui-glyph-shadow", "ui-flat"};
+    static const char* const kNames[kVariants] = {"ui",          "ui-detailed", "ui-radial",
+                                                  "ui-glyphs",   "ui-outlined", "ui-glyph-shadow",
+                                                  "ui-shadowed", "ui-flat"};
     static const char* const kDefines[kVariants] = {"",
                                                     "#define FILLS 1\n",
                                                     "#define FILLS 1\n#define RADIAL 1\n",
                                                     "#define GLYPHS 1\n",
                                                     "#define OUTLINED 1\n",
                                                     "#define GLYPH_SHADOW 1\n",
+                                                    "#define SHADOW 1\n",
                                                     "#define FLAT 1\n"};
     // Positions are flat on screen: nothing to correct for perspective (ES has no qualifier for it).
     const std::string defines =
@@ -171,6 +190,7 @@ UiPainter::Variant UiPainter::VariantOf(const UiVertex& v, Vec2 viewport) {
     if (v.params.x > 0.5f) return v.params.y < 0.5f ? kOutlined : kGlyphs;
     bool filled = v.params.z > 0.5f && v.params.w < 1.f;
     if (filled && v.params.z > float(FillMethod::Vertical) + 0.5f) return kRadial;
+    if (v.shadow.w > 0.f) return kShadowed;
     if (filled || v.params.y > 0.f) return kDetailed;
     // One colour, square corners and the edge's blur outside every pixel centre: each
     // pixel it reaches is that colour.
@@ -181,8 +201,8 @@ UiPainter::Variant UiPainter::VariantOf(const UiVertex& v, Vec2 viewport) {
 
 UiPainter::Variant UiPainter::Joined(Variant a, Variant b) {
     if (a == b) return a;
-    if (a == kPlain && (b == kDetailed || b == kRadial)) return b;
-    if (b == kPlain && (a == kDetailed || a == kRadial)) return a;
+    if (a == kPlain && (b == kDetailed || b == kRadial || b == kShadowed)) return b;
+    if (b == kPlain && (a == kDetailed || a == kRadial || a == kShadowed)) return a;
     return kVariants;
 }
 
@@ -207,6 +227,8 @@ void UiPainter::Draw(const UiDrawList& list, int width, int height, unsigned atl
         attr(5, 4, offsetof(UiVertex, shape));
         attr(6, 4, offsetof(UiVertex, params));
         attr(7, 4, offsetof(UiVertex, fill));
+        attr(8, 4, offsetof(UiVertex, shadow));
+        attr(9, 4, offsetof(UiVertex, shadowShape));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     }
     glBindVertexArray(vao_);

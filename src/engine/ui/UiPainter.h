@@ -31,7 +31,17 @@ class UiPainter {
     void Draw(const UiDrawList& list, int width, int height, unsigned atlas);
 
   private:
-    enum Variant { kPlain, kDetailed, kRadial, kGlyphs, kOutlined, kGlyphShadow, kFlat, kVariants };
+    enum Variant {
+        kPlain,
+        kDetailed,
+        kRadial,
+        kGlyphs,
+        kOutlined,
+        kGlyphShadow,
+        kShadowed,
+        kFlat,
+        kVariants
+    };
     struct Program {
         Shader shader;
         int viewport = -1, atlas = -1;
