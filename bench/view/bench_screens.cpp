@@ -81,17 +81,19 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// A data folder past the first-run tutorial and the first level, so the game opens on
-// the home screen.
+// A data folder past the first-run tutorial, the first level and the home board's
+// tutorial (shown once, over a dim), so the game opens on the home screen as it usually is.
 std::string HomeFolder() {
     char tmpl[] = "/tmp/pawnfall-bench-screens-XXXXXX";
     if (!mkdtemp(tmpl)) return {};
     std::string dir = tmpl;
-    std::system(("sqlite3 '" + dir +
-                 "/prefs.db' \"CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
-                 "NULL, value); INSERT INTO prefs VALUES ('TComplete', 1, 1); INSERT INTO prefs VALUES "
-                 "('CurrentLevel', 1, 2); INSERT INTO prefs VALUES ('isHomeTuteOne', 1, 2);\"")
-                    .c_str());
+    std::system(
+        ("sqlite3 '" + dir +
+         "/prefs.db' \"CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
+         "NULL, value); INSERT INTO prefs VALUES ('TComplete', 1, 1); INSERT INTO prefs VALUES "
+         "('CurrentLevel', 1, 2); INSERT INTO prefs VALUES ('isHomeTuteOne', 1, 2); INSERT INTO prefs VALUES "
+         "('isHomeTuteOnemerge', 1, 4);\"")
+            .c_str());
     return dir;
 }
 
