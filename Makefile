@@ -35,6 +35,8 @@ soak: build-release build-asan
 	# with the ad network filling seven loads in ten; 1,000 with the screen bot taking every
 	# move-back and revive.
 	build/asan/tests/tutorial/fresh_soak build/asan/pawnfall data 1000 1 12 $(JOBS) build/asan/fresh-soak
+	# The same as weak players, whose long tutorials and lost levels take other paths.
+	build/release/tests/tutorial/fresh_soak build/release/pawnfall data 1000 1 12 $(JOBS) build/release/fresh-soak-novice aim:novice
 	build/asan/tests/ads/ads_soak build/asan/pawnfall 1000 7 build/asan/ads-soak-run
 	build/asan/tests/rewind/rewind_soak 1000 11
 

@@ -59,6 +59,7 @@ LevelRunner::LevelRunner(Scene& scene, const GameContent& content, LevelRunnerOp
     scenes_.Register(kTutorialSceneIndex, [this](Scene& s, const std::function<void(float)>&) {
         level_.reset();
         tutorial_ = std::make_unique<TutorialScene>(BuildTutorialScene(s, content_));
+        tutorialStart_ = Time::time;
         tutorial_->tutorial->loadScene = [this](int index) {
             ++tutorials;
             scenes_.LoadScene(index);
@@ -193,6 +194,15 @@ void LevelRunner::AfterFrame() {
             ++reloads;
             MatchEvents::Emit("reload", {{"scene", kGameSceneIndex}, {"rss_kb", ResidentKb()}});
         }
+    }
+    // The tutorial has its own bound: a bot that cannot get on in it skips it, as a
+    // player would, rather than playing it for ever.
+    if (tutorial_ && tutorial_->tutorial && !tutorial_->tutorial->finished() &&
+        Time::time - tutorialStart_ > options_.levelTimeout) {
+        Log::Warning(Str("the tutorial did not end within ", options_.levelTimeout, " game seconds (step ",
+                         tutorial_->tutorial->TutorialIndex, "): skipped"));
+        ++stuck;
+        tutorial_->tutorial->OnSkip();
     }
     scenes_.Update();
 }

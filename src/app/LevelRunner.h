@@ -114,6 +114,7 @@ class LevelRunner : public CameraForwarding {
     int shots_ = 0;
     int bonusShots_ = 0;
     double levelStart_ = 0;
+    double tutorialStart_ = 0;
     bool levelOpen_ = false;
     bool entered_ = false;  // the scene has run its first frame
     int balanceAtPlay_ = 0;

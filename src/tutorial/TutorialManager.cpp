@@ -127,7 +127,9 @@ void TutorialManager::Start() {
 // [Steps] -------------------------------------------------------------------------------
 
 void TutorialManager::After(const char* name, float delay, int index, std::function<void()> step) {
+    ++pendingSetups_;
     Invoke(name, delay, [this, index, step = std::move(step)] {
+        --pendingSetups_;
         // The tutorial moved on meanwhile: this set-up is no longer wanted.
         if (TutorialIndex == index && !finished_) step();
     });
@@ -306,6 +308,16 @@ void TutorialManager::PieceInWater(GameObject& piece) {
         // The fallen piece goes: it would otherwise sink for ever.
         if (GameObject* g = fallen.Get()) g->SetActive(false);
     });
+}
+
+void TutorialManager::Update() {
+    // A piece can leave the arena's volume and still rest on the island's rim: its step's
+    // set-up then leaves it there, and when it drops into the water later there is no exit
+    // left to restart the step. Once it is down with nothing pending, the step restarts
+    // as if it had just left.
+    if (finished_ || pendingSetups_ > 0 || TutorialIndex < 1 || TutorialIndex > 4) return;
+    TutorialPC* p = PlayerObj.Get();
+    if (p && p->gameObject().activeInHierarchy() && Fallen(p->gameObject())) PieceLeftArena(p->gameObject());
 }
 
 void TutorialEnvironmentCollider::OnTriggerExit(Collider& other) {

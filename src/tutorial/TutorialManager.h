@@ -41,6 +41,7 @@ class TutorialManager : public Component, public TutorialTables {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void Update() override;
     void LateUpdate() override;
 
     // Builds the island, the volumes and the pieces; the steps start with the first frame.
@@ -81,6 +82,7 @@ class TutorialManager : public Component, public TutorialTables {
 
     bool finished_ = false;
     bool started_ = false;
+    int pendingSetups_ = 0;  // delayed set-ups not yet run
 };
 
 // The piece's flick and growth.

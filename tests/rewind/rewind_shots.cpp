@@ -37,6 +37,7 @@
 #include "match/Shoot3DManager.h"
 #include "pieces/PlayerController.h"
 #include "services/AdsService.h"
+#include "ui/Icons.h"
 #include "ui/ScreenManager.h"
 #include "ui/ScreenStack.h"
 #include "ui/UIManager.h"
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
     save::isHomeTuteOnemerge.Set(4);
     save::PopupType.Set(0);
 
+    // The icons join the text's atlas, which is baked with the window: as the game does.
+    icons::Register();
     Renderer::PrepareFont();
     std::unique_ptr<Window> window;
     try {

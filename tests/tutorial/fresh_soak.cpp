@@ -1,9 +1,10 @@
 // Seeded runs of the program from fresh data folders, as new players: the first-run
 // tutorial, the first level, the home-board tutorial, and the bonus courses of the list on
 // the way, each run in its own folder.
-//   fresh_soak PROGRAM CONTENT RUNS FIRSTSEED LEVELS JOBS WORKDIR
+//   fresh_soak PROGRAM CONTENT RUNS FIRSTSEED LEVELS JOBS WORKDIR [BOT]
+// BOT is the player of the --bot option (default aim, an average player).
 // Checks for every run: the program ends cleanly with every level ended; the tutorial scene
-// was ended once; once a level was won the home-board tutorial reached its end; every
+// was ended once; once a home followed a won level the home-board tutorial reached its end; every
 // bonus level of the list below the level reached had its course, and each course settled
 // once; every change of the balance is a buy or a pay of the trace. Exit status 0 when all
 // hold; each failure is printed with its seed.
@@ -31,14 +32,14 @@ using soak::LastLine;
 using soak::Run;
 
 // One run; the empty string when every check holds.
-std::string Check(const std::string& program, const std::vector<int>& bonusList, int seed, int levels,
-                  const fs::path& work) {
+std::string Check(const std::string& program, const std::string& bot, const std::vector<int>& bonusList, int seed,
+                  int levels, const fs::path& work) {
     std::error_code ec;
     fs::remove_all(work, ec);
     fs::create_directories(work);
     const fs::path trace = work / "trace.jsonl";
     const Run r =
-        Execute({program, "--headless", "--levels", std::to_string(levels), "--bot", "aim", "--seed",
+        Execute({program, "--headless", "--levels", std::to_string(levels), "--bot", bot, "--seed",
                  std::to_string(seed), "--data-dir", (work / "data").string(), "--events", trace.string()});
     if (r.status != 0) return "the program ended with status " + std::to_string(r.status);
     const json summary = LastLine(r.out);
@@ -49,13 +50,14 @@ std::string Check(const std::string& program, const std::vector<int>& bonusList,
 
     std::ifstream in(trace);
     long long balance = -1;
-    int sceneEnds = 0, homeEnds = 0, bonusOpen = 0, won = 0;
+    int sceneEnds = 0, homeEnds = 0, bonusOpen = 0, won = 0, homesAfterWin = 0;
     std::set<int> bonusPlayed;
     for (std::string line; std::getline(in, line);) {
         const json e = json::parse(line, nullptr, false);
         if (!e.is_object()) return "a trace line that is not JSON: " + line;
         const std::string ev = e["ev"];
         if (ev == "home") {
+            homesAfterWin += won > 0;
             if (balance >= 0 && e["balance"] != balance)
                 return "a home shows an unaccounted balance: " + line;
             balance = e["balance"];
@@ -87,7 +89,8 @@ std::string Check(const std::string& program, const std::vector<int>& bonusList,
         }
     }
     if (sceneEnds != 1) return "the tutorial scene ended " + std::to_string(sceneEnds) + " times";
-    if (won > 0 && homeEnds != 1)
+    // The home-board tutorial starts with the first home after a won level.
+    if (homesAfterWin > 0 && homeEnds != 1)
         return "the home-board tutorial ended " + std::to_string(homeEnds) + " times";
     if (bonusOpen) return "a bonus course never settled";
     const int reached = summary["level_reached"];
@@ -102,8 +105,8 @@ std::string Check(const std::string& program, const std::vector<int>& bonusList,
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 8) {
-        std::fprintf(stderr, "usage: fresh_soak PROGRAM CONTENT RUNS FIRSTSEED LEVELS JOBS WORKDIR\n");
+    if (argc != 8 && argc != 9) {
+        std::fprintf(stderr, "usage: fresh_soak PROGRAM CONTENT RUNS FIRSTSEED LEVELS JOBS WORKDIR [BOT]\n");
         return 2;
     }
     const std::string program = argv[1];
@@ -117,6 +120,7 @@ int main(int argc, char** argv) {
     const int runs = std::stoi(argv[3]), first = std::stoi(argv[4]), levels = std::stoi(argv[5]);
     const int jobs = std::max(1, std::stoi(argv[6]));
     const fs::path work = argv[7];
+    const std::string bot = argc == 9 ? argv[8] : "aim";
     std::atomic<int> next{0}, failed{0};
     std::mutex out;
     std::vector<std::thread> workers;
@@ -125,7 +129,7 @@ int main(int argc, char** argv) {
             for (int i; (i = next++) < runs;) {
                 const int seed = first + i;
                 const std::string why =
-                    Check(program, list, seed, levels, work / ("seed-" + std::to_string(seed)));
+                    Check(program, bot, list, seed, levels, work / ("seed-" + std::to_string(seed)));
                 if (why.empty()) continue;
                 ++failed;
                 std::lock_guard<std::mutex> lock(out);
@@ -133,6 +137,7 @@ int main(int argc, char** argv) {
             }
         });
     for (auto& w : workers) w.join();
-    std::printf("fresh_soak: %d runs of %d levels, %d failed\n", runs, levels, failed.load());
+    std::printf("fresh_soak: %d runs of %d levels (--bot %s), %d failed\n", runs, levels, bot.c_str(),
+                failed.load());
     return failed ? 1 : 0;
 }

@@ -26,12 +26,13 @@ namespace {
 class TutorialRun : public LevelRun {
   public:
     // A fresh data folder, the loader, and the scene it opens.
-    void Fresh(BotKind bot = BotKind::None) {
+    void Fresh(BotKind bot = BotKind::None, double timeout = 3000) {
         scene = std::make_unique<Scene>();
         LevelRunnerOptions o;
         o.levels = 1;
         o.bot = bot;
         o.homeBot = false;
+        o.levelTimeout = timeout;
         runner = std::make_unique<LevelRunner>(*scene, content, o);
         runner->Begin();
         Frames(30);
@@ -161,6 +162,39 @@ TEST_F(TutorialRun, AFallenPieceIsPutBackWhereTheStepSays) {
                        glm::distance(Flat(t.PlayerPos3), Flat(t.EnemyObj3Pos1[0]));
     const Vec3 king = first ? t.EnemyObj3Pos[0] : t.EnemyObj3Pos1[0];
     EXPECT_LT(glm::distance(Flat(tut().EnemyObj3[0]->transform().position()), Flat(king)), 0.05f);
+}
+
+// A piece that leaves the arena's volume but is still above the water when its step's
+// set-up runs (resting on the rim, say) drops in later with no exit left: the step must
+// still restart and put it back, or the player could only skip.
+TEST_F(TutorialRun, APieceThatDropsAfterItsStepWasSetUpIsStillPutBack) {
+    Fresh();
+    const TutorialTables& t = tut();
+    Shove(*tut().EnemyObj1);
+    ASSERT_TRUE(RunUntil([&] { return tut().TutorialIndex == 2 && tut().EnemyObj2->activeSelf(); }, 600));
+    Frames(10);
+    // Held just past the volume's edge, above the water, until the restarted step is set up.
+    auto* body = me().GetComponent<Rigidbody>();
+    body->isKinematic = true;
+    me().transform().SetPosition({t.islandRadius + 1.f, 0.3f, 0});
+    Frames(int(t.delay2 * 60) + 20);
+    ASSERT_FALSE(tut().Fallen(me()));
+    body->isKinematic = false;
+    ASSERT_TRUE(RunUntil([&] { return tut().Fallen(me()); }, 240));
+    ASSERT_TRUE(RunUntil([&] { return !tut().Fallen(me()); }, int(t.delay2 * 60) + 30));
+    EXPECT_EQ(tut().TutorialIndex, 2);
+    EXPECT_LT(glm::length(Flat(me().transform().position())), t.islandRadius);
+}
+
+// Whatever holds a run up in the tutorial, the runner skips it once its time is out
+// rather than playing it for ever, and counts it as stuck.
+TEST_F(TutorialRun, ARunnerSkipsATutorialThatDoesNotEndInTime) {
+    Fresh(BotKind::None, 20);
+    ASSERT_TRUE(RunUntil([&] { return InFirstLevel(); }, 25 * 60));
+    EXPECT_EQ(runner->stuck, 1);
+    EXPECT_EQ(save::TComplete.Get(), 1);
+    ASSERT_FALSE(Events("tutorial").empty());
+    EXPECT_EQ(Events("tutorial").back()["end"], "skip");
 }
 
 TEST_F(TutorialRun, GrowthStopsAtTheTablesLastRow) {
