@@ -195,8 +195,11 @@ void BM_UiCpuPerFrame(benchmark::State& state) {
     Screen::height = 960;
     icons::Register();
     {
+        // Past the tutorials: the game opens on the home screen.
+        save::TComplete.Set(1);
         save::CurrentLevel.Set(5);
         save::isHomeTuteOne.Set(2);
+        save::isHomeTuteOnemerge.Set(4);
         ContentDir dir(PAWNFALL_CONTENT_DIR);
         GameContent content = GameContent::Load(dir);
         Scene scene;
@@ -210,6 +213,10 @@ void BM_UiCpuPerFrame(benchmark::State& state) {
             runner.BeforeFrame();
             scene.Frame(1.f / 60);
             runner.AfterFrame();
+        }
+        if (!runner.current() || !runner.current()->home.screens) {
+            state.SkipWithError("the game did not open on its home screen");
+            return;
         }
         ScreenManager& sm = *runner.current()->home.screens;
         if (state.range(0) == 1) {
