@@ -1,11 +1,11 @@
 #include "economy/ScoreManager.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "economy/DataHandler.h"
 #include "economy/GameTrace.h"
+#include "economy/SaturatingSum.h"
 #include "economy/SaveKeys.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Animator.h"
@@ -14,10 +14,6 @@
 namespace pf {
 
 namespace {
-
-int SaturatingSum(int64_t a, int64_t b) {
-    return int(std::clamp<int64_t>(a + b, 0, INT_MAX));
-}
 
 void SetText(const Ref<ui::Text>& text, const std::string& value) {
     if (ui::Text* t = text.Get()) t->text = value;

@@ -1,9 +1,8 @@
 #include "economy/pointsManager.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 
+#include "economy/SaturatingSum.h"
 #include "economy/SaveKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -13,10 +12,6 @@
 namespace pf {
 
 namespace {
-
-int SaturatingSum(int64_t a, int64_t b) {
-    return int(std::clamp<int64_t>(a + b, 0, INT_MAX));
-}
 
 void SetText(const Ref<ui::Text>& text, const std::string& value) {
     if (ui::Text* t = text.Get()) t->text = value;

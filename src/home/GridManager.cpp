@@ -7,11 +7,11 @@
 #include "levels/PawnBridgeMovement.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
 #include "economy/DataHandler.h"
+#include "economy/SaturatingSum.h"
 #include "economy/SaveKeys.h"
 #include "economy/ScoreManager.h"
 #include "engine/core/Camera.h"
@@ -45,10 +45,6 @@ Vec3 OnDragPlane(const Camera& cam, Vec2 screen) {
     if (std::fabs(ray.direction.y) < 1e-4f) return ray.origin;
     const float t = (kDragHeight - ray.origin.y) / ray.direction.y;
     return ray.GetPoint(std::max(t, 0.f));
-}
-
-int SaturatingSum(int64_t a, int64_t b) {
-    return int(std::clamp<int64_t>(a + b, 0, INT_MAX));
 }
 
 template <class T>

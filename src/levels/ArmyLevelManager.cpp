@@ -272,57 +272,38 @@ bool ArmyLevelManager::WalkersStopped() const {
 }
 
 Sequence ArmyLevelManager::MovePawns() {
-    const int k = BridgeCurrentIndex;
-    RaiseBridge(k);
-    co_await Wait(BridgeGoUpTime);
     GridManager* grid = GridManager::instance;
-    const float speed = grid ? grid->MovementSpeed : 1;
-    MatchEvents::Emit("march", {{"to", k}, {"speed", speed}});
-    std::vector<Ref<GameObject>> pieces = grid ? grid->PlayerObject : std::vector<Ref<GameObject>>{};
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        if (pieces[i])
-            if (auto* w = pieces[i]->GetComponent<PawnBridgeMovement>()) {
-                w->movedSteps = 0;
-                w->Moving = true;
-                w->MovementSpeed = speed;
-            }
-        if (i + 1 < pieces.size()) co_await Wait(0.2f);
-    }
-    if (CameraMovementBridge* cam = CameraMovementBridge::Instance)
-        cam->StartSequence(cam->ChangePosition(0));
-    SaveIslandKeys(k);
-    co_await Wait(BridgeTurnOffDelay);
-    // The bridge goes only once nobody walks on it: the walk is slower than the delay.
-    co_await WaitUntil([this] { return WalkersStopped(); });
-    if (size_t(k) < BridgeLevelObject.size() && BridgeLevelObject[size_t(k)])
-        BridgeLevelObject[size_t(k)]->SetActive(false);
-    co_await Wait(BridgeBarrierUpDelay);
-    RaiseBarriers(k);
-    BridgeCurrentIndex += 1;
+    return March(grid ? grid->MovementSpeed : 1, 0, false);
 }
 
 Sequence ArmyLevelManager::MovePawnsRound() {
+    // Off the island just won: its barriers drop, and the pieces hidden for the round
+    // walk again at that island's speed.
+    LowerBarriers(BridgeCurrentIndex - 1);
+    return March(SpeedLeaving(BridgeCurrentIndex - 1), 1, true);
+}
+
+Sequence ArmyLevelManager::March(float speed, int cameraPosition, bool showPieces) {
     const int k = BridgeCurrentIndex;
-    LowerBarriers(k - 1);
     RaiseBridge(k);
     co_await Wait(BridgeGoUpTime);
-    const float speed = SpeedLeaving(k - 1);
     MatchEvents::Emit("march", {{"to", k}, {"speed", speed}});
     GridManager* grid = GridManager::instance;
     std::vector<Ref<GameObject>> pieces = grid ? grid->PlayerObject : std::vector<Ref<GameObject>>{};
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (pieces[i]) {
-            pieces[i]->SetActive(true);
+            if (showPieces) pieces[i]->SetActive(true);
             if (auto* w = pieces[i]->GetComponent<PawnBridgeMovement>()) {
                 w->movedSteps = 0;
                 w->Moving = true;
                 w->MovementSpeed = speed;
             }
         }
+        // One after another, so they string out along the bridge.
         if (i + 1 < pieces.size()) co_await Wait(0.2f);
     }
     if (CameraMovementBridge* cam = CameraMovementBridge::Instance)
-        cam->StartSequence(cam->ChangePosition(1));
+        cam->StartSequence(cam->ChangePosition(cameraPosition));
     SaveIslandKeys(k);
     co_await Wait(BridgeTurnOffDelay);
     // The bridge goes only once nobody walks on it: the walk is slower than the delay.

@@ -94,7 +94,9 @@ class ArmyLevelManager : public Component {
     void AppendIsland(MapDetailsSelector* island, int item, int size, int layout, int barrier);
     void RaiseBridge(int k);
     void EmitLevel() const;
-    void StartWalking(float speed);
+    // Across bridge BridgeCurrentIndex at `speed`, the camera following to
+    // `cameraPosition`; `showPieces` brings back pieces hidden during a round.
+    Sequence March(float speed, int cameraPosition, bool showPieces);
 
     Ref<GameObject> water_;
     bool playPressed_ = false;

@@ -11,6 +11,7 @@
 #include "levels/ArenaTables.h"
 #include "levels/IslandLook.h"
 #include "match/GameManager.h"
+#include "view/LookParts.h"
 
 namespace pf {
 
@@ -19,20 +20,7 @@ namespace {
 // The arena's surfaces are broad and dull, and they fill most of the screen: lit per
 // vertex, they look the same for much less pixel work.
 Material Surface(Vec4 color, float specular = 0.08f, float rim = 0.f) {
-    Material m = Material::Color(color);
-    m.specular = specular;
-    m.shininess = 20;
-    m.rim = rim;
-    m.vertexLighting = true;
-    return m;
-}
-
-MeshRenderer* Part(GameObject& parent, const char* name, MeshFactory::Shared mesh, std::vector<Material> mats,
-                   Vec3 at, Vec3 scale = Vec3(1.f)) {
-    GameObject* g = parent.scene().Create(name, &parent.transform());
-    g->transform().localPosition = at;
-    g->transform().localScale = scale;
-    return g->AddComponent<MeshRenderer>(std::move(mesh), std::move(mats));
+    return Lit(color, specular, 20, rim, true);
 }
 
 Vec4 Shade(Vec4 c, float k) {

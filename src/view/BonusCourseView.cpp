@@ -20,6 +20,7 @@
 #include "pieces/PiecePrefabs.h"
 #include "view/ArenaView.h"
 #include "view/FlickLook.h"
+#include "view/LookParts.h"
 #include "view/Pulse.h"
 
 namespace pf {
@@ -29,31 +30,8 @@ namespace {
 // Child slots of a course piece, as the course builds it.
 constexpr int kHolderSlot = 2, kTrailSlot = 3, kHintSlot = 4;
 
-GameObject* Child(GameObject& parent, const char* name, Vec3 at = Vec3(0.f)) {
-    GameObject* g = parent.scene().Create(name, &parent.transform());
-    g->transform().localPosition = at;
-    return g;
-}
-
-Material Plain(Vec3 color, float specular = 0.1f) {
-    Material m = Material::Color(color);
-    m.specular = specular;
-    m.shininess = 20;
-    return m;
-}
-
-Material Glow(Vec3 color, float alpha) {
-    Material m = Material::Color(Vec4(color, alpha));
-    m.unlit = true;
-    m.doubleSided = true;
-    return m;
-}
-
 Material Gold() {
-    Material m = Material::Color(Vec3(1.f, 0.8f, 0.2f));
-    m.specular = 0.9f;
-    m.shininess = 50;
-    m.rim = 0.35f;
+    Material m = Lit(Vec3(1.f, 0.8f, 0.2f), 0.9f, 50, 0.35f);
     m.emissive = {0.22f, 0.14f, 0.f};
     return m;
 }
@@ -108,10 +86,10 @@ void DressWall(GameObject& wall) {
     const auto* box = wall.GetComponent<BoxCollider>();
     if (!box) return;
     GameObject* g = Child(wall, "WallLook");
-    g->AddComponent<MeshRenderer>(MeshFactory::Box(box->size), Plain({0.7f, 0.68f, 0.66f}));
+    g->AddComponent<MeshRenderer>(MeshFactory::Box(box->size), Lit({0.7f, 0.68f, 0.66f}, 0.1f, 20));
     GameObject* cap = Child(wall, "WallCap", {0, box->size.y * 0.5f, 0});
     cap->AddComponent<MeshRenderer>(MeshFactory::Box({box->size.x + 0.06f, 0.06f, box->size.z + 0.06f}),
-                                    Plain({0.86f, 0.84f, 0.8f}));
+                                    Lit({0.86f, 0.84f, 0.8f}, 0.1f, 20));
 }
 
 void DressCoin(GameObject& coin) {
@@ -138,11 +116,12 @@ void DressPad(GameObject& pad) {
     const float floor = -shape->height * 0.5f;
     const Vec3 color = PadColor(rules->multiplier);
     GameObject* disc = Child(pad, "PadDisc", {0, floor + 0.006f, 0});
-    disc->AddComponent<MeshRenderer>(MeshFactory::Disc(radius, 48), Plain(glm::mix(color, Vec3(1.f), 0.35f)));
+    disc->AddComponent<MeshRenderer>(MeshFactory::Disc(radius, 48),
+                                     Lit(glm::mix(color, Vec3(1.f), 0.35f), 0.1f, 20));
     GameObject* ring = Child(pad, "PadRing", {0, floor + 0.01f, 0});
-    ring->AddComponent<MeshRenderer>(MeshFactory::Disc(radius, 48, radius * 0.78f), Plain(color, 0.3f));
+    ring->AddComponent<MeshRenderer>(MeshFactory::Disc(radius, 48, radius * 0.78f), Lit(color, 0.3f, 20));
     GameObject* centre = Child(pad, "PadCentre", {0, floor + 0.012f, 0});
-    centre->AddComponent<MeshRenderer>(MeshFactory::Disc(radius * 0.3f, 32), Plain(color, 0.3f));
+    centre->AddComponent<MeshRenderer>(MeshFactory::Disc(radius * 0.3f, 32), Lit(color, 0.3f, 20));
 
     auto* look = pad.AddComponent<PadLook>();
     GameObject* label = Child(pad, "PadLabel", {0, floor + 0.9f, 0});
@@ -155,7 +134,7 @@ void DressPad(GameObject& pad) {
 
     GameObject* arrow = Child(pad, "PadArrow", {0, floor + 1.7f, 0});
     arrow->transform().localRotation = EulerDegrees({180, 0, 0});
-    arrow->AddComponent<MeshRenderer>(MeshFactory::Cone(0.22f, 0.4f, 20), Plain(color, 0.4f));
+    arrow->AddComponent<MeshRenderer>(MeshFactory::Cone(0.22f, 0.4f, 20), Lit(color, 0.4f, 20));
     auto* bob = arrow->AddComponent<Pulse>();
     bob->frequency = 1.8f;
     bob->scaleAmount = 0;

@@ -16,25 +16,14 @@
 #include "levels/MapDetailsSelector.h"
 #include "levels/RotateMe.h"
 #include "view/ArenaView.h"
+#include "view/LookParts.h"
 
 namespace pf {
 
 namespace {
 
 Material Painted(Vec4 color, float specular = 0.15f) {
-    Material m = Material::Color(color);
-    m.specular = specular;
-    m.shininess = 24;
-    m.vertexLighting = true;
-    return m;
-}
-
-MeshRenderer* Part(GameObject& parent, const char* name, MeshFactory::Shared mesh, Material mat, Vec3 at,
-                   Vec3 scale = Vec3(1.f)) {
-    GameObject* g = parent.scene().Create(name, &parent.transform());
-    g->transform().localPosition = at;
-    g->transform().localScale = scale;
-    return g->AddComponent<MeshRenderer>(std::move(mesh), std::vector<Material>{std::move(mat)});
+    return Lit(color, specular, 24, 0, true);
 }
 
 // One sea grid reaches about 50 m each way from its centre: the chain lays one every

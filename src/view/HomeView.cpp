@@ -19,6 +19,7 @@
 #include "levels/IslandLook.h"
 #include "pieces/PieceTables.h"
 #include "view/ArenaView.h"
+#include "view/LookParts.h"
 #include "view/MatchView.h"
 #include "view/PieceModelBuilder.h"
 #include "view/PieceSkin.h"
@@ -31,20 +32,6 @@ namespace {
 // Cell tiles by saved colour set, so the board follows the world theme.
 constexpr Vec3 kTileColors[] = {
     {0.98f, 0.93f, 0.78f}, {1.f, 0.86f, 0.74f}, {0.84f, 0.96f, 0.9f}, {0.86f, 0.86f, 0.98f}};
-
-Material Flat(Vec4 c, float specular = 0.1f) {
-    Material m = Material::Color(c);
-    m.specular = specular;
-    m.shininess = 30;
-    return m;
-}
-
-Material Glow(Vec3 color, float alpha) {
-    Material m = Material::Color(Vec4(color, alpha));
-    m.unlit = true;
-    m.doubleSided = true;
-    return m;
-}
 
 GameObject* Slot(GameObject& g, int index) {
     Transform* t = g.transform().GetChild(index);
@@ -115,7 +102,8 @@ void HomeView::DressCell(GameObject& cell) {
     const Vec3 tile = kTileColors[std::clamp(save::ColorIndex.Get(), 0, colors - 1)];
     if (GameObject* t = Slot(cell, 0)) {
         t->transform().localPosition = {0, 0.02f, 0};
-        t->AddComponent<MeshRenderer>(MeshFactory::Cylinder(0.47f, 0.04f, 32, 0.015f), Flat(Vec4(tile, 1)));
+        t->AddComponent<MeshRenderer>(MeshFactory::Cylinder(0.47f, 0.04f, 32, 0.015f),
+                                      Lit(Vec4(tile, 1), 0.1f, 30));
     }
     if (GameObject* rim = Slot(cell, 1)) {
         rim->transform().localPosition = {0, 0.041f, 0};

@@ -21,6 +21,7 @@
 #include "view/EffectPrefabs.h"
 #include "view/FragmentLook.h"
 #include "view/LabelView.h"
+#include "view/LookParts.h"
 #include "view/PieceModelBuilder.h"
 #include "view/PieceView.h"
 #include "view/PowerLooks.h"
@@ -35,13 +36,6 @@ namespace {
 GameObject* Slot(GameObject& piece, int index) {
     Transform* t = piece.transform().GetChild(index);
     return t ? &t->gameObject() : nullptr;
-}
-
-Material Glow(Vec3 color, float alpha) {
-    Material m = Material::Color(Vec4(color, alpha));
-    m.unlit = true;
-    m.doubleSided = true;
-    return m;
 }
 
 // A flat arrow head lying in the xz plane, pointing along +z.
@@ -61,10 +55,6 @@ std::shared_ptr<const Mesh> ArrowHead() {
         return m;
     }();
     return mesh;
-}
-
-GameObject* Child(GameObject& parent, const char* name) {
-    return parent.scene().Create(name, &parent.transform());
 }
 
 void AddPiecePrefab(PrefabLibrary& prefabs, std::shared_ptr<PrefabLibrary> base, const std::string& name) {
@@ -120,10 +110,7 @@ void MatchView::DressPiece(GameObject& piece) {
         halo->AddComponent<MeshRenderer>(MeshFactory::Disc(0.74f, 32, 0.58f), Glow(Vec3(1.f), 0.55f));
     }
     if (GameObject* crown = Slot(piece, PieceView::kCrownSlot)) {
-        Material gold = Material::Color(Vec3(1.f, 0.8f, 0.22f));
-        gold.specular = 0.9f;
-        gold.shininess = 50;
-        gold.rim = 0.3f;
+        Material gold = Lit(Vec3(1.f, 0.8f, 0.22f), 0.9f, 50, 0.3f);
         gold.emissive = {0.18f, 0.12f, 0.f};
         Material rims = gold;
         rims.baseColor = {1.f, 0.9f, 0.5f, 1.f};
@@ -132,24 +119,14 @@ void MatchView::DressPiece(GameObject& piece) {
                                          std::vector<Material>{gold, rims});
     }
     if (GameObject* highlight = Slot(piece, PlayerController::kShooterHighlightSlot)) {
-        GameObject* ring = Child(*highlight, "Ring");
-        ring->transform().localPosition = {0, -0.14f, 0};
+        GameObject* ring = Child(*highlight, "Ring", {0, -0.14f, 0});
         ring->AddComponent<MeshRenderer>(MeshFactory::Disc(0.66f, 32, 0.5f), Glow(Vec3(1.f), 0.85f));
         auto* pulse = ring->AddComponent<Pulse>();
         pulse->frequency = 2.2f;
         pulse->scaleAmount = 0.12f;
         pulse->alphaLow = 0.45f;
         pulse->alphaHigh = 0.95f;
-        GameObject* arrow = Child(*highlight, "Arrow");
-        arrow->transform().localPosition = {0, 1.35f, 0};
-        arrow->transform().localRotation = EulerDegrees({180, 0, 0});
-        Material m = Material::Color(Vec3(1.f));
-        m.rim = 0.3f;
-        arrow->AddComponent<MeshRenderer>(MeshFactory::Cone(0.2f, 0.36f, 20), m);
-        auto* bob = arrow->AddComponent<Pulse>();
-        bob->frequency = 2.2f;
-        bob->scaleAmount = 0;
-        bob->bobHeight = 0.1f;
+        BobbingArrow(*highlight, "Arrow", 1.35f, Vec3(1.f));
     }
     if (GameObject* trailSlot = Slot(piece, PieceView::kTrailSlot)) {
         auto* trail = trailSlot->AddComponent<TrailRenderer>();

@@ -11,6 +11,7 @@
 #include "match/PowerShootBreak.h"
 #include "pieces/PiecePrefabs.h"
 #include "pieces/PlayerController.h"
+#include "view/LookParts.h"
 #include "view/PieceSkin.h"
 #include "view/Pulse.h"
 
@@ -29,23 +30,6 @@ GameObject* Look(const PlayerController& pc, int index) {
     return t ? &t->gameObject() : nullptr;
 }
 
-Material Shiny(Vec3 color, float specular, float rim) {
-    Material m = Material::Color(color);
-    m.specular = specular;
-    m.shininess = 60;
-    m.rim = rim;
-    return m;
-}
-
-GameObject* Part(GameObject& parent, const char* name, const MeshFactory::Shared& mesh, const Material& m,
-                 Vec3 at, Vec3 scale = Vec3(1.f)) {
-    GameObject* g = parent.scene().Create(name, &parent.transform());
-    g->transform().localPosition = at;
-    g->transform().localScale = scale;
-    g->AddComponent<MeshRenderer>(mesh, m);
-    return g;
-}
-
 // A short sword standing at the piece's side, leaning out: steel blade with a point,
 // a gold guard and pommel, a dark grip. Large enough to read on a small piece.
 void BuildSword(GameObject& look) {
@@ -53,14 +37,14 @@ void BuildSword(GameObject& look) {
     sword->transform().localPosition = {kPuckRadius + 0.1f, 0.05f, 0};
     sword->transform().localRotation = EulerDegrees({0, 0, -18});
     sword->transform().localScale = Vec3(kSwordSize);
-    const Material steel = Shiny({0.86f, 0.9f, 0.96f}, 0.95f, 0.45f);
-    const Material gold = Shiny({1.f, 0.78f, 0.25f}, 0.9f, 0.3f);
+    const Material steel = Lit({0.86f, 0.9f, 0.96f}, 0.95f, 60, 0.45f);
+    const Material gold = Lit({1.f, 0.78f, 0.25f}, 0.9f, 60, 0.3f);
     const float blade = 0.5f;
     Part(*sword, "Blade", MeshFactory::Box({0.085f, blade, 0.022f}), steel, {0, 0.16f + blade * 0.5f, 0});
     Part(*sword, "Point", MeshFactory::Cone(0.06f, 0.12f, 4), steel, {0, 0.16f + blade + 0.06f, 0},
          {0.72f, 1.f, 0.26f});
     Part(*sword, "Guard", MeshFactory::Box({0.26f, 0.045f, 0.06f}), gold, {0, 0.14f, 0});
-    Part(*sword, "Grip", MeshFactory::Cylinder(0.026f, 0.13f, 8), Shiny({0.35f, 0.2f, 0.12f}, 0.2f, 0.1f),
+    Part(*sword, "Grip", MeshFactory::Cylinder(0.026f, 0.13f, 8), Lit({0.35f, 0.2f, 0.12f}, 0.2f, 60, 0.1f),
          {0, 0.055f, 0});
     Part(*sword, "Pommel", MeshFactory::Sphere(0.038f, 8, 4), gold, {0, -0.02f, 0});
 }
@@ -75,8 +59,9 @@ void BuildShield(GameObject& look) {
     Part(look, "Dome", MeshFactory::Dome(kDomeRadius, 24, 8), glass, {0, -kPuckHeight * 0.5f, 0});
     Material ring = Material::Color(Vec4(0.6f, 0.95f, 1.f, 0.9f));
     ring.unlit = true;
-    GameObject* g = Part(look, "Ring", MeshFactory::Torus(kDomeRadius, 0.028f, 32, 4), ring,
-                         {0, -kPuckHeight * 0.5f + 0.02f, 0});
+    GameObject* g = &Part(look, "Ring", MeshFactory::Torus(kDomeRadius, 0.028f, 32, 4), ring,
+                          {0, -kPuckHeight * 0.5f + 0.02f, 0})
+                         ->gameObject();
     auto* beat = g->AddComponent<Pulse>();
     beat->frequency = 1.2f;
     beat->scaleAmount = 0.04f;

@@ -6,28 +6,20 @@
 #include "economy/SaveKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/render/MeshFactory.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "levels/ArenaTables.h"
 #include "levels/IslandLook.h"
 #include "tutorial/TutorialManager.h"
 #include "view/ArenaView.h"
 #include "view/FlickLook.h"
+#include "view/LookParts.h"
 #include "view/MatchView.h"
-#include "view/Pulse.h"
 
 namespace pf {
 
 namespace {
 // Child slots of a tutorial piece, as the tutorial builds it.
 constexpr int kHolderSlot = 2, kHintSlot = 3;
-
-GameObject* Child(GameObject& parent, const char* name, Vec3 at = Vec3(0.f)) {
-    GameObject* g = parent.scene().Create(name, &parent.transform());
-    g->transform().localPosition = at;
-    return g;
-}
 }  // namespace
 
 TutorialLook* TutorialLook::Install(Scene& scene, Renderer& renderer, float islandRadius) {
@@ -55,17 +47,8 @@ void TutorialLook::DressPiece(GameObject& piece, bool player) {
         look->skin = save::PlayerSkinColorIndex.Get();
     }
     if (Transform* hint =
-            piece.transform().childCount() > kHintSlot ? piece.transform().GetChild(kHintSlot) : nullptr) {
-        GameObject* arrow = Child(hint->gameObject(), "HintArrow", {0, 1.1f, 0});
-        arrow->transform().localRotation = EulerDegrees({180, 0, 0});
-        Material m = Material::Color(Vec3(1.f, 0.35f, 0.3f));
-        m.rim = 0.3f;
-        arrow->AddComponent<MeshRenderer>(MeshFactory::Cone(0.2f, 0.36f, 20), m);
-        auto* bob = arrow->AddComponent<Pulse>();
-        bob->frequency = 2.2f;
-        bob->scaleAmount = 0;
-        bob->bobHeight = 0.1f;
-    }
+            piece.transform().childCount() > kHintSlot ? piece.transform().GetChild(kHintSlot) : nullptr)
+        BobbingArrow(hint->gameObject(), "HintArrow", 1.1f, {1.f, 0.35f, 0.3f});
 }
 
 void TutorialLook::LateUpdate() {

@@ -3,7 +3,6 @@
 // economy's objects, and the trace's `pay` events collected.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -20,16 +19,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/ScratchPrefs.h"
 
 namespace pf::test {
 
 class EconomyTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/pawnfall-economy-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_TRUE(PlayerPrefs::Open(dir));
+        ASSERT_TRUE(test::OpenScratchPrefs(dir));
         Time::Reset();
         ContentDir content(PAWNFALL_CONTENT_DIR);
         LoadAuthoredDefaults(content);
@@ -43,8 +40,7 @@ class EconomyTest : public ::testing::Test {
     }
     void TearDown() override {
         GameTrace::SetSink(nullptr);
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(dir);
+        test::CloseScratchPrefs(dir);
     }
     void Reopen() {
         PlayerPrefs::Close();

@@ -1,22 +1,18 @@
 #include "HomeFixture.h"
 
-#include <stdlib.h>
-
 #include "economy/DataHandler.h"
 #include "economy/GameTrace.h"
 #include "economy/SaveKeys.h"
 #include "engine/content/ContentDir.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "home/GridManager.h"
-#include "match/Globals.h"
 #include "match/MatchEvents.h"
+#include "support/ScratchGame.h"
 #include "ui/Fade.h"
 #include "ui/MatchHud.h"
 #include "ui/UIManager.h"
@@ -28,15 +24,7 @@ constexpr float kFrame = 1.f / 60.f;
 }
 
 void HomeFixture::SetUp() {
-    char tmpl[] = "/tmp/pawnfall-home-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    ASSERT_TRUE(PlayerPrefs::Open(dir));
-    Time::Reset();
-    ResetGlobals();
-    Random::InitState(7);
-    ContentDir data(PAWNFALL_CONTENT_DIR);
-    content = GameContent::Load(data);
+    ASSERT_EQ(test::OpenScratchGame(7, dir, content), "");
     MatchEvents::SetSink([this](const Json& e) { events.push_back(e); });
     GameTrace::SetSink([this](const Json& e) { events.push_back(e); });
 }
@@ -45,8 +33,7 @@ void HomeFixture::TearDown() {
     scene.reset();
     MatchEvents::SetSink(nullptr);
     GameTrace::SetSink(nullptr);
-    PlayerPrefs::Close();
-    std::filesystem::remove_all(dir);
+    test::CloseScratchPrefs(dir);
 }
 
 void HomeFixture::Build() {

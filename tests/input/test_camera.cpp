@@ -6,7 +6,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Screen.h"
+#include "support/ScreenSize.h"
 
 namespace pf {
 namespace {
@@ -21,21 +21,11 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tol, const char* what) {
 
 class CameraMapping : public ::testing::Test {
   protected:
-    void SetUp() override {
-        savedW_ = Screen::width;
-        savedH_ = Screen::height;
-        Screen::width = 540;
-        Screen::height = 960;
-        cam = scene.Create("camera")->AddComponent<Camera>();
-    }
-    void TearDown() override {
-        Screen::width = savedW_;
-        Screen::height = savedH_;
-    }
+    void SetUp() override { cam = scene.Create("camera")->AddComponent<Camera>(); }
 
     Scene scene;
     Camera* cam = nullptr;
-    int savedW_ = 0, savedH_ = 0;
+    test::ScreenSize screen;
 };
 
 // Points whose screen position follows from the frustum by hand: centre, edges, corners.

@@ -8,13 +8,13 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/ScreenSize.h"
 
 namespace pf {
 namespace {
@@ -45,17 +45,9 @@ class Picking : public ::testing::Test {
   protected:
     void SetUp() override {
         Time::Reset();
-        savedW_ = Screen::width;
-        savedH_ = Screen::height;
-        Screen::width = 540;
-        Screen::height = 960;
         camera = scene.Create("camera")->AddComponent<Camera>();
         camera->transform().localPosition = {0, 0, -10};  // looking along +z
         ASSERT_EQ(Camera::main(), camera);
-    }
-    void TearDown() override {
-        Screen::width = savedW_;
-        Screen::height = savedH_;
     }
 
     // A still piece: a kinematic body with a box, listening to the pointer.
@@ -78,7 +70,7 @@ class Picking : public ::testing::Test {
     PointerInput& input = scene.AddSystem<PointerInput>();
     Camera* camera = nullptr;
     Lines log;
-    int savedW_ = 0, savedH_ = 0;
+    test::ScreenSize screen;
 };
 
 TEST_F(Picking, PressChoosesTheNearestPieceUnderThePointer) {

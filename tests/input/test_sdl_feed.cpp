@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/PointerInput.h"
+#include "support/ScreenSize.h"
 
 namespace pf {
 namespace {
@@ -34,23 +34,13 @@ SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID
 
 class SdlFeed : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Time::Reset();
-        savedW_ = Screen::width;
-        savedH_ = Screen::height;
-        // No window exists, so window coordinates are screen-sized.
-        Screen::width = 540;
-        Screen::height = 960;
-    }
-    void TearDown() override {
-        Screen::width = savedW_;
-        Screen::height = savedH_;
-    }
+    void SetUp() override { Time::Reset(); }
     void Step() { scene.Frame(1 / 60.f); }
 
     Scene scene;
     PointerInput& input = scene.AddSystem<PointerInput>();
-    int savedW_ = 0, savedH_ = 0;
+    // No window exists, so window coordinates are screen-sized.
+    test::ScreenSize screen;
 };
 
 TEST_F(SdlFeed, MouseMapsToBottomLeftPixels) {

@@ -1,34 +1,20 @@
 #include "LevelRun.h"
 
-#include <stdlib.h>
-
 #include "economy/GameTrace.h"
 #include "economy/SaveKeys.h"
-#include "engine/content/ContentDir.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "levels/ArmyLevelManager.h"
 #include "match/GameManager.h"
-#include "match/Globals.h"
 #include "match/MatchEvents.h"
 #include "pieces/PlayerController.h"
+#include "support/ScratchGame.h"
 
 namespace pf::levelstest {
 
 void LevelRun::SetUp() {
-    char tmpl[] = "/tmp/pawnfall-levelrun-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
     events.clear();
-    ASSERT_TRUE(PlayerPrefs::Open(dir));
-    Time::Reset();
-    ResetGlobals();
-    Random::InitState(21);
-    ContentDir data(PAWNFALL_CONTENT_DIR);
-    content = GameContent::Load(data);
+    ASSERT_EQ(test::OpenScratchGame(21, dir, content), "");
     MatchEvents::SetSink([this](const Json& e) { events.push_back(e); });
     GameTrace::SetSink([this](const Json& e) { events.push_back(e); });
 }
@@ -38,8 +24,7 @@ void LevelRun::TearDown() {
     scene.reset();
     MatchEvents::SetSink(nullptr);
     GameTrace::SetSink(nullptr);
-    PlayerPrefs::Close();
-    std::filesystem::remove_all(dir);
+    test::CloseScratchPrefs(dir);
 }
 
 void LevelRun::Start(int level, int levels, const std::function<void(LevelRunnerOptions&)>& tweak) {

@@ -1,35 +1,20 @@
 #include "LevelsFixture.h"
 
-#include <stdlib.h>
-
-#include "engine/content/ContentDir.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "levels/ArmyLevelManager.h"
-#include "match/Globals.h"
+#include "support/ScratchGame.h"
 
 namespace pf::levelstest {
 
 void LevelsFixture::SetUp() {
-    char tmpl[] = "/tmp/pawnfall-levels-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    ASSERT_TRUE(PlayerPrefs::Open(dir));
-    Time::Reset();
-    ResetGlobals();
-    Random::InitState(11);
-    ContentDir data(PAWNFALL_CONTENT_DIR);
-    content = GameContent::Load(data);
+    ASSERT_EQ(test::OpenScratchGame(11, dir, content), "");
     Build();
 }
 
 void LevelsFixture::TearDown() {
     scene.reset();
-    PlayerPrefs::Close();
-    std::filesystem::remove_all(dir);
+    test::CloseScratchPrefs(dir);
 }
 
 void LevelsFixture::Build() {

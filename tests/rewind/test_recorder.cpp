@@ -2,7 +2,6 @@
 // variant that switches it off, its read-outs, and pieces destroyed since its refresh.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,9 +9,9 @@
 #include "economy/SaveKeys.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rewindable.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "match/Shoot3DManager.h"
 #include "physics/PhysicsFixture.h"
+#include "support/ScratchPrefs.h"
 
 namespace pf::test {
 namespace {
@@ -20,17 +19,13 @@ namespace {
 class RecorderTest : public PhysicsTest {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/pawnfall-recorder-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_TRUE(PlayerPrefs::Open(dir));
+        ASSERT_TRUE(test::OpenScratchPrefs(dir));
         PhysicsTest::SetUp();
         Block("slab", Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
     }
     void TearDown() override {
         PhysicsTest::TearDown();
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(dir);
+        test::CloseScratchPrefs(dir);
     }
     // The recorder under a saved variant, with two pieces, past its start-up check.
     Shoot3DManager* Recorder(int variant) {

@@ -3,7 +3,6 @@
 // folder, the trace collected, and helpers to raise events and render what they play.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -16,8 +15,8 @@
 #include "engine/audio/Mixer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "match/MatchEvents.h"
+#include "support/ScratchPrefs.h"
 #include "ui/SoundManager.h"
 
 namespace pf::soundtest {
@@ -30,10 +29,7 @@ using audiotest::Rms;
 class SoundTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/pawnfall-sound-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_TRUE(PlayerPrefs::Open(dir));
+        ASSERT_TRUE(test::OpenScratchPrefs(dir));
         Time::Reset();
         MatchEvents::SetSink([this](const Json& e) { events.push_back(e); });
         GameTrace::SetSink([this](const Json& e) { events.push_back(e); });
@@ -43,8 +39,7 @@ class SoundTest : public ::testing::Test {
         MatchEvents::SetSink(nullptr);
         GameTrace::SetSink(nullptr);
         Time::Reset();
-        PlayerPrefs::Close();
-        std::filesystem::remove_all(dir);
+        test::CloseScratchPrefs(dir);
     }
     // A fresh mixer and sound manager, as a new run makes them.
     void Make() {

@@ -1,7 +1,5 @@
 #include "CameraFixture.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 
 #include "engine/core/Camera.h"
@@ -12,9 +10,9 @@
 #include "engine/input/PointerInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
+#include "support/ScratchPrefs.h"
 #include "ui/CameraHooks.h"
 #include "ui/CameraMovement.h"
 #include "ui/HapticManager.h"
@@ -23,10 +21,7 @@
 namespace pf::cameratest {
 
 void CameraFixture::SetUp() {
-    char tmpl[] = "/tmp/pawnfall-camera-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
-    ASSERT_TRUE(PlayerPrefs::Open(root));
+    ASSERT_TRUE(test::OpenScratchPrefs(root));
     Time::Reset();
     ResetGlobals();
     Random::InitState(7);
@@ -46,9 +41,7 @@ void CameraFixture::SetUp() {
 
 void CameraFixture::TearDown() {
     scene.reset();
-    PlayerPrefs::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    test::CloseScratchPrefs(root);
 }
 
 void CameraFixture::Frames(int n) {

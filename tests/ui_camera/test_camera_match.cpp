@@ -4,7 +4,6 @@
 // haptics.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,11 +19,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
 #include "match/MatchEvents.h"
 #include "pieces/PlayerController.h"
+#include "support/ScratchPrefs.h"
 #include "ui/CameraMovement.h"
 #include "ui/HapticManager.h"
 
@@ -32,10 +31,8 @@ namespace pf::cameratest {
 namespace {
 
 TEST(CameraInMatch, PlayedRoundDrivesTheCameraAndTheHaptics) {
-    char tmpl[] = "/tmp/pawnfall-cameramatch-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::filesystem::path root = tmpl;
-    ASSERT_TRUE(PlayerPrefs::Open(root));
+    std::filesystem::path root;
+    ASSERT_TRUE(test::OpenScratchPrefs(root));
     Time::Reset();
     ResetGlobals();
     Random::InitState(3);
@@ -91,9 +88,7 @@ TEST(CameraInMatch, PlayedRoundDrivesTheCameraAndTheHaptics) {
         runner.reset();
         scene.reset();
     }
-    PlayerPrefs::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    test::CloseScratchPrefs(root);
 }
 
 }  // namespace

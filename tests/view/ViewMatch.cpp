@@ -1,44 +1,17 @@
 #include "ViewMatch.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-
-#include "engine/content/ContentDir.h"
-#include "engine/content/ContentError.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "match/GameManager.h"
-#include "match/Globals.h"
 #include "pieces/PlayerController.h"
+#include "support/ScratchGame.h"
 
 namespace pf::viewtest {
 
 bool ViewMatch::Boot(uint64_t seed, std::string& error) {
     Shutdown();
-    char tmpl[] = "/tmp/pawnfall-view-XXXXXX";
-    if (!mkdtemp(tmpl)) {
-        error = "no scratch folder";
-        return false;
-    }
-    root_ = tmpl;
-    if (!PlayerPrefs::Open(root_)) {
-        error = "saved settings unavailable in " + root_;
-        return false;
-    }
-    Time::Reset();
-    ResetGlobals();
-    Random::InitState(seed);
+    error = test::OpenScratchGame(seed, root_, content);
+    if (!error.empty()) return false;
     PlayerController::nextPieceId = 1;
-    try {
-        ContentDir dir(PAWNFALL_CONTENT_DIR);
-        content = GameContent::Load(dir);
-    } catch (const ContentError& e) {
-        error = e.what();
-        return false;
-    }
     scene = std::make_unique<Scene>();
     m = BuildMatchScene(*scene, content);
     return true;
@@ -56,12 +29,7 @@ void ViewMatch::Shutdown() {
     runner.reset();
     scene.reset();
     m = {};
-    PlayerPrefs::Close();
-    if (!root_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-        root_.clear();
-    }
+    test::CloseScratchPrefs(root_);
 }
 
 void ViewMatch::Frames(int n) {

@@ -4,6 +4,7 @@
 // Boot() builds the scene; the caller installs the view (with or without a
 // renderer), then Start() begins the round.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,7 +44,7 @@ class ViewMatch {
     std::unique_ptr<MatchRunner> runner;
 
   private:
-    std::string root_;
+    std::filesystem::path root_;
 };
 
 }  // namespace pf::viewtest

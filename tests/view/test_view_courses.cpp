@@ -4,10 +4,8 @@
 // puts them, not the bare sky.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,55 +14,23 @@
 #include "bonus/BonusCourse.h"
 #include "bonus/BonusMapManager.h"
 #include "economy/SaveKeys.h"
-#include "engine/content/ContentDir.h"
-#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Screen.h"
-#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "levels/ArenaTables.h"
-#include "match/Globals.h"
 #include "pieces/PiecePrefabs.h"
-#include "support/HiddenWindow.h"
+#include "support/ViewFixture.h"
 #include "tutorial/TutorialManager.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-// The GL driver keeps allocations for the life of the process (see test_view_gl.cpp).
-extern "C" int __lsan_is_turned_off() {
-    return 1;
-}
-#endif
 
 namespace pf::viewtest {
 namespace {
 
-struct Pixel {
-    int x = 0, y = 0;
-};
-
-Pixel ToPixel(const Image& img, Vec3 world) {
-    const Vec3 s = Camera::main()->WorldToScreenPoint(world);
-    return {int(s.x / float(Screen::width) * float(img.width)),
-            int(s.y / float(Screen::height) * float(img.height))};
-}
-
-// Mean colour of a 3x3 patch where the camera maps a world point.
-Vec3 At(const Image& img, Vec3 world) {
-    const Pixel p = ToPixel(img, world);
-    Vec3 sum(0.f);
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) sum += Vec3(img.At(p.x + dx, p.y + dy));
-    return sum / 9.f;
-}
-
-std::string Show(Vec3 c) {
-    return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ", " + std::to_string(c.z) + ")";
-}
+using test::At;
+using test::Pixel;
+using test::Show;
+using test::ToPixel;
 
 // Spread of the brightness over the middle of the frame: a bare sky is nearly flat.
 float Spread(const Image& img) {
@@ -82,30 +48,16 @@ float Spread(const Image& img) {
     return float(std::sqrt(std::max(0.0, sq / n - mean * mean)));
 }
 
-class ViewCourses : public ::testing::Test {
+class ViewCourses : public test::ViewFixture {
   protected:
     void SetUp() override {
-        std::string why;
-        window = test::OpenHiddenWindow(why);
-        if (!window) GTEST_SKIP() << why;
-        char tmpl[] = "/tmp/pawnfall-viewcourses-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_TRUE(PlayerPrefs::Open(dir));
-        Time::Reset();
-        ResetGlobals();
-        Random::InitState(5);
-        ContentDir data(PAWNFALL_CONTENT_DIR);
-        content = GameContent::Load(data);
+        ViewFixture::SetUp();
+        if (IsSkipped()) return;
+        UseScratchGame(5);
     }
     void TearDown() override {
         runner.reset();
-        scene.reset();  // before the window: GPU objects need the context
-        window.reset();
-        if (!dir.empty()) {
-            PlayerPrefs::Close();
-            std::filesystem::remove_all(dir);
-        }
+        ViewFixture::TearDown();
     }
     // The game as the window runs it, nobody playing: the loader, then the scene it opens.
     void Start() {
@@ -132,19 +84,11 @@ class ViewCourses : public ::testing::Test {
         }
     }
     Image Draw() {
-        renderer->Render();
-        EXPECT_EQ(renderer->stats().glErrors, 0);
-        Image img = renderer->ReadFrame();
-        if (const char* out = std::getenv("PAWNFALL_SHOT_DIR"))
-            img.WritePng(std::string(out) + "/" +
-                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+        Image img = ViewFixture::Draw(*renderer);
+        test::SavePicture(img, ::testing::UnitTest::GetInstance()->current_test_info()->name());
         return img;
     }
 
-    std::filesystem::path dir;
-    GameContent content;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Scene> scene;
     Renderer* renderer = nullptr;
     std::unique_ptr<LevelRunner> runner;
 };

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,45 +26,27 @@
 #include "match/PowerShootBreak.h"
 #include "pieces/OpponentAI.h"
 #include "pieces/PlayerController.h"
-#include "support/HiddenWindow.h"
+#include "support/ViewFixture.h"
 #include "view/ArenaView.h"
 #include "view/MatchView.h"
 #include "view/PieceModelBuilder.h"
 #include "view/TeamPalette.h"
 
-// (The leak check is off for this binary: see test_view_gl.cpp.)
+// (The leak check is off for this binary: see support/NoLeakCheck.cpp.)
 
 namespace pf::viewtest {
 namespace {
 
-Vec3 At(const Image& img, Vec3 world) {
-    const Vec3 s = Camera::main()->WorldToScreenPoint(world);
-    const int x = int(s.x / float(Screen::width) * float(img.width));
-    const int y = int(s.y / float(Screen::height) * float(img.height));
-    Vec3 sum(0.f);
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) sum += Vec3(img.At(x + dx, y + dy));
-    return sum / 9.f;
-}
+using test::At;
+using test::SavePicture;
 
 // One shop item: the skin and model it is drawn in.
 struct Item {
     int skin, model;
 };
 
-class Gallery : public ::testing::Test {
+class Gallery : public test::ViewFixture {
   protected:
-    void SetUp() override {
-        Time::Reset();
-        std::string why;
-        window = test::OpenHiddenWindow(why);
-        if (!window) GTEST_SKIP() << why;
-    }
-    void TearDown() override {
-        scene.reset();  // before the window: GPU objects need the context
-        window.reset();
-    }
-
     // A page of nine items in three rows; each item shows levels 1, 4 and 7 in front
     // and its king behind; every piece must change the picture where it stands.
     void DrawPage(const std::vector<Item>& items, const std::string& name) {
@@ -111,14 +92,8 @@ class Gallery : public ::testing::Test {
         for (size_t i = 0; i < placed.size(); ++i)
             EXPECT_GT(glm::length(At(with, placed[i].top) - At(without, placed[i].top)), 0.05f)
                 << name << ": item " << i / 4 << ", piece " << i % 4 << " is not drawn";
-        if (const char* dir = std::getenv("PAWNFALL_SHOT_DIR")) {
-            std::string error;
-            EXPECT_TRUE(with.WritePng(std::string(dir) + "/" + name + ".png", &error)) << error;
-        }
+        SavePicture(with, name);
     }
-
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Scene> scene;
 };
 
 TEST_F(Gallery, EverySkinPage) {
@@ -139,18 +114,9 @@ TEST_F(Gallery, EveryModelPage) {
     }
 }
 
-void Save(const Image& img, const std::string& name) {
-    if (const char* dir = std::getenv("PAWNFALL_SHOT_DIR")) {
-        std::string error;
-        EXPECT_TRUE(img.WritePng(std::string(dir) + "/" + name + ".png", &error)) << error;
-    }
-}
+using PowerMoments = test::ViewFixture;
 
-TEST(PowerMoments, SwordArmedACutInSlowMotionAndTheShieldDuringAComputerShot) {
-    Time::Reset();
-    std::string why;
-    std::unique_ptr<Window> window = test::OpenHiddenWindow(why);
-    if (!window) GTEST_SKIP() << why;
+TEST_F(PowerMoments, SwordArmedACutInSlowMotionAndTheShieldDuringAComputerShot) {
     ViewMatch match;
     std::string error;
     ASSERT_TRUE(match.Boot(2, error)) << error;
@@ -163,12 +129,6 @@ TEST(PowerMoments, SwordArmedACutInSlowMotionAndTheShieldDuringAComputerShot) {
     ASSERT_TRUE(match.RunUntilPlayerCanShoot());
     Globals.isSwordPowerAvailable = Globals.isShieldPowerAvailable = true;
     GameManager& gm = *match.m.gm;
-    auto draw = [&] {
-        renderer.Render();
-        EXPECT_EQ(renderer.stats().glErrors, 0);
-        return renderer.ReadFrame();
-    };
-
     // The closest pair of a player's pawn and a computer pawn: the sword's shot.
     PlayerController *shooter = nullptr, *target = nullptr;
     float best = 1e9f;
@@ -193,7 +153,7 @@ TEST(PowerMoments, SwordArmedACutInSlowMotionAndTheShieldDuringAComputerShot) {
     }
     match.Frames(20);
     ASSERT_TRUE(shooter->isSwordPowerdhot);
-    Save(draw(), "powers-1-sword-armed");
+    SavePicture(Draw(renderer), "powers-1-sword-armed");
 
     input.MoveTo(end);
     input.Release();
@@ -203,7 +163,7 @@ TEST(PowerMoments, SwordArmedACutInSlowMotionAndTheShieldDuringAComputerShot) {
     match.Frames(30);  // the burst gone, the fragments falling
     EXPECT_FLOAT_EQ(Time::timeScale, gm.SlowMotion);
     EXPECT_LT(match.ComputerPieces().size(), computers);
-    Save(draw(), "powers-2-sword-cut-slow-motion");
+    SavePicture(Draw(renderer), "powers-2-sword-cut-slow-motion");
 
     // The computer's turn: the shield goes on while it aims, and holds through its shot.
     const OpponentAI* ai = OpponentAI::Instance;
@@ -213,7 +173,7 @@ TEST(PowerMoments, SwordArmedACutInSlowMotionAndTheShieldDuringAComputerShot) {
     ASSERT_TRUE(match.RunUntil([&] { return ai->shotLaunched; }, 3000));
     match.Frames(24);
     EXPECT_TRUE(Globals.isShieldPower);
-    Save(draw(), "powers-3-shield-computer-shot");
+    SavePicture(Draw(renderer), "powers-3-shield-computer-shot");
 }
 
 }  // namespace

@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "ViewMatch.h"
@@ -17,75 +15,36 @@
 #include "engine/core/Time.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderError.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "levels/ArenaTables.h"
 #include "levels/IslandLook.h"
 #include "match/GameManager.h"
 #include "pieces/PlayerController.h"
+#include "support/ViewFixture.h"
 #include "view/ArenaView.h"
 #include "view/MatchView.h"
 #include "view/PieceModelBuilder.h"
 #include "view/PropLooks.h"
-#include "support/HiddenWindow.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-// The GL driver and SDL's desktop-bus hookup keep allocations for the life of the
-// process and are unloaded before the leak check can name them. The looks are
-// leak-checked without a window in test_view_looks; address and undefined-behaviour
-// checks stay on here.
-extern "C" int __lsan_is_turned_off() {
-    return 1;
-}
-#endif
 
 namespace pf::viewtest {
 namespace {
 
-std::string Show(Vec3 c) {
-    std::ostringstream os;
-    os << "(" << c.x << ", " << c.y << ", " << c.z << ")";
-    return os.str();
-}
+using test::At;
+using test::Show;
 
 float Luminance(Vec3 c) {
     return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
 }
 
-// Mean colour of a 3x3 patch where the camera maps a world point.
-Vec3 At(const Image& img, Vec3 world) {
-    const Vec3 s = Camera::main()->WorldToScreenPoint(world);
-    const int x = int(s.x / float(Screen::width) * float(img.width));
-    const int y = int(s.y / float(Screen::height) * float(img.height));
-    Vec3 sum(0.f);
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) sum += Vec3(img.At(x + dx, y + dy));
-    return sum / 9.f;
-}
-
-class ViewGl : public ::testing::Test {
+class ViewGl : public test::ViewFixture {
   protected:
-    void SetUp() override {
-        Time::Reset();
-        std::string why;
-        window = test::OpenHiddenWindow(why);
-        if (!window) GTEST_SKIP() << why;
-    }
     void TearDown() override {
-        match.Shutdown();  // the scene goes before the window: GPU objects need the context
-        scene.reset();
-        window.reset();
-    }
-    Image Draw(Renderer& renderer) {
-        renderer.Render();
-        EXPECT_EQ(renderer.stats().glErrors, 0);
-        return renderer.ReadFrame();
+        match.Shutdown();  // its scene too goes before the window
+        ViewFixture::TearDown();
     }
 
-    std::unique_ptr<Window> window;
     ViewMatch match;
-    std::unique_ptr<Scene> scene;
 };
 
 TEST_F(ViewGl, IslandWaterAndBothSidesShowWhereTheCameraPutsThem) {
@@ -190,10 +149,7 @@ TEST_F(ViewGl, PropsScene) {
         EXPECT_GT(glm::length(At(with, spots[i]) - At(without, spots[i])), 0.1f)
             << built[i]->name << " is not drawn";
 
-    if (const char* dir = std::getenv("PAWNFALL_SHOT_DIR")) {
-        std::string error;
-        EXPECT_TRUE(with.WritePng(std::string(dir) + "/7-props.png", &error)) << error;
-    }
+    test::SavePicture(with, "7-props");
 }
 
 }  // namespace
