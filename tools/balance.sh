@@ -8,7 +8,7 @@
 # Environment (defaults in brackets):
 #   BUILD        the release build [build/release]
 #   CONTENT      the authored tables to measure [data]
-#   JOBS         processes at once [the cores, at most 6]
+#   JOBS         processes at once [the cores: nproc]
 #   RANKS        opponent ranks of the single rounds [1 3 5 8 12 16 20 25 30 35 50 80 150 300 500]
 #   ROUNDS       rounds per rank and player [1000]
 #   LEVELS       the last level played [30]
@@ -28,7 +28,7 @@ out=${1:-bench/results/balance}
 build=${BUILD:-build/release}
 content=${CONTENT:-data}
 cores=$(nproc)
-jobs=${JOBS:-$((cores < 6 ? cores : 6))}
+jobs=${JOBS:-$cores}
 ranks=${RANKS:-"1 3 5 8 12 16 20 25 30 35 50 80 150 300 500"}
 rounds=${ROUNDS:-1000}
 last=${LEVELS:-30}
@@ -37,7 +37,10 @@ modelPlays=${MODEL_PLAYS:-250}
 campaigns=${CAMPAIGNS:-6}
 models=${MODELS:-"novice average expert"}
 bin="$build/pawnfall_balance"
-chunk=250
+# Plays per job: small enough that the last jobs to finish leave no core idle for long,
+# large enough that a process start (about 0.05 s) is a small part of a job.
+chunk=100
+roundChunk=250
 
 if [ ! -x "$bin" ]; then
   echo "balance: $bin is not built (cmake --build --preset release)" >&2
@@ -54,7 +57,7 @@ run_jobs() {
   xargs -P "$jobs" -L 1 "$bin" --content "$content" <"$1"
 }
 
-# Phase one: the campaigns (the levels' starting progress) and the single rounds.
+# Phase one: the campaigns, which make the levels' starting progress.
 list="$work/phase1.txt"
 : >"$list"
 for m in $models; do
@@ -62,19 +65,10 @@ for m in $models; do
     echo "campaign $m $c $last $work/armies $work/campaign-$m-$c" >>"$list"
   done
 done
-for m in $models; do
-  for r in $ranks; do
-    left=$rounds k=0
-    while [ "$left" -gt 0 ]; do
-      n=$((left < chunk ? left : chunk))
-      echo "rounds $m $r $n $((1000 * r + k + 1)) $res/rounds-$m-$r-$k.jsonl" >>"$list"
-      left=$((left - n)) k=$((k + 1))
-    done
-  done
-done
 run_jobs "$list" >"$work/campaigns.log"
 
-# Phase two: the levels, the longest (latest) first.
+# Phase two: the levels, the costliest first (later levels and weaker players take more
+# game time), then the single rounds, short jobs that fill the cores at the end.
 list="$work/phase2.txt"
 : >"$list"
 for level in $(seq "$last" -1 1); do
@@ -84,10 +78,19 @@ for level in $(seq "$last" -1 1); do
        { [ "$m" = expert ] && [ "$level" = "$last" ]; }; then
       plays=$levelPlays
     fi
-    left=$plays k=0
+    for first in $(seq 0 "$chunk" $((plays - 1))); do
+      n=$((plays - first < chunk ? plays - first : chunk))
+      echo "levels $m $level $n $((1000 * level + 1)) $work/armies $work/play-$m-$level-$first" \
+        "$res/levels-$m-$level-$first.jsonl --first $first" >>"$list"
+    done
+  done
+done
+for m in $models; do
+  for r in $ranks; do
+    left=$rounds k=0
     while [ "$left" -gt 0 ]; do
-      n=$((left < chunk ? left : chunk))
-      echo "levels $m $level $n $((1000 * level + k + 1)) $work/armies $work/play-$m-$level-$k $res/levels-$m-$level-$k.jsonl" >>"$list"
+      n=$((left < roundChunk ? left : roundChunk))
+      echo "rounds $m $r $n $((1000 * r + k + 1)) $res/rounds-$m-$r-$k.jsonl" >>"$list"
       left=$((left - n)) k=$((k + 1))
     done
   done

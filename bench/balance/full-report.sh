@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The balance report at full size, timed: 1,000 rounds per rank and player, 1,000 plays of
 # every level 1 to 30 for every kind of player. Goal: at most 10 minutes of wall time on
-# six processes. The machine's load before and after is printed beside the time, as other
-# work on the machine slows the run.
+# the machine's cores (one process each). The machine's load before and after is printed
+# beside the time, as other work on the machine slows the run.
 #
 #   bench/balance/full-report.sh [BUILD]     BUILD defaults to build/release
 #
@@ -12,7 +12,7 @@ set -euo pipefail
 build=${1:-build/release}
 out=${OUT:-$(mktemp -d /tmp/pawnfall-bench-balance-XXXXXX)}
 export BUILD=$build
-export JOBS=${JOBS:-6}
+export JOBS=${JOBS:-$(nproc)}
 export ROUNDS=${ROUNDS:-1000}
 export LEVEL_PLAYS=${LEVEL_PLAYS:-1000}
 export MODEL_PLAYS=${MODEL_PLAYS:-1000}

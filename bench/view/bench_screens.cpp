@@ -81,17 +81,19 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// A data folder past the first-run tutorial and the first level, so the game opens on
-// the home screen.
+// A data folder past the first-run tutorial, the first level and the home board's
+// tutorial (shown once, over a dim), so the game opens on the home screen as it usually is.
 std::string HomeFolder() {
     char tmpl[] = "/tmp/pawnfall-bench-screens-XXXXXX";
     if (!mkdtemp(tmpl)) return {};
     std::string dir = tmpl;
-    std::system(("sqlite3 '" + dir +
-                 "/prefs.db' \"CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
-                 "NULL, value); INSERT INTO prefs VALUES ('TComplete', 1, 1); INSERT INTO prefs VALUES "
-                 "('CurrentLevel', 1, 2); INSERT INTO prefs VALUES ('isHomeTuteOne', 1, 2);\"")
-                    .c_str());
+    std::system(
+        ("sqlite3 '" + dir +
+         "/prefs.db' \"CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
+         "NULL, value); INSERT INTO prefs VALUES ('TComplete', 1, 1); INSERT INTO prefs VALUES "
+         "('CurrentLevel', 1, 2); INSERT INTO prefs VALUES ('isHomeTuteOne', 1, 2); INSERT INTO prefs VALUES "
+         "('isHomeTuteOnemerge', 1, 4);\"")
+            .c_str());
     return dir;
 }
 
@@ -193,8 +195,11 @@ void BM_UiCpuPerFrame(benchmark::State& state) {
     Screen::height = 960;
     icons::Register();
     {
+        // Past the tutorials: the game opens on the home screen.
+        save::TComplete.Set(1);
         save::CurrentLevel.Set(5);
         save::isHomeTuteOne.Set(2);
+        save::isHomeTuteOnemerge.Set(4);
         ContentDir dir(PAWNFALL_CONTENT_DIR);
         GameContent content = GameContent::Load(dir);
         Scene scene;
@@ -208,6 +213,10 @@ void BM_UiCpuPerFrame(benchmark::State& state) {
             runner.BeforeFrame();
             scene.Frame(1.f / 60);
             runner.AfterFrame();
+        }
+        if (!runner.current() || !runner.current()->home.screens) {
+            state.SkipWithError("the game did not open on its home screen");
+            return;
         }
         ScreenManager& sm = *runner.current()->home.screens;
         if (state.range(0) == 1) {

@@ -23,8 +23,10 @@ namespace {
 constexpr int kDragFrames = 8;
 // The aim bot's hands. Average is the bot as it always played. The expert aims closest,
 // keeps its pull in the firm band that moves a piece without following it into the water,
-// and goes for the king every turn: the king decides the round.
-const PlayerModel kNovice{"novice", 16.f, 0.35f, 1.0f, 4};
+// and goes for the king every turn: the king decides the round. The novice strays widely
+// and seldom goes for the king, but pulls as hard as the others: a new player flicks hard
+// rather than timidly (weak pulls that moved nothing made its rounds drag for minutes).
+const PlayerModel kNovice{"novice", 16.f, 0.6f, 1.0f, 4};
 const PlayerModel kAverage{"average", 7.f, 0.6f, 1.0f, 2};
 const PlayerModel kExpert{"expert", 1.5f, 0.75f, 0.95f, 1};
 PlayerModel chosen = kAverage;

@@ -331,10 +331,15 @@ int RunWindowedGame(const WindowedRun& run, nlohmann::json& summary) {
         loop.Start();
         while (loop.More()) {
             if (!window.PollEvents()) break;
+            const int reloads = runner.reloads;
             runner.BeforeFrame();
             scene.Frame(loop.NextDt());
             runner.AfterFrame();
             if (runner.done()) break;
+            // A scene loaded just now has not started: its fade and screens take their first
+            // look next frame. Drawn now it would flash bare between the fade-out and the
+            // fade-in; the window keeps showing the last frame instead.
+            if (runner.reloads != reloads) continue;
             renderer->Render();
             window.Present();
             loop.Presented();

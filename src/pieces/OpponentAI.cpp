@@ -338,8 +338,18 @@ Sequence OpponentAI::ShotSequence(int t) {
     }
     const int level = shooter->CurrentLevel;
     const int gameLevel = hooks.ScoreCurrentLevel();
+    // A king whose pawns are all gone has nothing left to keep: it shoots as hard as a
+    // first-level pawn would, or a round of lone kings nudging each other goes on for minutes.
+    const bool alone = king && std::none_of(inPlay.begin(), inPlay.end(),
+                                            [](const PlayerController* p) { return !p->IsKing(); });
     float lo, hi;
-    if (SpecificTarget) {
+    if (alone && SpecificTarget) {
+        lo = MinForce = giveMeMinDragForce(gameLevel, 1);
+        hi = MaxForce = giveMeMaxDragForce(gameLevel, 1);
+    } else if (alone) {
+        lo = NoSpecificTargetMinForce = giveMeNSMinDragForce(gameLevel, 1);
+        hi = NoSpecificTargetMaxForce = giveMeNSMaxDragForce(gameLevel, 1);
+    } else if (SpecificTarget) {
         MinForce = king ? giveMeMinDragForce(CurrentAIRankingLevel, 0) : giveMeMinDragForce(gameLevel, level);
         MaxForce = king ? giveMeMaxDragForce(CurrentAIRankingLevel, 0) : giveMeMaxDragForce(gameLevel, level);
         lo = MinForce;

@@ -323,7 +323,8 @@ void Gameplay(Screens& s, const ScreensContent& c) {
         PowerObjectAnimationClass& p = ui.PowerObjects[i];
         p.About = sword ? "sword" : "shield";
         p.ObjectRef = &g;
-        p.startPos = Vec3(0.78f);
+        // Hidden at rest: an offer grows the button in from nothing as it slides in.
+        p.startPos = Vec3(0.f);
         p.DestPos = Vec3(1.f);
         p.time = c.hud.powerGrowTime;
         g.transform().localScale = p.startPos;

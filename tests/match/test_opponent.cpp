@@ -31,7 +31,15 @@ struct Shot {
     Vec3 aimEnd{0.f};
     Vec3 directionToTarget{0.f};
     float powerFactor = 0;  // the force over mass x shot force x speed multiplier
+    float forceFactor = 0;  // the shot force over the drawn shot vector: the drag table's draw
 };
+
+// The shot vector the aim line drew: its end is the piece plus the vector times the
+// line multiplier, half as long again for a king.
+Vec3 DrawnShotVector(const MatchFixture& f, const Shot& s) {
+    return (s.aimEnd - s.aimStart) /
+           (f.m.gm->TrajectoryMultiplayer * (s.king ? f.m.ai->LineScaleFactor : 1.f));
+}
 
 // Records every computer launch; the player's turns are spent on short shots.
 std::vector<Shot> PlayUntilComputerShots(MatchFixture& f, size_t count) {
@@ -49,18 +57,12 @@ std::vector<Shot> PlayUntilComputerShots(MatchFixture& f, size_t count) {
         s.aimEnd = p->aimEnd;
         s.directionToTarget = f.m.ai->directionToTarget;
         s.powerFactor = F / (p->rb()->mass * glm::length(f.m.ai->shootForce) * p->SpeedMultiplier());
+        s.forceFactor = glm::length(f.m.ai->shootForce) / glm::length(Flat(DrawnShotVector(f, s)));
         shots.push_back(s);
     };
     f.PlayUntil([&] { return shots.size() >= count; }, int(count) * 1200);
     f.onEvent = nullptr;
     return shots;
-}
-
-// The shot vector the aim line drew: its end is the piece plus the vector times the
-// line multiplier, half as long again for a king.
-Vec3 DrawnShotVector(const MatchFixture& f, const Shot& s) {
-    return (s.aimEnd - s.aimStart) /
-           (f.m.gm->TrajectoryMultiplayer * (s.king ? f.m.ai->LineScaleFactor : 1.f));
 }
 
 // The power rule's values: 22..24, or that times a mistake share of 60..79 percent.
@@ -330,6 +332,32 @@ TEST_F(match_opponent, TheClearShotShooterIsTheLongestListsOwnerAndShootsAtWhatI
         }
         EXPECT_EQ(chosen, c.allowed);
     }
+}
+
+}  // namespace
+}  // namespace pf::matchtest
+
+namespace pf::matchtest {
+namespace {
+
+// A king whose pawns are all gone shoots with a first-level pawn's force from the drag
+// tables, not with the king's entry that keeps it on the island while pawns stand.
+TEST_F(match_opponent, ALoneKingShootsWithAPawnsForce) {
+    Boot(43);
+    SpawnLayout& layout = ArenaTables::Get().LevelPrefab[0];
+    layout.sides = {SpawnSide{true, {SpawnSpot{{-1.2f, 0.2f, 1.3f}, 180, 0, true}}},
+                    SpawnSide{true, {SpawnSpot{{1.2f, 0.2f, 1.3f}, 180, 1, true}}}};
+    for (AIRankClass& r : m.ai->LevelBasedAiProperties) r.DirecthitProbablity = 1;
+    m.ai->MaxMAgnitude = 1e6f;
+    for (auto* table : {&m.ai->DragForce, &m.ai->NotSpecificDragForce})
+        for (DragAIClass& row : *table) {
+            row.DragforceAIBoss = {0.5f, 0.5f};
+            for (DragMinMaxClass& e : row.DragforceAI) e = {2.f, 2.f};
+        }
+    Start(0, 0);
+    const std::vector<Shot> shots = PlayUntilComputerShots(*this, 2);
+    ASSERT_EQ(shots.size(), 2u);
+    for (const Shot& s : shots) EXPECT_NEAR(s.forceFactor, 2.f, 1e-3f) << (s.king ? "king" : "pawn");
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include "economy/SaveKeys.h"
 #include "economy/pointsManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "levels/LevelTables.h"
 #include "match/GameManager.h"
 #include "match/Globals.h"
@@ -115,6 +117,17 @@ class Powers : public ScreensRun {
     }
     bool Offered(int index) { return ui().PowerOffered(index); }
     float Alpha(int index) { return ui().PowerObjectsCG[index]->alpha; }
+    // Where the button is drawn now, in play-area pixels.
+    ui::UiRect Drawn(int index) {
+        return ui::UiSystem::Of(*scene)
+            .ScreenRectOf(*ui().PowerObjects[index].ObjectRef)
+            .value_or(ui::UiRect{});
+    }
+    bool OnScreen(const ui::UiRect& r) {
+        return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= float(Screen::width) &&
+               r.max.y <= float(Screen::height);
+    }
+    static bool Empty(const ui::UiRect& r) { return r.width() <= 0.f || r.height() <= 0.f; }
 };
 
 TEST_F(Powers, TheSwordIsOfferedOnThePlayersTurnAndUsedOnce) {
@@ -124,6 +137,10 @@ TEST_F(Powers, TheSwordIsOfferedOnThePlayersTurnAndUsedOnce) {
     EXPECT_TRUE(Offered(1));
     EXPECT_FLOAT_EQ(Alpha(1), 1.f);
     EXPECT_FALSE(Offered(0));
+    // The offered button has grown in whole on the screen; the other rests hidden.
+    EXPECT_FALSE(Empty(Drawn(1)));
+    EXPECT_TRUE(OnScreen(Drawn(1)));
+    EXPECT_TRUE(Empty(Drawn(0)));
     ASSERT_TRUE(Tap("SwordButton"));
     EXPECT_EQ(save::totalSwordAmount.Get(), 1);
     EXPECT_TRUE(Globals.isSwordPower);
@@ -146,6 +163,8 @@ TEST_F(Powers, TheShieldsOfferClosesWhenItsCountdownRunsOut) {
     ASSERT_TRUE(RunUntil([&] { return !Offered(0); }, 600));
     EXPECT_NEAR(Time::time - offered, ui().ShieldTime, 0.1);
     EXPECT_FLOAT_EQ(Alpha(0), ui().PowerOffOpacity);
+    // Withdrawn, it shrinks away out of sight.
+    ASSERT_TRUE(RunUntil([&] { return Empty(Drawn(0)); }, 120));
     EXPECT_FLOAT_EQ(ui().SliderDillerTimerShield->fillAmount, 0.f);
     EXPECT_EQ(save::totalShielAmount.Get(), 2);
 }

@@ -24,8 +24,8 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "match/GameManager.h"
-#include "ui/MatchHud.h"
 #include "support/HiddenWindow.h"
+#include "ui/MatchHud.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The GL driver and SDL keep allocations for the life of the process, some made while
@@ -114,6 +114,13 @@ TEST_F(UiGl, RoundedShapesFillsShadowsAndTextDraw) {
     label->gameObject().GetComponent<RectTransform>()->Place(kMiddleCenter, {0, -500}, {600, 300});
     label->outlineWidth = 0.12f;
     label->outlineColor = {0.05f, 0.05f, 0.1f, 1};
+    // Plain text and shadowed text, each with its own program.
+    Text* plain = Widgets::AddText(root, "plain", "88", 200);
+    plain->gameObject().GetComponent<RectTransform>()->Place(kMiddleCenter, {-270, -820}, {500, 260});
+    Text* shadowed = Widgets::AddText(root, "shadowed", "88", 200);
+    shadowed->gameObject().GetComponent<RectTransform>()->Place(kMiddleCenter, {270, -820}, {500, 260});
+    shadowed->shadowColor = {0.05f, 0.05f, 0.1f, 1};
+    shadowed->shadowOffset = {12, -12};
 
     Frame img = Draw(0, "ui_shapes.png");
     ASSERT_EQ(img.width, Screen::width);
@@ -138,16 +145,35 @@ TEST_F(UiGl, RoundedShapesFillsShadowsAndTextDraw) {
     EXPECT_TRUE(Near(At(img, k + Vec2(35, 0)), Vec3(0.95f, 0.8f, 0.1f))) << Show(At(img, k + Vec2(35, 0)));
     EXPECT_TRUE(IsBackground(At(img, k + Vec2(38, 38)))) << "corner " << Show(At(img, k + Vec2(38, 38)));
 
-    Vec2 t = Centre(label);
-    int white = 0, dark = 0;
-    for (int y = int(t.y) - 50; y <= int(t.y) + 50; ++y)
-        for (int x = int(t.x) - 100; x <= int(t.x) + 100; ++x) {
-            Vec4 px = img.At(x, y);
-            white += px.x > 0.95f && px.y > 0.95f && px.z > 0.95f;
-            dark += px.x < 0.15f && px.y < 0.15f && px.z < 0.2f;
-        }
-    EXPECT_GT(white, 200);
-    EXPECT_GT(dark, 200);
+    // White body pixels and dark outline or shadow pixels round a text's centre, and the
+    // share of its pixels in between (the antialiased edge).
+    struct Ink {
+        int white = 0, dark = 0, edge = 0;
+    };
+    auto ink = [&](Component* text) {
+        Ink n;
+        Vec2 t = Centre(text);
+        for (int y = int(t.y) - 50; y <= int(t.y) + 50; ++y)
+            for (int x = int(t.x) - 100; x <= int(t.x) + 100; ++x) {
+                Vec4 px = img.At(x, y);
+                bool white = px.x > 0.95f && px.y > 0.95f && px.z > 0.95f;
+                bool dark = px.x < 0.15f && px.y < 0.15f && px.z < 0.2f;
+                n.white += white;
+                n.dark += dark;
+                n.edge += !white && !dark && !IsBackground(px);
+            }
+        return n;
+    };
+    const Ink outlined = ink(label), bare = ink(plain), dropped = ink(shadowed);
+    EXPECT_GT(outlined.white, 200);
+    EXPECT_GT(outlined.dark, 200);
+    EXPECT_GT(bare.white, 200);
+    EXPECT_EQ(bare.dark, 0);
+    EXPECT_GT(dropped.white, 200);
+    EXPECT_GT(dropped.dark, 100);
+    // Edges are smoothed over about a pixel: a thin rim, neither jagged nor blurred.
+    EXPECT_GT(bare.edge, 40);
+    EXPECT_LT(bare.edge, bare.white);
 }
 
 // A see-through dim over the whole screen (drawn as plain colour) tints every pixel
@@ -160,12 +186,16 @@ TEST_F(UiGl, AWholeScreenDimTintsEveryPixelAlike) {
     rect->Stretch(-4, -4, -4, -4);
     Frame img = Draw();
     const Vec3 want = glm::mix(kBackground, Vec3(0.1f, 0.1f, 0.5f), 0.4f);
-    for (auto [x, y] : {std::pair{0, 0}, {img.width - 1, img.height - 1}, {0, img.height - 1}, {img.width / 2, img.height / 2}})
+    for (auto [x, y] : {std::pair{0, 0},
+                        {img.width - 1, img.height - 1},
+                        {0, img.height - 1},
+                        {img.width / 2, img.height / 2}})
         EXPECT_TRUE(Near(img.At(x, y), want, 0.02f)) << x << "," << y << " " << Show(img.At(x, y));
 
     dim->gradientBottom = Vec4(0.1f, 0.1f, 0.5f, 0.f);
     img = Draw();
-    EXPECT_TRUE(Near(img.At(img.width / 2, img.height - 2), want, 0.03f)) << Show(img.At(img.width / 2, img.height - 2));
+    EXPECT_TRUE(Near(img.At(img.width / 2, img.height - 2), want, 0.03f))
+        << Show(img.At(img.width / 2, img.height - 2));
     EXPECT_TRUE(IsBackground(img.At(img.width / 2, 1))) << Show(img.At(img.width / 2, 1));
 }
 

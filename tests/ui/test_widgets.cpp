@@ -55,12 +55,22 @@ TEST(UiCover, OnlyASolidShapeWhoseSoftEdgeLiesOutsideCoversTheArea) {
         bool covers;
     } cases[] = {
         {"solid, past the edges", shape([](UiShape&) {}), true},
-        {"edge blur inside", shape([](UiShape& s) { s.rect = {Vec2(0.f), Vec2(100, 200)}; }), false},
+        {"edge blur inside", shape([](UiShape& s) {
+             s.rect = {Vec2(0.f), Vec2(100, 200)};
+         }),
+         false},
         {"short of one side", shape([](UiShape& s) { s.rect.max.y = 150; }), false},
         {"see-through at the bottom", shape([](UiShape& s) { s.bottom.w = 0.99f; }), false},
         {"rounded corners", shape([](UiShape& s) { s.radius = 4; }), false},
-        {"bordered", shape([](UiShape& s) { s.borderWidth = 2; s.borderColor = Vec4(1.f); }), false},
-        {"partly filled", shape([](UiShape& s) { s.fillMethod = FillMethod::Vertical; s.fillAmount = 0.5f; }),
+        {"bordered", shape([](UiShape& s) {
+             s.borderWidth = 2;
+             s.borderColor = Vec4(1.f);
+         }),
+         false},
+        {"partly filled", shape([](UiShape& s) {
+             s.fillMethod = FillMethod::Vertical;
+             s.fillAmount = 0.5f;
+         }),
          false},
     };
     for (const Case& c : cases) {
@@ -136,19 +146,24 @@ TEST_F(UiDrawing, ShadowsGoUnderAndGroupsAndButtonStatesShadeTheTree) {
     card->shadowColor = {0, 0, 0, 0.4f};
     card->shadowOffset = {0, -20};
 
+    // The shadow is drawn with the card, by the same quad.
     UiDrawList list = Build();
-    ASSERT_EQ(list.quadCount(), 2u);
-    const UiVertex& shadow = list.vertices()[0];
-    const UiVertex& body = list.vertices()[4];
-    EXPECT_FLOAT_EQ(shadow.color.w, 0.4f * 0.5f);
+    ASSERT_EQ(list.quadCount(), 1u);
+    const UiVertex& body = list.vertices()[0];
+    EXPECT_FLOAT_EQ(body.shadow.w, 0.4f * 0.5f);
     EXPECT_FLOAT_EQ(body.color.w, 0.5f);
     EXPECT_EQ(Vec3(body.color), Vec3(0.2f, 0.4f, 0.8f));
     // In pixels: a 200x100 rectangle at the centre, its shadow 10 pixels lower, corners scaled too.
-    EXPECT_EQ(Bounds(list, 1).center(), Vec2(270, 480));
-    EXPECT_FLOAT_EQ(Bounds(list, 0).center().y, 470);
+    EXPECT_EQ(body.position - body.local, Vec2(270, 480));
+    EXPECT_EQ(Vec2(body.shadowShape), Vec2(0, -10));
     EXPECT_FLOAT_EQ(body.shape.x, 100);
     EXPECT_FLOAT_EQ(body.shape.y, 50);
     EXPECT_FLOAT_EQ(body.shape.z, 15);
+    // The quad reaches over the shadow's blur below, and only the card's above.
+    const UiRect quad = Bounds(list, 0);
+    EXPECT_LT(quad.min.y, 480 - 50 - 10 - body.shadowShape.z);
+    EXPECT_LT(quad.max.y, 480 + 50 + body.shadowShape.z);
+    EXPECT_GT(quad.max.y, 480 + 50);
 
     // A disabled button tints itself and its label alike.
     group->alpha = 1;

@@ -5,9 +5,10 @@
 //   campaign MODEL SEED LAST ARMIES WORK       levels 1 to LAST from a fresh save, as a player
 //                                              goes through them; the saved progress on entering
 //                                              each level is kept in ARMIES
-//   levels   MODEL LEVEL COUNT SEED ARMIES WORK OUT
-//                                              COUNT plays of one level, each from one of the
-//                                              saved progresses kept for it, in turn
+//   levels   MODEL LEVEL COUNT SEED ARMIES WORK OUT [--first N]
+//                                              COUNT plays of one level from play N on, each
+//                                              from one of the saved progresses kept for it,
+//                                              in turn; play N's seed depends on SEED and N only
 //   report   RESULTS OUTDIR [--before RESULTS] the Markdown table, the chart's data and script
 //
 // Every job writes one JSON object per round or level to OUT. Content comes from
@@ -51,6 +52,7 @@ using pf::balance::RoundTally;
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
+constexpr int kSeedBlock = 250;
 
 // What a fresh start of the program does before it plays.
 void FreshRun(uint64_t seed) {
@@ -216,7 +218,7 @@ int RunCampaign(const GameContent& content, const PlayerModel& model, uint64_t s
 }
 
 int RunLevels(const GameContent& content, const PlayerModel& model, int level, int count, uint64_t seed,
-              const fs::path& armies, const fs::path& work, const std::string& outPath) {
+              int first, const fs::path& armies, const fs::path& work, const std::string& outPath) {
     std::vector<fs::path> starts;
     const std::string prefix = std::string(model.name) + "-L" + std::to_string(level) + "-s";
     if (fs::is_directory(armies))
@@ -233,10 +235,13 @@ int RunLevels(const GameContent& content, const PlayerModel& model, int level, i
     std::error_code ec;
     fs::remove_all(work, ec);
     fs::create_directories(work);
-    for (int i = 0; i < count; ++i) {
+    for (int n = 0; n < count; ++n) {
+        // Plays are seeded in blocks of kSeedBlock from the level's seed, so that a play does
+        // not change with the way the plays are split into jobs.
+        const int play = first + n, i = play % kSeedBlock;
         CopyStore(starts[size_t(i) % starts.size()], work / "prefs.db");
         if (!PlayerPrefs::Open(work)) return Fail("cannot open saved settings in " + work.string());
-        FreshRun(seed * 100003 + uint64_t(i));
+        FreshRun((seed + uint64_t(play / kSeedBlock)) * 100003 + uint64_t(i));
         const LevelPlay p = PlayLevel(content, model);
         PlayerPrefs::Close();
         json rounds = json::array();
@@ -261,7 +266,7 @@ int main(int argc, char** argv) {
     std::string contentDir = PAWNFALL_CONTENT_DIR;
     app.add_option("--content", contentDir, "Folder of the authored tables")->type_name("DIR");
     std::string modelName, out, armies, work, results, outDir, before;
-    int rank = 0, count = 1, level = 1, last = 30;
+    int rank = 0, count = 1, level = 1, last = 30, first = 0;
     uint64_t seed = 1;
 
     CLI::App* rounds = app.add_subcommand("rounds", "Single rounds of the direct match entry");
@@ -286,6 +291,9 @@ int main(int argc, char** argv) {
     levels->add_option("armies", armies)->required();
     levels->add_option("work", work)->required();
     levels->add_option("out", out)->required();
+    levels
+        ->add_option("--first", first, "Number of the first play: plays FIRST to FIRST+COUNT-1 of the level")
+        ->check(CLI::Range(0, 1000000));
 
     CLI::App* report = app.add_subcommand("report", "The Markdown table and the chart's data");
     report->add_option("results", results)->required();
@@ -310,5 +318,5 @@ int main(int argc, char** argv) {
     Log::SetStderrLevel(LogLevel::Error);
     if (*rounds) return RunRounds(content, *model, rank, count, seed, out);
     if (*campaign) return RunCampaign(content, *model, seed, last, armies, work);
-    return RunLevels(content, *model, level, count, seed, armies, work, out);
+    return RunLevels(content, *model, level, count, seed, first, armies, work, out);
 }

@@ -18,12 +18,19 @@ void Image::Build(UiDrawList& list, const UiNode& node) const {
     s.fillClockwise = fillClockwise;
 
     if (shadowColor.w > 0) {
-        UiShape shadow = s;
-        Vec2 offset = shadowOffset * node.scale;
-        shadow.rect = {s.rect.min + offset, s.rect.max + offset};
-        shadow.top = shadow.bottom = Shade(shadowColor, node);
-        shadow.softness = std::max(shadowBlur * k, 0.75f);
-        list.AddShape(shadow);
+        s.shadowColor = Shade(shadowColor, node);
+        s.shadowOffset = shadowOffset * node.scale;
+        s.shadowSoftness = std::max(shadowBlur * k, 0.75f);
+        if (fillMethod != FillMethod::None) {
+            // A fill mask masks the shadow too: that one is drawn as a shape of its own.
+            UiShape shadow = s;
+            shadow.rect = {s.rect.min + s.shadowOffset, s.rect.max + s.shadowOffset};
+            shadow.top = shadow.bottom = s.shadowColor;
+            shadow.softness = s.shadowSoftness;
+            shadow.shadowColor = Vec4(0.f);
+            list.AddShape(shadow);
+            s.shadowColor = Vec4(0.f);
+        }
     }
     s.top = Shade(color, node);
     s.bottom = Shade(gradientBottom.value_or(color), node);

@@ -102,20 +102,24 @@ void Text::Build(UiDrawList& list, const UiNode& node) const {
     auto place = [&](const GlyphQuad& q, Vec2 shift) {
         return node.ToScreen(UiRect{origin + q.min + shift, origin + q.max + shift});
     };
+    // Distance-field units per em, from the atlas's own scale.
+    const float reach = font.sdfReach();
+    const float perEm = reach > 0 ? (font.OutlineThreshold(0) - font.OutlineThreshold(reach)) / reach : 0.f;
+    // The edge's antialiasing: what the field changes by across a screen pixel, a little
+    // under one (edges at an angle cross more of the field per pixel).
+    const float emPixels = f.size * std::min(std::abs(node.scale.x), std::abs(node.scale.y));
+    const float aa = emPixels > 0 ? 0.8f * perEm / emPixels : 0.5f;
     if (shadowColor.w > 0) {
-        // Distance-field units per em, from the atlas's own scale.
-        float reach = font.sdfReach();
-        float perEm = reach > 0 ? (font.OutlineThreshold(0) - font.OutlineThreshold(reach)) / reach : 0.f;
         float shadowEdge = std::min(edge, font.OutlineThreshold(0));
         float soft = std::clamp(shadowSoftness * perEm, 0.f, shadowEdge);
         Vec4 c = Shade(shadowColor, node);
         for (const GlyphQuad& q : f.layout.quads)
-            list.AddGlyph({place(q, shadowOffset), q.uvTopLeft, q.uvBottomRight, c, c, shadowEdge, soft},
+            list.AddGlyph({place(q, shadowOffset), q.uvTopLeft, q.uvBottomRight, c, c, shadowEdge, soft, aa},
                           UiPrimitive::GlyphShadow);
     }
     Vec4 fill = Shade(color, node), outline = Shade(outlineColor, node);
     for (const GlyphQuad& q : f.layout.quads)
-        list.AddGlyph({place(q, Vec2(0.f)), q.uvTopLeft, q.uvBottomRight, fill, outline, edge, 0.f});
+        list.AddGlyph({place(q, Vec2(0.f)), q.uvTopLeft, q.uvBottomRight, fill, outline, edge, 0.f, aa});
 }
 
 }  // namespace pf::ui

@@ -27,8 +27,14 @@ struct UiVertex {
     Vec4 color2;    // shapes: bottom of the gradient; glyphs: outline
     Vec4 border;    // shapes: border colour
     Vec4 shape;     // shapes: half width, half height, corner radius, edge softness (pixels)
-    Vec4 params;    // primitive, border width or glyph edge, fill method or glyph softness, fill amount
-    Vec4 fill;      // fill origin, clockwise (1) or not (0)
+    // Primitive, border width or glyph edge, fill method or glyph softness, fill amount or
+    // the glyph's antialiasing (atlas value across about a pixel).
+    Vec4 params;
+    Vec4 fill;  // fill origin, clockwise (1) or not (0)
+    // Shapes: a drop shadow drawn under the shape by the same pixels (transparent: none),
+    // and its offset from the shape and edge softness (pixels).
+    Vec4 shadow{0.f};
+    Vec4 shadowShape{0.f};
 };
 
 struct UiShape {
@@ -45,6 +51,11 @@ struct UiShape {
     // 1 right, 2 top, 3 left.
     int fillOrigin = 0;
     bool fillClockwise = true;
+    // A soft copy of the shape's outline under it, in one colour (transparent: none). Drawn
+    // with the shape in one pass: no pixel of the shape is painted twice. Not with a fill mask.
+    Vec4 shadowColor{0.f};
+    Vec2 shadowOffset{0.f};  // pixels
+    float shadowSoftness = 0.75f;
 };
 
 struct UiGlyph {
@@ -54,6 +65,9 @@ struct UiGlyph {
     Vec4 outlineColor{0.f};
     float edge = 1;      // atlas value of the outline's outer edge; 0.5 or more: no outline
     float softness = 0;  // atlas distance blurred below the edge (shadows); 0: crisp
+    // Half-width of the edge's antialiasing in atlas value: about how much the value
+    // changes across one screen pixel at this glyph's size.
+    float antialias = 0.05f;
 };
 
 class UiDrawList {

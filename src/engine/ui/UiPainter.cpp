@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,9 @@
 namespace pf::ui {
 namespace {
 
+// Everything but the position is the same at the four corners of a quad: flat inputs
+// cost a CPU rasterizer nothing per pixel, where each interpolated one costs a few
+// operations on every pixel drawn.
 const char* kVertex = R"glsl(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aLocal;
@@ -22,16 +26,20 @@ layout(location = 4) in vec4 aBorder;
 layout(location = 5) in vec4 aShape;
 layout(location = 6) in vec4 aParams;
 layout(location = 7) in vec4 aFill;
+layout(location = 8) in vec4 aShadow;
+layout(location = 9) in vec4 aShadowShape;
 
 uniform vec2 uViewport;
 
-out vec2 vLocal;
-out vec4 vColor;
-out vec4 vColor2;
-out vec4 vBorder;
-out vec4 vShape;
-out vec4 vParams;
-out vec4 vFill;
+LINEAR out vec2 vLocal;
+flat out vec4 vColor;
+flat out vec4 vColor2;
+flat out vec4 vBorder;
+flat out vec4 vShape;
+flat out vec4 vParams;
+flat out vec4 vFill;
+flat out vec4 vShadow;
+flat out vec4 vShadowShape;
 
 void main() {
     vLocal = aLocal;
@@ -41,18 +49,22 @@ void main() {
     vShape = aShape;
     vParams = aParams;
     vFill = aFill;
+    vShadow = aShadow;
+    vShadowShape = aShadowShape;
     gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )glsl";
 
 const char* kFragment = R"glsl(
-in vec2 vLocal;
-in vec4 vColor;
-in vec4 vColor2;
-in vec4 vBorder;
-in vec4 vShape;
-in vec4 vParams;
-in vec4 vFill;
+LINEAR in vec2 vLocal;
+flat in vec4 vColor;
+flat in vec4 vColor2;
+flat in vec4 vBorder;
+flat in vec4 vShape;
+flat in vec4 vParams;
+flat in vec4 vFill;
+flat in vec4 vShadow;
+flat in vec4 vShadowShape;
 
 uniform sampler2D uAtlas;
 
@@ -93,21 +105,19 @@ void main() {
 #if defined(FLAT)
     c = vColor;
 #elif defined(GLYPHS)
+    // Plain text: the body only. The atlas value's change across a pixel comes with the quad.
+    float aa = vParams.w;
+    c = vec4(vColor.rgb, vColor.a * smoothstep(0.5 - aa, 0.5 + aa, texture(uAtlas, vLocal).r));
+#elif defined(OUTLINED)
     float dist = texture(uAtlas, vLocal).r;
-    float aa = max(fwidth(dist) * 0.7, 1e-4);
-    float edge = vParams.y;
-    if (vParams.x < 1.5) {
-        float body = smoothstep(0.5 - aa, 0.5 + aa, dist);
-        if (edge < 0.5) {
-            float outer = smoothstep(edge - aa, edge + aa, dist);
-            c = vec4(mix(vColor2.rgb, vColor.rgb, body), mix(vColor2.a, vColor.a, body) * outer);
-        } else {
-            c = vec4(vColor.rgb, vColor.a * body);
-        }
-    } else {
-        float soft = vParams.z;
-        c = vec4(vColor.rgb, vColor.a * smoothstep(edge - soft - aa, edge + aa, dist));
-    }
+    float aa = vParams.w;
+    float body = smoothstep(0.5 - aa, 0.5 + aa, dist);
+    float outer = smoothstep(vParams.y - aa, vParams.y + aa, dist);
+    c = vec4(mix(vColor2.rgb, vColor.rgb, body), mix(vColor2.a, vColor.a, body) * outer);
+#elif defined(GLYPH_SHADOW)
+    float aa = vParams.w;
+    float dist = texture(uAtlas, vLocal).r;
+    c = vec4(vColor.rgb, vColor.a * smoothstep(vParams.y - vParams.z - aa, vParams.y + aa, dist));
 #else
     vec2 p = vLocal;
     vec2 hs = vShape.xy;
@@ -116,15 +126,24 @@ void main() {
     float cover = 1.0 - smoothstep(-soft, soft, d);
     float t = clamp(p.y / max(2.0 * hs.y, 1e-4) + 0.5, 0.0, 1.0);
     c = mix(vColor2, vColor, t);
-#if defined(FILLS)
+#if defined(FILLS) || defined(SHADOW)
     float bw = vParams.y;
     if (bw > 0.0) {
         float inBorder = smoothstep(-bw - 0.75, -bw + 0.75, d);
         c = mix(c, vBorder, inBorder);
     }
+#endif
+#if defined(FILLS)
     cover *= FillCover(p, hs, vParams.z, vParams.w, vFill.x, vFill.y);
 #endif
     c.a *= cover;
+#if defined(SHADOW)
+    // The shape over its shadow, as two blended layers would give.
+    float ss = vShadowShape.z;
+    float sa = vShadow.a * (1.0 - smoothstep(-ss, ss, RoundBox(p - vShadowShape.xy, hs, vShape.z)));
+    float a = c.a + sa * (1.0 - c.a);
+    c = vec4((c.rgb * c.a + vShadow.rgb * (sa * (1.0 - c.a))) / max(a, 1e-4), a);
+#endif
 #endif
     if (c.a < 0.002) discard;
     fragColor = c;
@@ -138,12 +157,22 @@ UiPainter::UiPainter(bool gles, std::weak_ptr<void> context) : context_(std::mov
 }
 
 void UiPainter::Compile(Variant v) {
-    static const char* const kNames[kVariants] = {"ui", "ui-detailed", "ui-radial", "ui-glyphs", "ui-flat"};
-    static const char* const kDefines[kVariants] = {"", "#define FILLS 1\n",
+    static const char* const kNames[kVariants] = {"ui",          "ui-detailed", "ui-radial",
+                                                  "ui-glyphs",   "ui-outlined", "ui-glyph-shadow",
+                                                  "ui-shadowed", "ui-flat"};
+    static const char* const kDefines[kVariants] = {"",
+                                                    "#define FILLS 1\n",
                                                     "#define FILLS 1\n#define RADIAL 1\n",
-                                                    "#define GLYPHS 1\n", "#define FLAT 1\n"};
+                                                    "#define GLYPHS 1\n",
+                                                    "#define OUTLINED 1\n",
+                                                    "#define GLYPH_SHADOW 1\n",
+                                                    "#define SHADOW 1\n",
+                                                    "#define FLAT 1\n"};
+    // Positions are flat on screen: nothing to correct for perspective (ES has no qualifier for it).
+    const std::string defines =
+        std::string(gles_ ? "#define LINEAR\n" : "#define LINEAR noperspective\n") + kDefines[v];
     Program& p = programs_[v];
-    p.shader = Shader(kNames[v], gles_, kVertex, kFragment, kDefines[v]);
+    p.shader = Shader(kNames[v], gles_, kVertex, kFragment, defines);
     p.viewport = p.shader.Location("uViewport");
     p.atlas = p.shader.Location("uAtlas");
 }
@@ -157,9 +186,11 @@ UiPainter::~UiPainter() {
 }
 
 UiPainter::Variant UiPainter::VariantOf(const UiVertex& v, Vec2 viewport) {
-    if (v.params.x > 0.5f) return kGlyphs;
+    if (v.params.x > float(UiPrimitive::Glyph) + 0.5f) return kGlyphShadow;
+    if (v.params.x > 0.5f) return v.params.y < 0.5f ? kOutlined : kGlyphs;
     bool filled = v.params.z > 0.5f && v.params.w < 1.f;
     if (filled && v.params.z > float(FillMethod::Vertical) + 0.5f) return kRadial;
+    if (v.shadow.w > 0.f) return kShadowed;
     if (filled || v.params.y > 0.f) return kDetailed;
     // One colour, square corners and the edge's blur outside every pixel centre: each
     // pixel it reaches is that colour.
@@ -170,8 +201,8 @@ UiPainter::Variant UiPainter::VariantOf(const UiVertex& v, Vec2 viewport) {
 
 UiPainter::Variant UiPainter::Joined(Variant a, Variant b) {
     if (a == b) return a;
-    if (a == kPlain && (b == kDetailed || b == kRadial)) return b;
-    if (b == kPlain && (a == kDetailed || a == kRadial)) return a;
+    if (a == kPlain && (b == kDetailed || b == kRadial || b == kShadowed)) return b;
+    if (b == kPlain && (a == kDetailed || a == kRadial || a == kShadowed)) return a;
     return kVariants;
 }
 
@@ -196,6 +227,8 @@ void UiPainter::Draw(const UiDrawList& list, int width, int height, unsigned atl
         attr(5, 4, offsetof(UiVertex, shape));
         attr(6, 4, offsetof(UiVertex, params));
         attr(7, 4, offsetof(UiVertex, fill));
+        attr(8, 4, offsetof(UiVertex, shadow));
+        attr(9, 4, offsetof(UiVertex, shadowShape));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     }
     glBindVertexArray(vao_);

@@ -3,9 +3,9 @@
 // overlay pass), in list order. Each run of quads gets the lightest program that draws
 // all of it: a CPU rasterizer pays for every branch of a shader on every pixel, so
 // plain panels never sample glyphs or work out a border or the radial fill's angle (a
-// plain shape in a run of detailed ones skips them), and a one-colour shape over the
-// whole area (a dim, a fade) is just its colour. Needs the window's GL context; GPU
-// objects are freed only while that context lives.
+// plain shape in a run of detailed ones skips them), plain text pays for no outline or
+// shadow, and a one-colour shape over the whole area (a dim, a fade) is just its colour. Needs the window's
+// GL context; GPU objects are freed only while that context lives.
 
 #include <cstddef>
 #include <memory>
@@ -31,7 +31,17 @@ class UiPainter {
     void Draw(const UiDrawList& list, int width, int height, unsigned atlas);
 
   private:
-    enum Variant { kPlain, kDetailed, kRadial, kGlyphs, kFlat, kVariants };
+    enum Variant {
+        kPlain,
+        kDetailed,
+        kRadial,
+        kGlyphs,
+        kOutlined,
+        kGlyphShadow,
+        kShadowed,
+        kFlat,
+        kVariants
+    };
     struct Program {
         Shader shader;
         int viewport = -1, atlas = -1;
