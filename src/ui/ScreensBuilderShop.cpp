@@ -123,7 +123,7 @@ void PowerBuy(GameObject& parent, ShopNew& shop, bool sword, Vec2 at, int level)
                                     if (ShopNew* s = Shop()) sword ? s->OnBuySword() : s->OnBuyShield();
                                 });
     GameObject& g = b->gameObject();
-    kit::Place(g, ui::kBottomCenter, at, {440, 180});
+    kit::Place(g, ui::kBottomCenter, at, {440, 128});
     if (sword) {
         GameObject* icon = kit::Sword(g, 110);
         kit::Place(*icon, ui::kMiddleLeft, {20, 0}, {110, 110});
@@ -302,9 +302,10 @@ void Shop(Screens& s, const ScreensContent&) {
     ui::RectTransform* powers = Widgets::AddWidget(p, "Booster");
     powers->Stretch(0, 0, 0, 0);
     ui::Text* powersTitle = kit::Label(powers->gameObject(), "PowersTitle", "POWERS", 50, {1, 1, 1, 0.8f});
-    kit::Place(powersTitle->gameObject(), ui::kBottomCenter, {0, 230}, {400, 64});
-    PowerBuy(powers->gameObject(), shop, false, {-240, 40}, 1);
-    PowerBuy(powers->gameObject(), shop, true, {240, 40}, 1);
+    // Clear of the banner strip along the screen's bottom (up to 90).
+    kit::Place(powersTitle->gameObject(), ui::kBottomCenter, {0, 234}, {400, 64});
+    PowerBuy(powers->gameObject(), shop, false, {-240, 100}, 1);
+    PowerBuy(powers->gameObject(), shop, true, {240, 100}, 1);
     if (tutorial) {
         tutorial->unnecessaryitem.push_back(shop.Swordbtn.Get());
         tutorial->unnecessaryitem.push_back(shop.Shieldbtn.Get());
@@ -313,7 +314,7 @@ void Shop(Screens& s, const ScreensContent&) {
         manager->BoosterObject = &powers->gameObject();
         manager->BoosterAvailbleShop = &powersTitle->gameObject();
         ui::Text* none = kit::Label(p, "NoPowers", "More looks coming soon", 46, {1, 1, 1, 0.7f});
-        kit::Place(none->gameObject(), ui::kBottomCenter, {0, 90}, {800, 64});
+        kit::Place(none->gameObject(), ui::kBottomCenter, {0, 110}, {800, 64});
         manager->BoosterNotAvailbleShop = &none->gameObject();
         // Without the powers section the page and its button sit lower.
         manager->boosterAvailablePositions = {
