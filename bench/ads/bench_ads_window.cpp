@@ -116,9 +116,5 @@ BENCHMARK(BM_WindowFramesAroundAds)
 }  // namespace
 
 int main(int argc, char** argv) {
-    pf::bench::RunUnderXvfbWithoutDisplay(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pf::bench::RunWindowedBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // Windowed benchmarks bring their own X server when none is set: the process runs itself
 // again under tools/xvfb-run.sh, so `bench_x` works the same from a desktop and from CI.
 
+#include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -21,6 +22,16 @@ inline void RunUnderXvfbWithoutDisplay(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);
     execv(script.c_str(), args.data());
+}
+
+// The whole main of a windowed benchmark: under Xvfb when there is no display, then the
+// registered benchmarks.
+inline int RunWindowedBenchmarks(int argc, char** argv) {
+    RunUnderXvfbWithoutDisplay(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace pf::bench

@@ -248,9 +248,5 @@ BENCHMARK(BM_UiCpuPerFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 }  // namespace pf
 
 int main(int argc, char** argv) {
-    pf::bench::RunUnderXvfbWithoutDisplay(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pf::bench::RunWindowedBenchmarks(argc, argv);
 }

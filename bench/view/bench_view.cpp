@@ -264,9 +264,5 @@ BENCHMARK(BM_ProcessPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->U
 }  // namespace pf
 
 int main(int argc, char** argv) {
-    pf::bench::RunUnderXvfbWithoutDisplay(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pf::bench::RunWindowedBenchmarks(argc, argv);
 }

@@ -342,23 +342,18 @@ Sequence OpponentAI::ShotSequence(int t) {
     // first-level pawn would, or a round of lone kings nudging each other goes on for minutes.
     const bool alone = king && std::none_of(inPlay.begin(), inPlay.end(),
                                             [](const PlayerController* p) { return !p->IsKing(); });
+    // The king's own row, or a pawn's of the shooter's level (the first for a lone king).
+    const bool kingRow = king && !alone;
+    const int pawnLevel = alone ? 1 : level;
     float lo, hi;
-    if (alone && SpecificTarget) {
-        lo = MinForce = giveMeMinDragForce(gameLevel, 1);
-        hi = MaxForce = giveMeMaxDragForce(gameLevel, 1);
-    } else if (alone) {
-        lo = NoSpecificTargetMinForce = giveMeNSMinDragForce(gameLevel, 1);
-        hi = NoSpecificTargetMaxForce = giveMeNSMaxDragForce(gameLevel, 1);
-    } else if (SpecificTarget) {
-        MinForce = king ? giveMeMinDragForce(CurrentAIRankingLevel, 0) : giveMeMinDragForce(gameLevel, level);
-        MaxForce = king ? giveMeMaxDragForce(CurrentAIRankingLevel, 0) : giveMeMaxDragForce(gameLevel, level);
-        lo = MinForce;
-        hi = MaxForce;
+    if (SpecificTarget) {
+        lo = MinForce =
+            kingRow ? giveMeMinDragForce(CurrentAIRankingLevel, 0) : giveMeMinDragForce(gameLevel, pawnLevel);
+        hi = MaxForce =
+            kingRow ? giveMeMaxDragForce(CurrentAIRankingLevel, 0) : giveMeMaxDragForce(gameLevel, pawnLevel);
     } else {
-        NoSpecificTargetMinForce = giveMeNSMinDragForce(gameLevel, king ? 0 : level);
-        NoSpecificTargetMaxForce = giveMeNSMaxDragForce(gameLevel, king ? 0 : level);
-        lo = NoSpecificTargetMinForce;
-        hi = NoSpecificTargetMaxForce;
+        lo = NoSpecificTargetMinForce = giveMeNSMinDragForce(gameLevel, kingRow ? 0 : pawnLevel);
+        hi = NoSpecificTargetMaxForce = giveMeNSMaxDragForce(gameLevel, kingRow ? 0 : pawnLevel);
     }
     shootForce = v * Random::Range(lo, hi);
     if (glm::length(shootForce) > MaxMAgnitude) shootForce = Unit(shootForce) * MaxMAgnitude;
